@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace engine {
+
+// The calendar date a typed text reads as, the Italian way (day, month, year), or nothing.
+// The same text reads the same on every machine, whatever its locale.
+//   05/03/1980  5-3-1980  5.3.80  5 3 1980   day and month of 1-2 digits, 4-digit year or a
+//                                            2-digit one in 1930-2029
+//   5 marzo 1980  05-mar-1980  5 Dic 80      Italian month names, full or three letters
+//   1980-03-05                               ISO, year first
+std::optional<QDate> readDate(QStringView text);
+
+} // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/fiscal_code.h"
+
+namespace {
+
+constexpr QStringView kVowels = u"AEIOU";
+constexpr QStringView kConsonants = u"BCDFGHJKLMNPQRSTVWXYZ";
+constexpr QStringView kMonthLetters = u"ABCDEHLMPRST";
+constexpr QStringView kOddTable = u"B1A0KKPPLLC2QQD3RRE4VVOOSSF5TTG6UUH7MMI8NNJ9WWZZYYXX";
+constexpr QStringView kEvenTable = u"A0B1C2D3E4F5G6H7I8J9KKLLMMNNOOPPQQRRSSTTUUVVWWXXYYZZ";
+constexpr QStringView kCheckLetters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Letter by letter, as the locale's case mapping does it for single characters.
+char16_t upper(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') ? char16_t(u - 0x20) : u;
+    return c.toUpper().unicode();
+}
+
+// The first consonants (at most four: enough for every rule) and the first three vowels of a
+// name, in the order they stand. Counting stops early once `stopAt` consonants are found.
+struct Letters {
+    char16_t consonants[4] = {};
+    char16_t vowels[3] = {};
+    int consonantCount = 0;
+    int vowelCount = 0;
+};
+
+Letters classify(const QString &name, int stopAt) {
+    Letters l;
+    for (const QChar c : name) {
+        const char16_t u = upper(c);
+        if (u >= 0x80)
+            continue;
+        if (kVowels.contains(QChar(u))) {
+            if (l.vowelCount < 3)
+                l.vowels[l.vowelCount++] = u;
+        } else if (kConsonants.contains(QChar(u))) {
+            l.consonants[l.consonantCount++] = u;
+            if (l.consonantCount == stopAt)
+                break;
+        }
+    }
+    return l;
+}
+
+// Consonants, then vowels, then X, up to three letters.
+void appendThree(char16_t *&out, const Letters &l) {
+    int written = 0;
+    for (int i = 0; i < l.consonantCount && written < 3; ++i, ++written)
+        *out++ = l.consonants[i];
+    for (int i = 0; i < l.vowelCount && written < 3; ++i, ++written)
+        *out++ = l.vowels[i];
+    for (; written < 3; ++written)
+        *out++ = u'X';
+}
+
+void appendTwoDigits(char16_t *&out, int n) {
+    *out++ = char16_t(u'0' + (n / 10) % 10);
+    *out++ = char16_t(u'0' + n % 10);
+}
+
+// Value of one position: with p the 1-based place of the character in the table (0 when the
+// table lacks it, 1 for an empty position), ((p - 1) AND 32766) / 2. So a listed character is
+// worth the index of its pair, a missing one 16383, an empty position 0.
+constexpr int kMissing = 16383;
+
+struct ValueTable {
+    int value[128] = {};
+};
+
+constexpr ValueTable makeValueTable(QStringView table) {
+    ValueTable t;
+    for (int &v : t.value)
+        v = kMissing;
+    for (qsizetype i = table.size() - 1; i >= 0; --i) // first occurrence wins
+        t.value[table[i].unicode()] = static_cast<int>(i & 32766) / 2;
+    return t;
+}
+
+constexpr ValueTable kOddValues = makeValueTable(kOddTable);
+constexpr ValueTable kEvenValues = makeValueTable(kEvenTable);
+
+int positionValue(const ValueTable &table, char16_t c) {
+    return c < 128 ? table.value[c] : kMissing;
+}
+
+} // namespace
+
+namespace engine {
+
+QChar checkLetter(QStringView code) {
+    int sum = 0; // empty positions past the end count 0
+    const qsizetype counted = code.size() < 15 ? code.size() : 15;
+    for (qsizetype i = 0; i < counted; ++i) // i is 0-based: even i is an odd position
+        sum += positionValue(i % 2 == 0 ? kOddValues : kEvenValues, code[i].unicode());
+    return kCheckLetters[sum % 26];
+}
+
+} // namespace engine
+
+QString CalcoloCodFis(const QString &Cognome, const QString &Nome, const QDate &DataNascita,
+                      const QString &Sesso, const QString &Provincia) {
+    QString code(12 + Provincia.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(code.data());
+
+    // Surname: the walk stops at the third consonant.
+    appendThree(out, classify(Cognome, 3));
+
+    // Given name: four or more consonants give the 1st, 3rd and 4th.
+    const Letters nome = classify(Nome, 4);
+    if (nome.consonantCount >= 4) {
+        *out++ = nome.consonants[0];
+        *out++ = nome.consonants[2];
+        *out++ = nome.consonants[3];
+    } else {
+        appendThree(out, nome);
+    }
+
+    // An invalid QDate has year, month and day 0: the result stays well formed all the same.
+    int year = 0, month = 0, day = 0;
+    DataNascita.getDate(&year, &month, &day);
+    const bool female = Sesso.size() == 1 && upper(Sesso[0]) == u'F';
+    appendTwoDigits(out, year < 0 ? -year : year);
+    *out++ = month >= 1 && month <= 12 ? kMonthLetters[month - 1].unicode() : u'?';
+    appendTwoDigits(out, day + (female ? 40 : 0));
+
+    for (const QChar c : Provincia)
+        *out++ = c.unicode();
+    *out = engine::checkLetter(QStringView(code).left(code.size() - 1)).unicode();
+    return code;
+}

@@ -1,0 +1,274 @@
+#include "engine/date_reader.h"
+#include "engine/fiscal_code.h"
+
+#include <QTest>
+
+class TestEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fiscalCode_data();
+    void fiscalCode();
+    void surnameLetters_data();
+    void surnameLetters();
+    void givenNameLetters_data();
+    void givenNameLetters();
+    void dayAndSex_data();
+    void dayAndSex();
+    void municipalityCode_data();
+    void municipalityCode();
+    void checkLetterRule();
+    void veryLongNames();
+    void argumentsUnchanged();
+
+    void acceptedDates_data();
+    void acceptedDates();
+    void rejectedDates_data();
+    void rejectedDates();
+    void readingIgnoresLocale();
+};
+
+namespace {
+QDate d(int day, int month, int year) { return QDate(year, month, day); }
+} // namespace
+
+void TestEngine::fiscalCode_data() {
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("sesso");
+    QTest::addColumn<QString>("provincia");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Pavoretti") << u"Pavoretti"_qs << u"Gianfranco"_qs << d(7, 9, 1975) << u"M"_qs
+                               << u"H501"_qs << u"PVRGFR75P07H501A"_qs;
+    QTest::newRow("Lo Ida") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs << u"H501"_qs
+                            << u"LOXDIA84C41H501N"_qs;
+    QTest::newRow("D'Avenzo") << u"D'Avenzo"_qs << u"Anna Maria"_qs << d(31, 12, 2001) << u"f"_qs
+                              << u"F205"_qs << u"DVNNMR01T71F205M"_qs;
+    QTest::newRow("Ai Io") << u"Ai"_qs << u"Io"_qs << d(15, 1, 1999) << u"M"_qs << u"A001"_qs
+                           << u"AIXIOX99A15A001S"_qs;
+    QTest::newRow("blanks O'") << u"   "_qs << u"O'"_qs << d(1, 3, 1984) << QString() << u"H501"_qs
+                               << u"XXXOXX84C01H501B"_qs;
+    QTest::newRow("Lo Marta") << u"Lo"_qs << u"Marta"_qs << d(1, 3, 1984) << u"M"_qs << u"H501"_qs
+                              << u"LOXMRT84C01H501A"_qs;
+    QTest::newRow("Lo Cristina") << u"Lo"_qs << u"Cristina"_qs << d(1, 3, 1984) << u"F"_qs
+                                 << u"H501"_qs << u"LOXCST84C41H501Y"_qs;
+    QTest::newRow("Nicolò") << u"Nicolò"_qs << u"Nicolò"_qs << d(1, 3, 1984) << u"M"_qs
+                            << u"H501"_qs << u"NCLNCL84C01H501Z"_qs;
+    QTest::newRow("code ?") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs << u"?"_qs
+                            << u"LOXDIA84C41?W"_qs;
+    QTest::newRow("code empty") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs << QString()
+                                << u"LOXDIA84C41T"_qs;
+    QTest::newRow("code lower case") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs
+                                     << u"h501"_qs << u"LOXDIA84C41h501J"_qs;
+    QTest::newRow("code of 6") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs
+                               << u"H501XY"_qs << u"LOXDIA84C41H501XYN"_qs;
+}
+
+void TestEngine::fiscalCode() {
+    QFETCH(QString, cognome);
+    QFETCH(QString, nome);
+    QFETCH(QDate, date);
+    QFETCH(QString, sesso);
+    QFETCH(QString, provincia);
+    QFETCH(QString, expected);
+    QCOMPARE(CalcoloCodFis(cognome, nome, date, sesso, provincia), expected);
+}
+
+void TestEngine::surnameLetters_data() {
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<QString>("letters");
+    QTest::newRow("three consonants") << u"Rossi"_qs << u"RSS"_qs;
+    // The walk stops at the third consonant, so later vowels never count.
+    QTest::newRow("early stop") << u"Bianchi"_qs << u"BNC"_qs;
+    QTest::newRow("consonants then vowels") << u"Fo"_qs << u"FOX"_qs;
+    QTest::newRow("vowels in order") << u"Aeo"_qs << u"AEO"_qs;
+    QTest::newRow("two consonants one vowel") << u"Bua"_qs << u"BUA"_qs;
+    QTest::newRow("one vowel") << u"E"_qs << u"EXX"_qs;
+    QTest::newRow("empty") << QString() << u"XXX"_qs;
+    QTest::newRow("digits and signs") << u"12-.'"_qs << u"XXX"_qs;
+    QTest::newRow("lower case") << u"de luca"_qs << u"DLC"_qs;
+    QTest::newRow("J K W X Y are consonants") << u"Kwy"_qs << u"KWY"_qs;
+    QTest::newRow("accented vowels skipped") << u"Àèò"_qs << u"XXX"_qs;
+}
+
+void TestEngine::surnameLetters() {
+    QFETCH(QString, cognome);
+    QFETCH(QString, letters);
+    QCOMPARE(CalcoloCodFis(cognome, u"Marta"_qs, d(1, 3, 1984), u"M"_qs, u"H501"_qs).left(3),
+             letters);
+}
+
+void TestEngine::givenNameLetters_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("letters");
+    QTest::newRow("four consonants: 1st 3rd 4th") << u"Gianfranco"_qs << u"GFR"_qs;
+    QTest::newRow("five consonants") << u"Cristina"_qs << u"CST"_qs;
+    QTest::newRow("two names") << u"Anna Maria"_qs << u"NMR"_qs;
+    QTest::newRow("exactly three") << u"Marta"_qs << u"MRT"_qs;
+    QTest::newRow("exactly four") << u"Alberto"_qs << u"LRT"_qs;
+    QTest::newRow("fewer, with vowels") << u"Ida"_qs << u"DIA"_qs;
+    QTest::newRow("vowels only") << u"Io"_qs << u"IOX"_qs;
+    QTest::newRow("one vowel") << u"O'"_qs << u"OXX"_qs;
+    QTest::newRow("empty") << QString() << u"XXX"_qs;
+    QTest::newRow("accent skipped") << u"Nicolò"_qs << u"NCL"_qs;
+}
+
+void TestEngine::givenNameLetters() {
+    QFETCH(QString, nome);
+    QFETCH(QString, letters);
+    QCOMPARE(CalcoloCodFis(u"Rossi"_qs, nome, d(1, 3, 1984), u"M"_qs, u"H501"_qs).mid(3, 3),
+             letters);
+}
+
+void TestEngine::dayAndSex_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("sesso");
+    QTest::addColumn<QString>("yearMonthDay");
+    QTest::newRow("man 1st") << d(1, 1, 1975) << u"M"_qs << u"75A01"_qs;
+    QTest::newRow("man 31st") << d(31, 12, 1975) << u"M"_qs << u"75T31"_qs;
+    QTest::newRow("woman 1st") << d(1, 6, 1975) << u"F"_qs << u"75H41"_qs;
+    QTest::newRow("woman 31st") << d(31, 7, 1975) << u"F"_qs << u"75L71"_qs;
+    QTest::newRow("lower-case f") << d(10, 8, 1975) << u"f"_qs << u"75M50"_qs;
+    QTest::newRow("empty sex is male") << d(10, 9, 1975) << QString() << u"75P10"_qs;
+    QTest::newRow("F with a blank is male") << d(10, 10, 1975) << u" F"_qs << u"75R10"_qs;
+    QTest::newRow("year 1900") << d(10, 11, 1900) << u"M"_qs << u"00S10"_qs;
+    QTest::newRow("year 2001") << d(10, 5, 2001) << u"M"_qs << u"01E10"_qs;
+    QTest::newRow("year 1005") << d(10, 4, 1005) << u"M"_qs << u"05D10"_qs;
+}
+
+void TestEngine::dayAndSex() {
+    QFETCH(QDate, date);
+    QFETCH(QString, sesso);
+    QFETCH(QString, yearMonthDay);
+    QCOMPARE(CalcoloCodFis(u"Rossi"_qs, u"Mario"_qs, date, sesso, u"H501"_qs).mid(6, 5),
+             yearMonthDay);
+}
+
+void TestEngine::municipalityCode_data() {
+    QTest::addColumn<QString>("provincia");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("length 0") << QString() << u"LOXDIA84C41T"_qs;
+    QTest::newRow("length 1") << u"?"_qs << u"LOXDIA84C41?W"_qs;
+    QTest::newRow("length 4") << u"H501"_qs << u"LOXDIA84C41H501N"_qs;
+    QTest::newRow("length 6") << u"H501XY"_qs << u"LOXDIA84C41H501XYN"_qs;
+    QTest::newRow("lower case kept") << u"h501"_qs << u"LOXDIA84C41h501J"_qs;
+    // Blanks are appended as they stand; trimming is the caller's business.
+    QTest::newRow("blanks kept") << u" H501"_qs << u"LOXDIA84C41 H501T"_qs;
+}
+
+void TestEngine::municipalityCode() {
+    QFETCH(QString, provincia);
+    QFETCH(QString, expected);
+    const QString code = CalcoloCodFis(u"Lo"_qs, u"Ida"_qs, d(1, 3, 1984), u"F"_qs, provincia);
+    QCOMPARE(code.size(), 12 + provincia.size());
+    QCOMPARE(code, expected);
+    QVERIFY(code.back().isUpper());
+}
+
+void TestEngine::checkLetterRule() {
+    // Empty positions count 0; a character the tables lack counts 16383, 3 modulo 26;
+    // only the first 15 characters count.
+    const QChar base = engine::checkLetter(u"LOXDIA84C41");
+    QCOMPARE(base, QChar(u'T'));
+    QCOMPARE(engine::checkLetter(u"LOXDIA84C41?"), QChar(u'T' + 3));
+    QCOMPARE(engine::checkLetter(u"LOXDIA84C41H501"),
+             engine::checkLetter(u"LOXDIA84C41H501ZZZZ"));
+    // The first worked row: 74 + 56 = 130, 130 mod 26 = 0.
+    QCOMPARE(engine::checkLetter(u"PVRGFR75P07H501"), QChar(u'A'));
+}
+
+void TestEngine::veryLongNames() {
+    // Past 32,767 characters: the fourth consonant sits at the very end.
+    const QString nome = QString(40000, u'A') + u"BCDF"_qs;
+    const QString cognome = QString(70000, u'E') + u"Z"_qs;
+    const QString code = CalcoloCodFis(cognome, nome, d(1, 3, 1984), u"M"_qs, u"H501"_qs);
+    QCOMPARE(code.left(6), u"ZEEBDF"_qs);
+    QCOMPARE(code.size(), 16);
+}
+
+void TestEngine::argumentsUnchanged() {
+    const QString cognome = u"d'avenzo "_qs;
+    const QString nome = u"anna maria"_qs;
+    const QString provincia = u" f205 "_qs;
+    CalcoloCodFis(cognome, nome, d(31, 12, 2001), u"f"_qs, provincia);
+    QCOMPARE(cognome, u"d'avenzo "_qs);
+    QCOMPARE(nome, u"anna maria"_qs);
+    QCOMPARE(provincia, u" f205 "_qs);
+}
+
+void TestEngine::acceptedDates_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("slashes") << u"05/03/1980"_qs << d(5, 3, 1980);
+    QTest::newRow("dashes one digit") << u"5-3-1980"_qs << d(5, 3, 1980);
+    QTest::newRow("dots two-digit year") << u"5.3.80"_qs << d(5, 3, 1980);
+    QTest::newRow("blanks") << u"5 3 1980"_qs << d(5, 3, 1980);
+    QTest::newRow("several blanks") << u"5   3  1980"_qs << d(5, 3, 1980);
+    QTest::newRow("blanks around") << u"  05/03/1980 \t"_qs << d(5, 3, 1980);
+    QTest::newRow("blanks around separators") << u"05 / 03 / 1980"_qs << d(5, 3, 1980);
+    QTest::newRow("year 29 is 2029") << u"1/1/29"_qs << d(1, 1, 2029);
+    QTest::newRow("year 30 is 1930") << u"1/1/30"_qs << d(1, 1, 1930);
+    QTest::newRow("year 00 is 2000") << u"29/02/00"_qs << d(29, 2, 2000);
+    QTest::newRow("full month name") << u"5 marzo 1980"_qs << d(5, 3, 1980);
+    QTest::newRow("short month dashes") << u"05-mar-1980"_qs << d(5, 3, 1980);
+    QTest::newRow("short month capital") << u"5 Dic 80"_qs << d(5, 12, 1980);
+    QTest::newRow("month upper case") << u"1 SETTEMBRE 1975"_qs << d(1, 9, 1975);
+    QTest::newRow("iso") << u"1980-03-05"_qs << d(5, 3, 1980);
+    QTest::newRow("leap day") << u"29/02/1984"_qs << d(29, 2, 1984);
+    QTest::newRow("year 1000") << u"1/1/1000"_qs << d(1, 1, 1000);
+    QTest::newRow("year 9999") << u"31/12/9999"_qs << d(31, 12, 9999);
+}
+
+void TestEngine::acceptedDates() {
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    const auto read = engine::readDate(text);
+    QVERIFY(read.has_value());
+    QCOMPARE(*read, date);
+}
+
+void TestEngine::rejectedDates_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blanks") << u"   "_qs;
+    QTest::newRow("letters") << u"abc"_qs;
+    QTest::newRow("31 April") << u"31/04/1980"_qs;
+    QTest::newRow("29 Feb 1900") << u"29/02/1900"_qs;
+    QTest::newRow("day 0") << u"0/3/1980"_qs;
+    QTest::newRow("month 0") << u"5/0/1980"_qs;
+    QTest::newRow("month 13") << u"5/13/1980"_qs;
+    QTest::newRow("no year") << u"05/03"_qs;
+    QTest::newRow("year before 1000") << u"05/03/0999"_qs;
+    QTest::newRow("five-digit year") << u"05/03/10000"_qs;
+    QTest::newRow("three-digit year") << u"05/03/980"_qs;
+    QTest::newRow("trailing text") << u"05/03/1980 x"_qs;
+    QTest::newRow("time") << u"05/03/1980 10:30"_qs;
+    QTest::newRow("mixed separators") << u"05/03-1980"_qs;
+    QTest::newRow("unknown month") << u"5 mrz 1980"_qs;
+    QTest::newRow("english month") << u"5 march 1980"_qs;
+    QTest::newRow("three-digit day") << u"005/03/1980"_qs;
+    QTest::newRow("iso with slashes") << u"1980/03/05"_qs;
+    QTest::newRow("double separator") << u"05//03/1980"_qs;
+    QTest::newRow("leading sign") << u"-5/3/1980"_qs;
+    QTest::newRow("arabic-indic digits") << u"٠٥/٠٣/١٩٨٠"_qs;
+    QTest::newRow("month first US style impossible") << u"12/31/1980"_qs;
+}
+
+void TestEngine::rejectedDates() {
+    QFETCH(QString, text);
+    QVERIFY(!engine::readDate(text).has_value());
+}
+
+void TestEngine::readingIgnoresLocale() {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto read = engine::readDate(u"05/03/1980");
+    QLocale::setDefault(saved);
+    QVERIFY(read.has_value());
+    QCOMPARE(*read, d(5, 3, 1980));
+}
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "test_engine.moc"
