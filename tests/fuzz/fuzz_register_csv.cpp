@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const auto &[descr, prov, cod, attivo] = *row;
-    const bool ok = wellFormedName(descr) && prov.size() == 2 && upper(prov[0]) &&
-                    upper(prov[1]) && cod.size() == 4 && upper(cod[0]) && digit(cod[1]) &&
-                    digit(cod[2]) && digit(cod[3]) && (attivo == 0 || attivo == 1) &&
+    const bool ok = wellFormedName(descr) && prov.size() == 2 && upper(prov[0]) && upper(prov[1]) &&
+                    cod.size() == 4 && upper(cod[0]) && digit(cod[1]) && digit(cod[2]) &&
+                    digit(cod[3]) && (attivo == 0 || attivo == 1) &&
                     descr + ';' + prov + ';' + cod + ';' + char('0' + attivo) == line;
     if (!ok)
         std::abort();
