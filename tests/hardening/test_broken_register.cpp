@@ -1,0 +1,222 @@
+// A broken register at start-up, for the window and for quendra-cf alike: exactly one
+// "Errore n° ..." message, no crash, a program that still works, and the file left as it was.
+#include "app/notifier.h"
+#include "main_window/form1.h"
+#include "register/municipality_store.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+class RecordingNotifier final : public app::Notifier {
+public:
+    void beep() override { events << u"beep"_qs; }
+    void message(QWidget *, const QString &text) override { events << text; }
+    QStringList events;
+};
+
+// A register of many pages (so that cutting it in half loses rows and index), with ROMA in it.
+QByteArray registerSql(const QByteArray &columns, bool withIndex, bool withRows) {
+    QByteArray sql = "CREATE TABLE Comuni (" + columns + ");";
+    if (withIndex)
+        sql += "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);";
+    if (withRows) {
+        const QByteArray values = QByteArray(columns)
+                                      .replace("COMU_DESCR", "'COMUNE ' || i")
+                                      .replace("COMU_PROV", "'RM'")
+                                      .replace("COMU_COD", "printf('Z%03d', i % 1000)")
+                                      .replace("COMU_ATTIVO", "'1'");
+        sql += "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+               "INSERT INTO Comuni SELECT " +
+               values + " FROM n;";
+    }
+    return sql;
+}
+const QByteArray kAllColumns = "COMU_DESCR, COMU_PROV, COMU_COD, COMU_ATTIVO";
+
+bool execute(sqlite3 *db, const QByteArray &sql) {
+    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool writeRegister(const QString &path, const QByteArray &sql) {
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK && execute(db, sql);
+    sqlite3_close(db);
+    return ok;
+}
+
+// Another program in the middle of writing the register: an exclusive lock and a pending change,
+// rolled back when the locker goes.
+class Locker {
+public:
+    explicit Locker(const QString &path) {
+        ok_ = sqlite3_open(path.toUtf8().constData(), &db_) == SQLITE_OK &&
+              execute(db_, "BEGIN EXCLUSIVE; UPDATE Comuni SET COMU_PROV = 'XX';");
+    }
+    ~Locker() {
+        execute(db_, "ROLLBACK;");
+        sqlite3_close(db_);
+    }
+    Locker(const Locker &) = delete;
+    Locker &operator=(const Locker &) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+    bool ok_ = false;
+};
+
+// What a folder holds, names and bytes: the check that nothing was written or left behind.
+QMap<QString, QByteArray> snapshot(const QString &folder) {
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(dir.filePath(name));
+        files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+QLineEdit *edit(const Form1 &form, const char *name) {
+    return form.findChild<QLineEdit *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestBrokenRegister : public QObject {
+    Q_OBJECT
+
+    RecordingNotifier *notifier = nullptr;
+    std::unique_ptr<app::Notifier> previousNotifier;
+
+private slots:
+    void init() {
+        auto recorder = std::make_unique<RecordingNotifier>();
+        notifier = recorder.get();
+        previousNotifier = app::Notifier::install(std::move(recorder));
+    }
+    void cleanup() {
+        app::Notifier::install(std::move(previousNotifier));
+        notifier = nullptr;
+    }
+
+    void startUp_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("number");
+        using namespace municipality::error;
+        QTest::newRow("register missing") << u"missing"_qs << FileNotFound;
+        QTest::newRow("empty file") << u"empty"_qs << NotADatabase;
+        QTest::newRow("text file") << u"text"_qs << NotADatabase;
+        QTest::newRow("truncated database") << u"truncated"_qs << Corrupt;
+        QTest::newRow("no table Comuni") << u"no table"_qs << TableNotFound;
+        QTest::newRow("no index COMU_DESCR") << u"no index"_qs << IndexNotFound;
+        QTest::newRow("no field COMU_DESCR") << u"no COMU_DESCR"_qs << FieldNotFound;
+        QTest::newRow("no field COMU_PROV") << u"no COMU_PROV"_qs << FieldNotFound;
+        QTest::newRow("no field COMU_COD") << u"no COMU_COD"_qs << FieldNotFound;
+        QTest::newRow("no read permission") << u"unreadable"_qs << AccessDenied;
+        QTest::newRow("locked by a writer") << u"locked"_qs << Locked;
+        QTest::newRow("no rows") << u"no rows"_qs << EmptyTable;
+    }
+
+    void startUp() {
+        QFETCH(QString, fault);
+        QFETCH(int, number);
+        if (fault == u"unreadable" && geteuid() == 0)
+            QSKIP("running as root: root reads a file whatever its permissions say");
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(u"Comuni.mdb"_qs);
+        std::unique_ptr<Locker> locker;
+
+        // --- the broken register
+        if (fault == u"empty") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (fault == u"text") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("COMU_DESCR;COMU_PROV;COMU_COD\nROMA;RM;H501\n");
+        } else if (fault == u"no table") {
+            QVERIFY(writeRegister(path, "CREATE TABLE Altro (COMU_DESCR TEXT);"));
+        } else if (fault.startsWith(u"no COMU_")) {
+            const QByteArray field = fault.mid(3).toLatin1();
+            QByteArray columns = kAllColumns;
+            columns.replace(field + ", ", "");
+            QVERIFY(writeRegister(path, registerSql(columns, field != "COMU_DESCR", true)));
+        } else if (fault != u"missing") {
+            QVERIFY(writeRegister(
+                path, registerSql(kAllColumns, fault != u"no index", fault != u"no rows")));
+        }
+        if (fault == u"truncated") {
+            QFile f(path);
+            QVERIFY(f.size() > 8 * 4096);
+            QVERIFY(f.resize(f.size() / 2));
+        }
+        const auto before = snapshot(dir.path());
+        if (fault == u"unreadable") {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        } else if (fault == u"locked") {
+            locker = std::make_unique<Locker>(path);
+            QVERIFY(locker->ok());
+        }
+
+        // --- the window: one message, then a window that works and closes
+        QString message;
+        {
+            Form1 form(path);
+            form.show();
+            QCOMPARE(notifier->events.size(), 1);
+            message = notifier->events.first();
+            const QString prefix = u"Errore n° "_qs + QString::number(number) + u' ';
+            QVERIFY2(message.startsWith(prefix), qPrintable(message));
+            QVERIFY2(message.contains(path), qPrintable(message)); // names the file
+            QVERIFY(!message.contains(u'\n'));
+
+            edit(form, "txtCognome")->setText(u"Rossi"_qs);
+            edit(form, "txtNome")->setText(u"Mario"_qs);
+            edit(form, "txtDataNascita")->setText(u"01/01/1980"_qs);
+            edit(form, "Text3")->setText(u"H501"_qs);
+            form.findChild<QPushButton *>(u"cmdElabora"_qs)->click();
+            QCOMPARE(edit(form, "txtCodiceFiscale")->text(), u"RSSMRA80A01H501U"_qs);
+            form.findChild<QPushButton *>(u"cmdEsci"_qs)->click();
+            QVERIFY(!form.registerDatabase());
+            QCOMPARE(notifier->events.size(), 1);
+        }
+
+#ifdef QUENDRA_CF
+        // --- quendra-cf: the same text on standard error, status 2, nothing on standard output
+        QProcess cli;
+        cli.start(QStringLiteral(QUENDRA_CF), {u"--register"_qs, path, u"Rossi"_qs, u"Mario"_qs,
+                                               u"01/01/1980"_qs, u"M"_qs, u"Roma"_qs});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), message + u'\n');
+        QCOMPARE(cli.exitCode(), 2);
+        QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+#endif
+
+        // --- the register is as it was, and nothing was created beside it
+        if (fault == u"unreadable")
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        locker.reset();
+        const auto after = snapshot(dir.path());
+        QCOMPARE(after.keys(), before.keys());
+        QVERIFY2(after == before, "the register's bytes changed");
+    }
+};
+
+QTEST_MAIN(TestBrokenRegister)
+#include "test_broken_register.moc"
