@@ -188,7 +188,8 @@ private slots:
             edit(form, "txtCognome")->setText(u"Rossi"_qs);
             edit(form, "txtNome")->setText(u"Mario"_qs);
             edit(form, "txtDataNascita")->setText(u"01/01/1980"_qs);
-            edit(form, "Text3")->setText(u"H501"_qs);
+            edit(form, "Text1")->setText(u"Roma"_qs);
+            edit(form, "Text3")->setText(u"H501"_qs); // the completion has no register to ask
             form.findChild<QPushButton *>(u"cmdElabora"_qs)->click();
             QCOMPARE(edit(form, "txtCodiceFiscale")->text(), u"RSSMRA80A01H501U"_qs);
             form.findChild<QPushButton *>(u"cmdEsci"_qs)->click();
