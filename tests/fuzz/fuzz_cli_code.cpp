@@ -1,0 +1,54 @@
+// quendra-cf --check on any text, then the decoding of what it accepts.
+// Property: --check accepts exactly what the code reader finds valid, and a code it accepts
+// decodes without error: a birth date on or before today, a sex, a four-character place code.
+#include "cli/code_reader.h"
+#include "cli/run.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const municipality::MunicipalityList &smallRegister() {
+    static const municipality::MunicipalityList list({
+        {u"ROMA"_qs, u"RM"_qs, u"H501"_qs, true},
+        {u"MILANO"_qs, u"MI"_qs, u"F205"_qs, true},
+        {u"ABANO BAGNI"_qs, u"PD"_qs, u"A001"_qs, false},
+        {u"ABANO TERME"_qs, u"PD"_qs, u"A001"_qs, true},
+    });
+    return list;
+}
+
+std::FILE *devNull() {
+    static std::FILE *const file = std::fopen("/dev/null", "w");
+    return file;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    // Any day of the years the program runs in: two-digit years are read against it.
+    const QDate today = QDate(2026, 1, 1).addDays(in.ConsumeIntegralInRange(0, 75 * 366));
+    const std::string bytes = in.ConsumeRemainingBytesAsString();
+    const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+
+    const cli::Streams streams{nullptr, devNull(), devNull()};
+    const int status = cli::run({u"--check"_qs, text}, QString(), today, streams);
+    const cli::CodeAnalysis analysis = cli::analyseCode(text);
+    if (status != (analysis.valid() ? cli::kExitOk : cli::kExitInvalid) ||
+        cli::checkReport(analysis).isEmpty())
+        std::abort();
+    if (status != cli::kExitOk)
+        return 0;
+
+    const cli::DecodedCode decoded = cli::decodeCode(analysis, smallRegister(), today);
+    if (!decoded.birthDate.isValid() || decoded.birthDate > today ||
+        (decoded.sex != u'M' && decoded.sex != u'F') || decoded.placeCode.size() != 4 ||
+        cli::decodeReport(analysis, decoded).isEmpty())
+        std::abort();
+    return 0;
+}
