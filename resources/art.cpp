@@ -2,9 +2,13 @@
 
 namespace art {
 
-QPixmap aboutPicture() { return QPixmap(QStringLiteral(":/art/picture.png")); }
+QPixmap aboutPicture() {
+    return QPixmap(QStringLiteral(":/art/picture.png"));
+}
 
-QIcon windowIcon() { return QIcon(QStringLiteral(":/art/icon.png")); }
+QIcon windowIcon() {
+    return QIcon(QStringLiteral(":/art/icon.png"));
+}
 
 QCursor handCursor() {
     // The hot spot is the tip of the index finger.
