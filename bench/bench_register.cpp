@@ -1,3 +1,4 @@
+#include "register/birthplace_completion.h"
 #include "register/municipality_store.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,22 @@ void BM_Seek(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Seek);
+
+// The decision of one key release, seek included, on the full register.
+void BM_CompletionKeyRelease(benchmark::State &state) {
+    municipality::RegisterDatabase db(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    municipality::RegisterRecordset rs(db, u"Comuni"_qs);
+    rs.setIndex(u"COMU_DESCR"_qs);
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const QString &key = kKeys[i++ % kKeys.size()];
+        const municipality::BirthplaceField field{key, municipality::TextColour::Black,
+                                                  key.left(key.size() - 1), 40};
+        benchmark::DoNotOptimize(municipality::completeBirthplace(field, &rs));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CompletionKeyRelease);
 
 } // namespace
 

@@ -1,3 +1,5 @@
+#include "test_completion.h"
+
 #include "register/municipality_store.h"
 #include "register/register_csv.h"
 
@@ -382,5 +384,28 @@ void TestRegister::shippedRegister() {
     QCOMPARE(rs.field(u"COMU_DESCR"_qs), u"CASTRO (LE)"_qs);
 }
 
-QTEST_GUILESS_MAIN(TestRegister)
+// A small register for the completion: homonyms, an apostrophe, a name over 40 characters.
+void TestCompletion::makeFixture(const QString &path) {
+    exec(path, kGoodSchema + "INSERT INTO Comuni VALUES ('ABANO TERME','PD','A001','1'),"
+                             " ('CASTRO (BG)','BG','C337','1'), ('CASTRO (LE)','LE','M261','1'),"
+                             " ('FORLI''','FC','D704','1'), ('FORLI'' (CB)','CB','D703','0'),"
+                             " ('NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-INGLESE)','EE','Z717','1'),"
+                             " ('RAPALLO','GE','H183','1'), ('ROMA','RM','H501','1'),"
+                             " ('ZUNGRI','VV','M204','1');");
+}
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    {
+        TestRegister store;
+        status |= QTest::qExec(&store, argc, argv);
+    }
+    {
+        TestCompletion completion;
+        status |= QTest::qExec(&completion, argc, argv);
+    }
+    return status;
+}
+
 #include "test_register.moc"
