@@ -7,6 +7,7 @@
 #include "engine/date_reader.h"
 #include "engine/fiscal_code.h"
 #include "main_window/validity_colour.h"
+#include "register/birthplace_completion.h"
 #include "register/municipality_store.h"
 #include "resources/art.h"
 
@@ -89,17 +90,6 @@ QString upperCase(const QString &text) {
     for (QChar &c : upper)
         c = c.toUpper();
     return upper;
-}
-
-// Leading and trailing blanks only.
-QString trimBlanks(const QString &text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 } // namespace
@@ -350,7 +340,7 @@ void Form1::cmdElabora_Click() {
         return rejectEntry(u"Immettere il luogo di nascita."_qs);
     // A birthplace the register does not know ("?"), or that never reached it (empty), has no
     // cadastral code: no code can be computed, and a shortened one must not look like one.
-    const QString municipalityCode = trimBlanks(Text3->text());
+    const QString municipalityCode = municipality::trimBlanks(Text3->text());
     if (municipalityCode.isEmpty() || municipalityCode == u"?")
         return rejectEntry(u"Comune non in elenco"_qs);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "register/birthplace_completion.h"
+
 #include <QColor>
 
 class QLineEdit;
@@ -9,7 +11,8 @@ class QLineEdit;
 // default happens to be black.
 namespace validity {
 
-enum class TextColour { Default, Black, DarkRed };
+// The same three states as the birthplace completion works with.
+using TextColour = municipality::TextColour;
 
 inline constexpr QRgb kBlack = 0xFF000000;   // usable entry (ForeColor 0)
 inline constexpr QRgb kDarkRed = 0xFF800000; // unusable entry, RGB (128, 0, 0) (ForeColor &H80)
