@@ -286,6 +286,9 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             txtDataNascita_LostFocus();
+    } else if (watched == Text1 && event->type() == QEvent::KeyRelease) {
+        // Every key, auto-repeated ones and modifiers included.
+        Text1_KeyUp();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const auto *widget = qobject_cast<QWidget *>(watched);
@@ -299,7 +302,6 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
                 lblIndirizzo_Click();
         }
     }
-    // Birthplace completion: call Text1_KeyUp here on QEvent::KeyRelease in Text1.
     return QWidget::eventFilter(watched, event);
 }
 
@@ -374,6 +376,42 @@ void Form1::cmdEsci_Click() {
 }
 
 // About dialog: shows it, modeless, one instance.
+void Form1::Text1_KeyUp() {
+    using municipality::CompletionAction;
+    const municipality::BirthplaceField field{Text1->text(), validity::textColour(*Text1),
+                                              Text1->property("Tag").toString(),
+                                              Text1->maxLength()};
+    for (const CompletionAction &action : completeBirthplace(field, recordset_.get())) {
+        switch (action.kind) {
+        case CompletionAction::SetText:
+            Text1->setText(action.text);
+            break;
+        case CompletionAction::SetSelection:
+            Text1->setSelection(action.start, action.length);
+            break;
+        case CompletionAction::SetProvince:
+            Text2->setText(action.text);
+            break;
+        case CompletionAction::SetCode:
+            Text3->setText(action.text);
+            break;
+        case CompletionAction::ShowMissMessage:
+        case CompletionAction::ShowError:
+            app::Notifier::instance().message(this, action.text);
+            break;
+        case CompletionAction::FocusField:
+            Text1->setFocus(Qt::OtherFocusReason);
+            break;
+        case CompletionAction::SetColour:
+            validity::setTextColour(*Text1, action.colour);
+            break;
+        case CompletionAction::SetTag:
+            Text1->setProperty("Tag", action.text);
+            break;
+        }
+    }
+}
+
 void Form1::Image1_Click() {}
 
 // Link opener: the author's web site.

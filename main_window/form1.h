@@ -46,8 +46,8 @@ private slots:
     void txtDataNascita_LostFocus();
     void cmdEsci_Click();
 
-    // Birthplace completion: Text1_KeyUp goes here, called from eventFilter() on the key
-    // release in Text1.
+    // Birthplace completion, on every key release in Text1 (from eventFilter()).
+    void Text1_KeyUp();
 
     // Printing the card: cmdStampa_Click goes here, connected in buildControls().
 

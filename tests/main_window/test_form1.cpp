@@ -1,3 +1,6 @@
+#include "test_birthplace.h"
+#include "test_fakes.h"
+
 #include "app/author.h"
 #include "app/clock.h"
 #include "app/notifier.h"
@@ -21,20 +24,8 @@ using validity::TextColour;
 
 namespace {
 
-class FixedClock final : public app::Clock {
-public:
-    explicit FixedClock(QDate d) : date(d) {}
-    QDate today() const override { return date; }
-    QDate date;
-};
-
-// Records what the user would hear and read, in order: "beep" or the message text.
-class RecordingNotifier final : public app::Notifier {
-public:
-    void beep() override { events << u"beep"_qs; }
-    void message(QWidget *, const QString &text) override { events << text; }
-    QStringList events;
-};
+using testing::FixedClock;
+using testing::RecordingNotifier;
 
 const char kGoodRegister[] =
     "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT, COMU_ATTIVO TEXT);"
@@ -518,5 +509,17 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm1)
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        TestForm1 form;
+        status |= QTest::qExec(&form, argc, argv);
+    }
+    {
+        TestBirthplace birthplace;
+        status |= QTest::qExec(&birthplace, argc, argv);
+    }
+    return status;
+}
 #include "test_form1.moc"
