@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 
     const cli::Streams streams{nullptr, devNull(), devNull()};
-    const int status = cli::run({u"--check"_qs, text}, QString(), today, streams);
+    // "--" so that a text that begins with "-" is a code, not an option.
+    const int status = cli::run({u"--check"_qs, u"--"_qs, text}, QString(), today, streams);
     const cli::CodeAnalysis analysis = cli::analyseCode(text);
     if (status != (analysis.valid() ? cli::kExitOk : cli::kExitInvalid) ||
         cli::checkReport(analysis).isEmpty())
