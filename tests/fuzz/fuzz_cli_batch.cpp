@@ -1,7 +1,9 @@
 // quendra-cf --batch on any text.
 // Property: every line comes out once, in order, as it came (line end aside), followed by ";"
 // and either nothing or a 16-character code; a first line of column names gets ";codice"; blank
-// lines stay as they are; the counts agree with what was written.
+// lines stay as they are (unless longer than a row may be); the counts agree with what was
+// written. The first byte picks small read and row sizes, so that rows longer than a read and
+// rows copied through unread occur.
 #include "cli/batch.h"
 
 #include <cstdint>
@@ -57,8 +59,12 @@ bool isCode(std::string_view s) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size == 0)
+    if (size < 2)
         return 0;
+    cli::BatchOptions options;
+    options.chunk = 1 + (data[0] & 0x0f) * 8;
+    options.maxLine = 1 + (data[0] >> 4) * 16;
+    ++data, --size;
     std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     char *outText = nullptr, *errText = nullptr;
     std::size_t outSize = 0, errSize = 0;
@@ -66,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::FILE *err = open_memstream(&errText, &errSize);
     if (!in || !out || !err)
         std::abort();
-    const cli::BatchResult result = cli::runBatch(in, out, err, smallRegister());
+    const cli::BatchResult result = cli::runBatch(in, out, err, smallRegister(), options);
     std::fclose(in);
     std::fclose(out);
     std::fclose(err);
@@ -87,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (i == 0 && content.substr(0, 3) == "\xEF\xBB\xBF")
             content.remove_prefix(3);
         const std::string_view added = after.substr(before.size());
-        if (blank(content)) {
+        // A line longer than a row may be is copied through unread, as a row without a code.
+        const bool mayBeCopiedThrough = before.size() > options.maxLine;
+        if (blank(content) && !(mayBeCopiedThrough && added == ";")) {
             ok = added.empty();
         } else if (i == 0 && added == ";codice") {
             // the header: counted as no row
