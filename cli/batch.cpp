@@ -105,10 +105,10 @@ public:
                 const std::string_view v = fields[std::size_t(f)];
                 return QString::fromUtf8(v.data(), qsizetype(v.size()));
             };
-            const PersonResult person = computePersonCode(
-                {text(Field::Cognome), text(Field::Nome), text(Field::Data), text(Field::Sesso),
-                 text(Field::Luogo)},
-                list_);
+            const PersonResult person =
+                computePersonCode({text(Field::Cognome), text(Field::Nome), text(Field::Data),
+                                   text(Field::Sesso), text(Field::Luogo)},
+                                  list_);
             if (person.errors.empty()) {
                 const QByteArray code = person.code.toUtf8();
                 write({code.constData(), std::size_t(code.size())});

@@ -19,8 +19,12 @@ bool isDigitPosition(int position) {
            std::end(kDigitPositions);
 }
 
-bool isAsciiLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiLetter(QChar c) {
+    return c >= u'A' && c <= u'Z';
+}
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The digit a character of a digit position stands for (itself, or an omocode letter), or -1.
 int digitValue(QChar c) {
@@ -30,7 +34,9 @@ int digitValue(QChar c) {
     return static_cast<int>(letters.indexOf(c));
 }
 
-QString quotedChar(QChar c) { return u"'"_qs + c + u"'"_qs; }
+QString quotedChar(QChar c) {
+    return u"'"_qs + c + u"'"_qs;
+}
 
 // The code's digits as numbers, omocode letters read back: positions 7-8, 10-11.
 int twoDigits(const QString &code, int firstPosition) {
@@ -53,7 +59,7 @@ CodeAnalysis analyseCode(QStringView text) {
         const QChar c = a.code[position - 1];
         if (!isAsciiLetter(c) && !isAsciiDigit(c)) {
             a.problems << u"posizione %1: carattere %2 non ammesso"_qs.arg(position).arg(
-                              quotedChar(printable(QString(c)).at(0)));
+                quotedChar(printable(QString(c)).at(0)));
             allAllowed = false;
             if (position >= 7 && position <= 11)
                 datePartsRead = false;
@@ -64,15 +70,15 @@ CodeAnalysis analyseCode(QStringView text) {
                 if (digitValue(c) >= 0) {
                     a.omocodePositions.push_back(position);
                 } else {
-                    a.problems << u"posizione %1: lettera %2 dove va una cifra"_qs.arg(position).arg(
-                                      quotedChar(c));
+                    a.problems << u"posizione %1: lettera %2 dove va una cifra"_qs.arg(position)
+                                      .arg(quotedChar(c));
                     if (position <= 11)
                         datePartsRead = false;
                 }
             }
         } else if (isAsciiDigit(c)) {
             a.problems << u"posizione %1: cifra %2 dove va una lettera"_qs.arg(position).arg(
-                              quotedChar(c));
+                quotedChar(c));
             if (position == 9)
                 datePartsRead = false;
         }
@@ -82,7 +88,7 @@ CodeAnalysis analyseCode(QStringView text) {
         const qsizetype month = kMonthLetters.indexOf(a.code[8]);
         if (month < 0)
             a.problems << u"posizione 9: %1 non è una lettera di mese (%2)"_qs.arg(
-                              quotedChar(a.code[8]), kMonthLetters.toString());
+                quotedChar(a.code[8]), kMonthLetters.toString());
         const int rawDay = twoDigits(a.code, 10);
         const int day = rawDay > 40 ? rawDay - 40 : rawDay;
         const int year = twoDigits(a.code, 7);
@@ -96,8 +102,8 @@ CodeAnalysis analyseCode(QStringView text) {
                 a.problems << u"posizioni 10-11: il giorno %1 %2 non esiste%3"_qs.arg(day)
                                   .arg(kMonthNames[std::size_t(month)])
                                   .arg(month == 1 && day == 29
-                                           ? u" in un anno che termina per %1"_qs.arg(
-                                                 year, 2, 10, QChar(u'0'))
+                                           ? u" in un anno che termina per %1"_qs.arg(year, 2, 10,
+                                                                                      QChar(u'0'))
                                            : QString());
         }
     }
@@ -106,7 +112,7 @@ CodeAnalysis analyseCode(QStringView text) {
         const QChar expected = engine::checkLetter(QStringView(a.code).left(15));
         if (a.code[15] != expected)
             a.problems << u"carattere di controllo %1 errato: dovrebbe essere %2"_qs.arg(
-                              quotedChar(a.code[15]), quotedChar(expected));
+                quotedChar(a.code[15]), quotedChar(expected));
     }
 
     if (a.valid() && a.omocode()) {
@@ -120,15 +126,15 @@ CodeAnalysis analyseCode(QStringView text) {
 
 namespace {
 
-QString omocodeLines(const CodeAnalysis &analysis) {
+// "T in posizione 7 sta per 7, ..."
+QString omocodeLetters(const CodeAnalysis &analysis) {
     QStringList parts;
     for (const int position : analysis.omocodePositions) {
         const QChar letter = analysis.code[position - 1];
         parts << u"%1 in posizione %2 sta per %3"_qs.arg(letter).arg(position).arg(
-                     digitValue(letter));
+            digitValue(letter));
     }
-    return u"  omocodia: "_qs + parts.join(u", "_qs) + u"\n  codice di base: "_qs +
-           analysis.baseCode + u"\n"_qs;
+    return parts.join(u", "_qs);
 }
 
 QString shownCode(const CodeAnalysis &analysis) {
@@ -141,7 +147,8 @@ QString checkReport(const CodeAnalysis &analysis) {
     if (analysis.valid()) {
         QString text = shownCode(analysis) + u": valido\n"_qs;
         if (analysis.omocode())
-            text += omocodeLines(analysis);
+            text += u"  omocodia: "_qs + omocodeLetters(analysis) + u"\n  codice di base: "_qs +
+                    analysis.baseCode + u"\n"_qs;
         return text;
     }
     QString text = shownCode(analysis) + u": non valido\n"_qs;
@@ -208,7 +215,8 @@ QString decodeReport(const CodeAnalysis &analysis, const DecodedCode &decoded) {
     }
     text += u"Codice catastale: "_qs + decoded.placeCode + u"\n"_qs;
     if (analysis.omocode())
-        text += u"Omocodia: sì\n"_qs + omocodeLines(analysis);
+        text += u"Omocodia: "_qs + omocodeLetters(analysis) + u"\nCodice di base: "_qs +
+                analysis.baseCode + u"\n"_qs;
     return text;
 }
 

@@ -12,10 +12,10 @@ namespace cli {
 
 // What a fiscal code says about itself, without the register.
 struct CodeAnalysis {
-    QString code;                       // as read: blanks around removed, upper-cased
-    QStringList problems;               // Italian, one per fault; empty for a valid code
-    std::vector<int> omocodePositions;  // 1-based positions where a letter stands for a digit
-    QString baseCode;                   // the code with those digits back and its check letter
+    QString code;                      // as read: blanks around removed, upper-cased
+    QStringList problems;              // Italian, one per fault; empty for a valid code
+    std::vector<int> omocodePositions; // 1-based positions where a letter stands for a digit
+    QString baseCode;                  // the code with those digits back and its check letter
     bool valid() const { return problems.isEmpty(); }
     bool omocode() const { return !omocodePositions.empty(); }
 };
@@ -33,8 +33,8 @@ QString checkReport(const CodeAnalysis &analysis);
 struct DecodedCode {
     QString surnameLetters, nameLetters;
     QDate birthDate;
-    QChar sex;                                           // 'M' or 'F'
-    QString placeCode;                                   // digits restored
+    QChar sex;                                         // 'M' or 'F'
+    QString placeCode;                                 // digits restored
     const municipality::Municipality *place = nullptr; // null: not in the register
 };
 

@@ -10,7 +10,8 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     bool optionsEnded = false;
     const auto setMode = [&](CommandLine::Mode mode, const QString &option) {
         if (modeGiven && command.mode != mode && command.error.isEmpty())
-            command.error = u"l'opzione %1 non si può usare insieme a un'altra forma"_qs.arg(option);
+            command.error =
+                u"l'opzione %1 non si può usare insieme a un'altra forma"_qs.arg(option);
         command.mode = mode;
         modeGiven = true;
     };
@@ -121,7 +122,7 @@ QString helpText() {
            u"--check CODICE...\n"
            u"  Dice di ogni codice se è valido e, se non lo è, che cosa è errato;\n"
            u"  riconosce i codici omocodici (lettere L-V al posto delle cifre).\n"
-           u"  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MX\n"
+           u"  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS\n"
            u"\n"
            u"--decode CODICE\n"
            u"  Scrive che cosa dice il codice: data di nascita (per l'anno a due cifre la data\n"

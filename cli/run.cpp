@@ -30,8 +30,8 @@ std::optional<municipality::MunicipalityList> loadRegister(const QString &path,
         return municipality::MunicipalityList::load(path);
     } catch (const municipality::StoreError &e) {
         // The same words as the window's start-up message.
-        print(streams.err, u"Errore n° "_qs + QString::number(e.number) + u" "_qs +
-                               e.description + u"\n"_qs);
+        print(streams.err,
+              u"Errore n° "_qs + QString::number(e.number) + u" "_qs + e.description + u"\n"_qs);
         return std::nullopt;
     }
 }

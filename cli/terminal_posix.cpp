@@ -4,7 +4,9 @@
 
 namespace cli {
 
-bool isTerminal(std::FILE *stream) { return ::isatty(::fileno(stream)) == 1; }
+bool isTerminal(std::FILE *stream) {
+    return ::isatty(::fileno(stream)) == 1;
+}
 
 void setBinaryMode(std::FILE *) {} // POSIX streams never translate
 

@@ -5,8 +5,12 @@
 
 namespace cli {
 
-bool isTerminal(std::FILE *stream) { return ::_isatty(::_fileno(stream)) != 0; }
+bool isTerminal(std::FILE *stream) {
+    return ::_isatty(::_fileno(stream)) != 0;
+}
 
-void setBinaryMode(std::FILE *stream) { ::_setmode(::_fileno(stream), _O_BINARY); }
+void setBinaryMode(std::FILE *stream) {
+    ::_setmode(::_fileno(stream), _O_BINARY);
+}
 
 } // namespace cli

@@ -148,8 +148,10 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::
 MunicipalityList MunicipalityList::load(const QString &path) {
     RegisterDatabase database(path);
     {
-        // Same checks of table and fields as the window makes.
-        const RegisterRecordset table(database, u"Comuni"_qs);
+        // The same checks of table, fields and index as the window makes, so that a register
+        // is good or broken alike for both programs.
+        RegisterRecordset table(database, u"Comuni"_qs);
+        table.setIndex(u"COMU_DESCR"_qs);
     }
     sqlite3 *db = database.handle();
 
