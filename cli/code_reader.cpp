@@ -54,49 +54,47 @@ CodeAnalysis analyseCode(QStringView text) {
     }
 
     bool allAllowed = true;
-    bool datePartsRead = true; // positions 7-11 hold what they should
+    std::array<bool, 17> right{}; // by 1-based position: a character of the kind it should be
     for (int position = 1; position <= 16; ++position) {
         const QChar c = a.code[position - 1];
         if (!isAsciiLetter(c) && !isAsciiDigit(c)) {
             a.problems << u"posizione %1: carattere %2 non ammesso"_qs.arg(position).arg(
                 quotedChar(printable(QString(c)).at(0)));
             allAllowed = false;
-            if (position >= 7 && position <= 11)
-                datePartsRead = false;
-            continue;
-        }
-        if (isDigitPosition(position)) {
-            if (isAsciiLetter(c)) {
-                if (digitValue(c) >= 0) {
-                    a.omocodePositions.push_back(position);
-                } else {
-                    a.problems << u"posizione %1: lettera %2 dove va una cifra"_qs.arg(position)
-                                      .arg(quotedChar(c));
-                    if (position <= 11)
-                        datePartsRead = false;
-                }
+        } else if (isDigitPosition(position) && isAsciiLetter(c)) {
+            if (digitValue(c) >= 0) {
+                a.omocodePositions.push_back(position);
+                right[std::size_t(position)] = true;
+            } else {
+                a.problems << u"posizione %1: lettera %2 dove va una cifra"_qs.arg(position).arg(
+                    quotedChar(c));
             }
-        } else if (isAsciiDigit(c)) {
+        } else if (!isDigitPosition(position) && isAsciiDigit(c)) {
             a.problems << u"posizione %1: cifra %2 dove va una lettera"_qs.arg(position).arg(
                 quotedChar(c));
-            if (position == 9)
-                datePartsRead = false;
+        } else {
+            right[std::size_t(position)] = true;
         }
     }
 
-    if (datePartsRead) {
-        const qsizetype month = kMonthLetters.indexOf(a.code[8]);
+    qsizetype month = -1;
+    if (right[9]) {
+        month = kMonthLetters.indexOf(a.code[8]);
         if (month < 0)
             a.problems << u"posizione 9: %1 non è una lettera di mese (%2)"_qs.arg(
                 quotedChar(a.code[8]), kMonthLetters.toString());
+    }
+    if (right[10] && right[11]) {
         const int rawDay = twoDigits(a.code, 10);
         const int day = rawDay > 40 ? rawDay - 40 : rawDay;
-        const int year = twoDigits(a.code, 7);
         if (day < 1 || day > 31) {
             a.problems << u"posizioni 10-11: giorno %1 non valido (01-31 per un uomo, 41-71 per "
                           u"una donna)"_qs.arg(rawDay, 2, 10, QChar(u'0'));
         } else if (month >= 0) {
-            // The century is not in the code: 29 February stands in the years divisible by 4.
+            // The century is not in the code: 29 February stands in the years divisible by 4
+            // (1900 is not a leap year, but 2000 is).
+            const bool yearRead = right[7] && right[8];
+            const int year = yearRead ? twoDigits(a.code, 7) : 0;
             const int days = QDate(year % 4 == 0 ? 2000 : 2001, int(month) + 1, 1).daysInMonth();
             if (day > days)
                 a.problems << u"posizioni 10-11: il giorno %1 %2 non esiste%3"_qs.arg(day)
