@@ -105,10 +105,12 @@ public:
                 const std::string_view v = fields[std::size_t(f)];
                 return QString::fromUtf8(v.data(), qsizetype(v.size()));
             };
-            const PersonResult person =
-                computePersonCode({text(Field::Cognome), text(Field::Nome), text(Field::Data),
-                                   text(Field::Sesso), text(Field::Luogo)},
-                                  list_);
+            const PlaceResult place = resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_);
+            // The place's text is only needed to name it in an error.
+            const PersonResult person = computePersonCode(
+                {text(Field::Cognome), text(Field::Nome), text(Field::Data), text(Field::Sesso),
+                 place.code.isEmpty() ? text(Field::Luogo) : QString()},
+                place);
             if (person.errors.empty()) {
                 const QByteArray code = person.code.toUtf8();
                 write({code.constData(), std::size_t(code.size())});

@@ -36,17 +36,12 @@ bool isCadastralCode(QStringView text) {
     return true;
 }
 
-PlaceResult resolvePlace(QStringView luogo, const municipality::MunicipalityList &list) {
-    const QStringView trimmed = luogo.trimmed();
-    if (trimmed.isEmpty())
-        return {{}, u"Immettere il luogo di nascita."_qs};
-    if (isCadastralCode(trimmed))
-        return {trimmed.toString().toUpper(), {}};
+namespace {
 
-    const municipality::NameMatch match = list.findName(trimmed);
+PlaceResult fromMatch(const municipality::NameMatch &match) {
     using Kind = municipality::NameMatch::Kind;
     if (match.kind == Kind::Found)
-        return {match.municipality->code, {}};
+        return {match.code(), {}};
     if (match.kind == Kind::Ambiguous) {
         QStringList names;
         for (const municipality::Municipality *candidate : match.candidates)
@@ -56,31 +51,69 @@ PlaceResult resolvePlace(QStringView luogo, const municipality::MunicipalityList
     return {{}, u"Comune non in elenco"_qs};
 }
 
-PersonResult computePersonCode(const PersonInput &person,
-                               const municipality::MunicipalityList &list) {
+PlaceResult noPlace() {
+    return {{}, u"Immettere il luogo di nascita."_qs};
+}
+
+} // namespace
+
+PlaceResult resolvePlace(QStringView luogo, const municipality::MunicipalityList &list) {
+    const QStringView trimmed = luogo.trimmed();
+    if (trimmed.isEmpty())
+        return noPlace();
+    if (isCadastralCode(trimmed))
+        return {trimmed.toString().toUpper(), {}};
+    return fromMatch(list.findName(trimmed));
+}
+
+PlaceResult resolvePlaceUtf8(std::string_view luogo, const municipality::MunicipalityList &list) {
+    const auto first = luogo.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return noPlace();
+    const std::string_view trimmed = luogo.substr(first, luogo.find_last_not_of(" \t") - first + 1);
+    if (trimmed.size() == 4) {
+        const QString text = QString::fromLatin1(trimmed.data(), 4);
+        if (isCadastralCode(text))
+            return {text.toUpper(), {}};
+    }
+    return fromMatch(list.findNameUtf8(trimmed));
+}
+
+PersonResult computePersonCode(const PersonInput &person, const PlaceResult &place) {
     PersonResult result;
     // A name of blanks only is as empty as no name: it would give XXX.
-    if (person.cognome.trimmed().isEmpty())
+    if (QStringView(person.cognome).trimmed().isEmpty())
         result.errors.push_back({Field::Cognome, u"Cognome non valido."_qs, {}});
-    if (person.nome.trimmed().isEmpty())
+    if (QStringView(person.nome).trimmed().isEmpty())
         result.errors.push_back({Field::Nome, u"Nome non valido."_qs, {}});
 
     const std::optional<QDate> date = engine::readDate(person.data);
     if (!date)
         result.errors.push_back({Field::Data, u"Data di nascita non valida."_qs, person.data});
 
-    const QString sesso = person.sesso.trimmed().toUpper();
-    if (sesso != u"M" && sesso != u"F")
+    static const QString male = u"M"_qs;
+    static const QString female = u"F"_qs;
+    const QStringView sex = QStringView(person.sesso).trimmed();
+    const QString *sesso = nullptr;
+    if (sex.compare(male, Qt::CaseInsensitive) == 0)
+        sesso = &male;
+    else if (sex.compare(female, Qt::CaseInsensitive) == 0)
+        sesso = &female;
+    else
         result.errors.push_back(
             {Field::Sesso, u"Sesso non valido: indicare M o F."_qs, person.sesso});
 
-    const PlaceResult place = resolvePlace(person.luogo, list);
     if (place.code.isEmpty())
         result.errors.push_back({Field::Luogo, place.error, person.luogo});
 
     if (result.errors.empty())
-        result.code = CalcoloCodFis(person.cognome, person.nome, *date, sesso, place.code);
+        result.code = CalcoloCodFis(person.cognome, person.nome, *date, *sesso, place.code);
     return result;
+}
+
+PersonResult computePersonCode(const PersonInput &person,
+                               const municipality::MunicipalityList &list) {
+    return computePersonCode(person, resolvePlace(person.luogo, list));
 }
 
 QString printable(const QString &text) {

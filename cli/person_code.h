@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -37,12 +38,16 @@ struct PlaceResult {
     QString error; // Italian message when there is no code
 };
 PlaceResult resolvePlace(QStringView luogo, const municipality::MunicipalityList &list);
+// The same from UTF-8 bytes, as a batch reads them.
+PlaceResult resolvePlaceUtf8(std::string_view luogo, const municipality::MunicipalityList &list);
 
 bool isCadastralCode(QStringView text);
 
 // Validates what the engine takes on trust, then asks it for the code.
 PersonResult computePersonCode(const PersonInput &person,
                                const municipality::MunicipalityList &list);
+// The same with the birthplace already resolved; person.luogo only names it in the error.
+PersonResult computePersonCode(const PersonInput &person, const PlaceResult &place);
 
 // "campo luogo: Comune non in elenco (\"Xyz\")": one error as a line for standard error, control
 // characters of the value made harmless for a terminal.

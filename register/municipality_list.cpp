@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace municipality {
@@ -125,15 +126,16 @@ QString nameKey(QStringView name) {
 }
 
 MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::move(rows)) {
-    byName_.reserve(static_cast<qsizetype>(rows_.size()));
+    std::unordered_map<std::string, std::vector<int>> exact;
+    std::unordered_map<std::string, std::vector<int>> bare;
     byCode_.reserve(static_cast<qsizetype>(rows_.size()));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         const Municipality &row = rows_[static_cast<std::size_t>(i)];
         const QString key = nameKey(row.name);
         if (!key.isEmpty()) {
-            byName_[key].push_back(i);
-            if (const QString bare = bareName(key); !bare.isEmpty())
-                byBareName_[bare].push_back(i);
+            exact[key.toStdString()].push_back(i);
+            if (const QString bareKey = bareName(key); !bareKey.isEmpty())
+                bare[bareKey.toStdString()].push_back(i);
         }
         if (row.code.isEmpty())
             continue;
@@ -143,6 +145,43 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::
         else if (row.active && !rows_[static_cast<std::size_t>(*it)].active)
             *it = i;
     }
+
+    // One place however many rows name it, as long as they agree on the code; of those rows
+    // the active one. Rows that disagree make the name ambiguous.
+    const auto resolve = [this](const std::vector<int> &indexes) {
+        NameMatch match;
+        const Municipality *chosen = nullptr;
+        bool sameCode = true;
+        for (const int i : indexes) {
+            const Municipality &row = rows_[static_cast<std::size_t>(i)];
+            match.candidates.push_back(&row);
+            if (!chosen)
+                chosen = &row;
+            else if (row.code != chosen->code)
+                sameCode = false;
+            else if (row.active && !chosen->active)
+                chosen = &row;
+        }
+        if (sameCode) {
+            match.kind = NameMatch::Kind::Found;
+            match.municipality = chosen;
+            match.candidates.clear();
+            if (chosen->code.size() <= qsizetype(match.codeChars.size())) {
+                std::copy(chosen->code.utf16(), chosen->code.utf16() + chosen->code.size(),
+                          match.codeChars.begin());
+                match.codeSize = chosen->code.size();
+            }
+        } else {
+            match.kind = NameMatch::Kind::Ambiguous;
+        }
+        return match;
+    };
+    byName_.reserve(exact.size() + bare.size());
+    for (const auto &[key, indexes] : exact)
+        byName_.emplace(key, resolve(indexes));
+    // A whole name wins over the same text as the bare name of homonyms.
+    for (const auto &[key, indexes] : bare)
+        byName_.try_emplace(key, resolve(indexes));
 }
 
 MunicipalityList MunicipalityList::load(const QString &path) {
@@ -184,41 +223,41 @@ MunicipalityList MunicipalityList::load(const QString &path) {
     return MunicipalityList(std::move(rows));
 }
 
-NameMatch MunicipalityList::findName(QStringView typed) const {
-    NameMatch match;
-    const QString key = nameKey(typed);
-    if (key.isEmpty())
-        return match;
+const NameMatch &MunicipalityList::findKey(std::string_view key) const {
+    static const NameMatch notFound;
+    const auto it = byName_.find(key);
+    return it == byName_.end() ? notFound : it->second;
+}
 
-    const auto pick = [&](const std::vector<int> &indexes) {
-        // One place however many rows name it, as long as they agree on the code; of those
-        // rows the active one.
-        const Municipality *chosen = nullptr;
-        bool sameCode = true;
-        for (const int i : indexes) {
-            const Municipality &row = rows_[static_cast<std::size_t>(i)];
-            match.candidates.push_back(&row);
-            if (!chosen)
-                chosen = &row;
-            else if (row.code != chosen->code)
-                sameCode = false;
-            else if (row.active && !chosen->active)
-                chosen = &row;
-        }
-        if (sameCode) {
-            match.kind = NameMatch::Kind::Found;
-            match.municipality = chosen;
-            match.candidates.clear();
-        } else {
-            match.kind = NameMatch::Kind::Ambiguous;
-        }
-    };
+const NameMatch &MunicipalityList::findName(QStringView typed) const {
+    return findKey(nameKey(typed).toStdString());
+}
 
-    if (const auto it = byName_.constFind(key); it != byName_.constEnd())
-        pick(*it);
-    else if (const auto bare = byBareName_.constFind(key); bare != byBareName_.constEnd())
-        pick(*bare);
-    return match;
+const NameMatch &MunicipalityList::findNameUtf8(std::string_view typed) const {
+    // nameKey's work on plain ASCII, without leaving the bytes.
+    char key[128];
+    std::size_t size = 0;
+    bool blankPending = false;
+    for (const char c : typed) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || size + 2 > sizeof key)
+            return findName(QString::fromUtf8(typed.data(), qsizetype(typed.size())));
+        if (byte == ' ' || (byte >= '\t' && byte <= '\r')) {
+            blankPending = size > 0;
+            continue;
+        }
+        if (blankPending) {
+            key[size++] = ' ';
+            blankPending = false;
+        }
+        if (byte >= 'a' && byte <= 'z')
+            key[size++] = char(byte - 'a' + 'A');
+        else if (byte == '`')
+            key[size++] = '\'';
+        else
+            key[size++] = c;
+    }
+    return findKey(std::string_view(key, size));
 }
 
 const Municipality *MunicipalityList::findCode(QStringView code) const {

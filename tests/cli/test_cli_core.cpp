@@ -82,6 +82,8 @@ void TestCliCore::place_data() {
     QTest::newRow("empty") << u"  "_qs << QString() << u"Immettere il luogo di nascita."_qs;
     QTest::newRow("cadastral code") << u"h501"_qs << u"H501"_qs << QString();
     QTest::newRow("code not in register, as it is") << u"Z999"_qs << u"Z999"_qs << QString();
+    QTest::newRow("tab and backtick, bytes path")
+        << u"\tsan  dona` di piave"_qs << u"H823"_qs << QString();
     QTest::newRow("not a code shape") << u"H5011"_qs << QString() << u"Comune non in elenco"_qs;
 }
 
@@ -92,6 +94,12 @@ void TestCliCore::place() {
     const cli::PlaceResult result = cli::resolvePlace(luogo, list_);
     QCOMPARE(result.code, code);
     QCOMPARE(result.error, error);
+    // The batch's path from UTF-8 bytes finds the same.
+    const QByteArray utf8 = luogo.toUtf8();
+    const cli::PlaceResult fromBytes =
+        cli::resolvePlaceUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())), list_);
+    QCOMPARE(fromBytes.code, code);
+    QCOMPARE(fromBytes.error, error);
 }
 
 void TestCliCore::codeLookupPrefersActiveRow_data() {
