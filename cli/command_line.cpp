@@ -121,7 +121,7 @@ QString helpText() {
            u"\n"
            u"--check CODICE...\n"
            u"  Dice di ogni codice se è valido e, se non lo è, che cosa è errato;\n"
-           u"  riconosce i codici omocodici (lettere L-V al posto delle cifre).\n"
+           u"  riconosce i codici omocodici (lettere L M N P Q R S T U V al posto delle cifre).\n"
            u"  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS\n"
            u"\n"
            u"--decode CODICE\n"
