@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCursor>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -37,6 +38,12 @@ QFont sansSerif(qreal points, bool bold = false, bool underline = false) {
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setUnderline(underline);
+    // The stand-ins are wider than MS Sans Serif; narrowed a little, the captions keep to the
+    // boxes they were drawn in (a wider "Per aggiornamenti disponibili:" would cover the site).
+    const QString family = QFontInfo(font).family();
+    if (!family.contains(u"Sans Serif"_qs)) {
+        font.setStretch(92);
+    }
     return font;
 }
 
@@ -194,14 +201,18 @@ namespace about {
 
 frmInformazioniSu *showAboutDialog() {
     static QPointer<frmInformazioniSu> dialog;
-    if (dialog.isNull()) {
-        // No owner: the dialog lives until it is closed, or until the program ends.
-        dialog = new frmInformazioniSu();
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
+    if (!dialog.isNull()) {
+        // Already open: to the front, as it is.
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+        return dialog;
     }
+    // No owner: the dialog lives until it is closed, or until the program ends.
+    dialog = new frmInformazioniSu();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
     dialog->show();
-    dialog->raise();
     dialog->activateWindow();
     return dialog;
 }
