@@ -81,7 +81,7 @@ QWidget *makeLine(QWidget *parent, const QString &name, const QColor &colour, in
 }
 
 QCursor handCursor() {
-    const QPixmap hand(u":/about/hand.png"_qs);
+    const QPixmap hand(u":/about/about_hand.png"_qs);
     return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 5, 0);
 }
 

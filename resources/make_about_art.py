@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the About dialog's picture (61 x 63, transparent background) and the 32 x 32 hand
 pointer as PNG files, with the standard library only. Run it from any folder; it writes next
-to itself: about_picture.png, hand.png."""
+to itself: about_picture.png, about_hand.png."""
 
 import os
 import struct
@@ -125,4 +125,4 @@ def hand():
 
 if __name__ == "__main__":
     write_png(os.path.join(HERE, "about_picture.png"), *picture())
-    write_png(os.path.join(HERE, "hand.png"), *hand())
+    write_png(os.path.join(HERE, "about_hand.png"), *hand())
