@@ -4,6 +4,7 @@
 #include "app/author.h"
 #include "app/clock.h"
 #include "links/links.h"
+#include "resources/art.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -80,11 +81,6 @@ QWidget *makeLine(QWidget *parent, const QString &name, const QColor &colour, in
     return line;
 }
 
-QCursor handCursor() {
-    const QPixmap hand(u":/about/about_hand.png"_qs);
-    return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 5, 0);
-}
-
 } // namespace
 
 frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
@@ -97,6 +93,7 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
     setFixedSize(px(4890), px(2460));
     setModal(false);
     setWindowTitle(u" "_qs);
+    setWindowIcon(art::windowIcon());
     setFont(sansSerif(8.25));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, lightGreen);
@@ -105,7 +102,7 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
 
     const QFont windowFont = sansSerif(8.25);
     const QFont linkFont = sansSerif(8.25, false, true);
-    const QCursor hand = handCursor();
+    const QCursor hand = art::handCursor();
 
     cmdOK = new QPushButton(u"OK"_qs, this);
     cmdOK->setObjectName(u"cmdOK"_qs);

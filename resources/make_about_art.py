@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the About dialog's picture (61 x 63, transparent background) and the 32 x 32 hand
-pointer as PNG files, with the standard library only. Run it from any folder; it writes next
-to itself: about_picture.png, about_hand.png."""
+"""Draws the About dialog's picture (61 x 63, transparent background) as a PNG file, with the
+standard library only. Run it from any folder; it writes about_picture.png next to itself."""
 
 import os
 import struct
@@ -84,45 +83,5 @@ def picture():
     return width, height, rows
 
 
-# White hand with a black outline; the tip of the finger is the hot spot (5, 0).
-HAND = """
-     XX
-    X..X
-    X..X
-    X..X
-    X..X
-    X..XXX
-    X..X..XXX
-    X..X..X..XX
-    X..X..X..X.X
-XXX X........X.X
-X..XX..........X
-X...X..........X
- X.............X
-  X............X
-  X...........X
-   X..........X
-   X.........X
-    X........X
-    X........X
-    XXXXXXXXXX
-"""
-
-
-def hand():
-    size = 32
-    lines = HAND.strip("\n").split("\n")
-    rows = []
-    for y in range(size):
-        text = lines[y] if y < len(lines) else ""
-        row = []
-        for x in range(size):
-            ch = text[x] if x < len(text) else " "
-            row.append({"X": (0, 0, 0, 255), ".": (255, 255, 255, 255)}.get(ch, (0, 0, 0, 0)))
-        rows.append(row)
-    return size, size, rows
-
-
 if __name__ == "__main__":
     write_png(os.path.join(HERE, "about_picture.png"), *picture())
-    write_png(os.path.join(HERE, "about_hand.png"), *hand())

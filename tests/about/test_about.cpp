@@ -4,11 +4,14 @@
 #include "app/author.h"
 #include "app/clock.h"
 #include "links/links.h"
+#include "main_window/form1.h"
+#include "test_fakes.h"
 #include "url_recorder.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -214,4 +217,27 @@ void TestAbout::pictureDoesNothing() {
     QVERIFY(!dialog.isNull());
     QVERIFY(dialog->isVisible());
     QVERIFY(recorder.opened.isEmpty());
+}
+
+void TestAbout::mainWindowPictureOpensOneDialog() {
+    testing::ScopedNotifier notifier;
+    QTemporaryDir dir;
+    Form1 form(dir.filePath(u"Comuni.mdb"_qs));
+    form.show();
+    auto *picture = form.findChild<QLabel *>(u"Image1"_qs);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QPointer<frmInformazioniSu> first = about::showAboutDialog();
+    QTest::mouseClick(picture, Qt::LeftButton);
+
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget *w) { return qobject_cast<frmInformazioniSu *>(w); }),
+             1);
+    QCOMPARE(about::showAboutDialog(), first.data());
+    // Modeless and without owner: the main window stays usable and closing it leaves the
+    // dialog open.
+    QCOMPARE(first->parentWidget(), nullptr);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    form.close();
+    QVERIFY(first->isVisible());
 }

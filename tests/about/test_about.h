@@ -20,4 +20,5 @@ private slots:
     void keysAndOkClose();
     void linkLabels();
     void pictureDoesNothing();
+    void mainWindowPictureOpensOneDialog();
 };

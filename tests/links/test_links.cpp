@@ -1,6 +1,10 @@
 #include "app/author.h"
 #include "links/links.h"
+#include "main_window/form1.h"
+#include "test_fakes.h"
 #include "url_recorder.h"
+
+#include <QTemporaryDir>
 
 #include <QLabel>
 #include <QTest>
@@ -62,6 +66,20 @@ private slots:
         UrlRecorder recorder;
         ApriLink(nullptr, app::author::site());
         QVERIFY(recorder.opened.isEmpty());
+    }
+
+    // The main window's site label hands over its caption, the mail label the mail link.
+    void mainWindowLabels() {
+        testing::ScopedNotifier notifier;
+        QTemporaryDir dir;
+        Form1 form(dir.filePath(u"Comuni.mdb"_qs));
+        form.show();
+        UrlRecorder recorder;
+        QTest::mouseClick(form.findChild<QLabel *>(u"lblSito"_qs), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QLabel *>(u"lblIndirizzo"_qs), Qt::LeftButton);
+        QCOMPARE(recorder.opened,
+                 (QStringList{u"https://quendra.example.org"_qs,
+                              u"mailto:autore@example.org?SUBJECT=Quendra - vers.1.1.0"_qs}));
     }
 
     void labelClickRunsHandlerOnce() {
