@@ -14,9 +14,6 @@
 namespace cli {
 namespace {
 
-constexpr std::size_t kChunk = std::size_t(1) << 20;
-// A row that does not fit is copied through unread (and reported), so memory stays bounded.
-constexpr std::size_t kMaxLine = std::size_t(1) << 20;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 bool isBlankLine(std::string_view line) {
@@ -49,7 +46,7 @@ public:
     Batch(std::FILE *out, std::FILE *err, const municipality::MunicipalityList &list,
           const BatchOptions &options)
         : out_(out), err_(err), list_(list), options_(options) {
-        outBuffer_.reserve(kChunk + 4096);
+        outBuffer_.reserve(options.chunk + 4096);
         lastTick_ = std::chrono::steady_clock::now();
     }
 
@@ -130,7 +127,7 @@ public:
         ++result_.rows;
         if (lineNumber_ == 1)
             part = skipBom(part);
-        fail(u"riga più lunga di %1 byte, non elaborata"_qs.arg(kMaxLine));
+        fail(u"riga più lunga di %1 byte, non elaborata"_qs.arg(options_.maxLine));
         longLine_ = true;
         continueLongLine(part);
     }
@@ -208,7 +205,7 @@ private:
 
     void write(std::string_view bytes) {
         outBuffer_.append(bytes);
-        if (outBuffer_.size() >= kChunk)
+        if (outBuffer_.size() >= options_.chunk)
             flushOutput();
     }
 
@@ -275,7 +272,8 @@ private:
 BatchResult runBatch(std::FILE *in, std::FILE *out, std::FILE *err,
                      const municipality::MunicipalityList &list, const BatchOptions &options) {
     Batch batch(out, err, list, options);
-    std::vector<char> buffer(kChunk + kMaxLine);
+    // A row that does not fit is copied through unread (and reported), so memory stays bounded.
+    std::vector<char> buffer(options.chunk + options.maxLine);
     std::size_t start = 0;
     std::size_t filled = 0;
     for (;;) {
@@ -300,7 +298,7 @@ BatchResult runBatch(std::FILE *in, std::FILE *out, std::FILE *err,
                 if (batch.inLongLine()) {
                     batch.continueLongLine(rest);
                     start = filled;
-                } else if (rest.size() > kMaxLine) {
+                } else if (rest.size() > options.maxLine) {
                     batch.startLongLine(rest);
                     start = filled;
                 }

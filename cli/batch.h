@@ -10,6 +10,10 @@ namespace cli {
 struct BatchOptions {
     bool progress = false;       // show a progress line on the error stream
     std::int64_t inputSize = -1; // bytes, when known: the progress line shows a percentage
+    // Bytes read and written at a time, and the longest row that is read (a longer one is
+    // copied through unread); chunk at least 1. Fuzzers make them small to reach long rows.
+    std::size_t chunk = std::size_t(1) << 20;
+    std::size_t maxLine = std::size_t(1) << 20;
 };
 
 struct BatchResult {
