@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             content.remove_prefix(3);
         const std::string_view added = after.substr(before.size());
         // A line longer than a row may be is copied through unread, as a row without a code.
-        const bool mayBeCopiedThrough = before.size() > options.maxLine;
+        const bool mayBeCopiedThrough = inLines[i].size() > options.maxLine; // "\r" counts
         if (blank(content) && !(mayBeCopiedThrough && added == ";")) {
             ok = added.empty();
         } else if (i == 0 && added == ";codice") {
