@@ -50,14 +50,18 @@ bool setBorderStyle(QWidget &window, BorderStyle style) {
     const bool frameless = style == BorderStyle::None;
     if (window.windowFlags().testFlag(Qt::FramelessWindowHint) == frameless)
         return true;
-    // Changing the flags re-creates the native window and hides it; put it back where it was.
+    // Changing the flags re-creates the native window and hides it; put it back where it was,
+    // with the focus where it was (else activation would tab into the first text box).
     const QRect client = window.geometry();
     const bool wasVisible = window.isVisible();
+    const QPointer<QWidget> focused = window.focusWidget();
     window.setWindowFlag(Qt::FramelessWindowHint, frameless);
     window.setFixedSize(client.size());
     window.setGeometry(client);
     if (wasVisible)
         window.show();
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -100,7 +104,15 @@ int runPrintSequence(const PrintSequence &steps, QWidget *window) {
 }
 
 void printCard(QWidget &window) {
+    // Hiding the focused button would hand the focus on by tab, and a text box that takes it
+    // that way selects all its text, which would then be printed. Park the focus on the window
+    // meanwhile and give it back afterwards.
+    const QPointer<QWidget> focused = window.focusWidget();
+    if (focused)
+        window.setFocus(Qt::OtherFocusReason);
     runPrintSequence(cardPrintSequence(window), &window);
+    if (focused && focused->isVisible() && focused->isEnabled())
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace printing

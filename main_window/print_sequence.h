@@ -35,7 +35,7 @@ PrintSequence cardPrintSequence(QWidget &window);
 // restored. Returns the number of failed steps.
 int runPrintSequence(const PrintSequence &steps, QWidget *window);
 
-// The print button's whole action.
+// The print button's whole action: the card's sequence, with the focus kept where it was.
 void printCard(QWidget &window);
 
 } // namespace printing

@@ -1,0 +1,486 @@
+#include "app/notifier.h"
+#include "main_window/card_printer.h"
+#include "main_window/print_sequence.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr int twipsPerPixel = 15;
+QRect twips(int left, int top, int width, int height) {
+    return {left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel,
+            height / twipsPerPixel};
+}
+
+const QColor windowGrey(224, 224, 224);
+const QColor cardGreen(0, 192, 0);
+
+// Stands in for the main window: same client size, the same controls by name at their places,
+// the white card with its green band painted behind them.
+class CardWindow final : public QWidget {
+public:
+    CardWindow() {
+        setWindowTitle(u" Quendra"_qs);
+        setFixedSize(7440 / twipsPerPixel, 4725 / twipsPerPixel);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, windowGrey);
+        setPalette(p);
+        auto field = [this](const char *name, QRect where) {
+            auto *edit = new QLineEdit(this);
+            edit->setObjectName(QString::fromLatin1(name));
+            edit->setGeometry(where);
+            return edit;
+        };
+        codice = field("txtCodiceFiscale", twips(1800, 1740, 4995, 350));
+        cognome = field("txtCognome", twips(1800, 2280, 3615, 285));
+        nome = field("txtNome", twips(1800, 2580, 3615, 285));
+        data = field("txtDataNascita", twips(1800, 2880, 1575, 285));
+        luogo = field("Text1", twips(1800, 3540, 4275, 285));
+        provincia = field("Text2", twips(6240, 3540, 435, 285));
+        auto *sesso = new QComboBox(this);
+        sesso->setObjectName(u"cboSesso"_qs);
+        sesso->addItems({u"M"_qs, u"F"_qs});
+        sesso->setGeometry(twips(6360, 2460, 675, 315));
+        auto *label6 = new QLabel(u"Aggiornato al 2 Marzo 2007"_qs, this);
+        label6->setObjectName(u"Label6"_qs);
+        label6->setGeometry(twips(240, 4420, 2295, 255));
+        auto button = [this](const char *name, const QString &text, QRect where) {
+            auto *b = new QPushButton(text, this);
+            b->setObjectName(QString::fromLatin1(name));
+            b->setGeometry(where);
+            return b;
+        };
+        button("cmdElabora", u"&Elabora"_qs, twips(2685, 4320, 1410, 315));
+        stampa = button("cmdStampa", u"&Stampa"_qs, twips(4200, 4320, 1410, 315));
+        button("cmdEsci", u"&Chiudi"_qs, twips(5880, 4320, 1095, 315));
+        connect(stampa, &QPushButton::clicked, this, [this] { printing::printCard(*this); });
+    }
+
+    void fill() {
+        codice->setText(u"RSSMRA80A01H501U"_qs);
+        cognome->setText(u"ROSSI"_qs);
+        nome->setText(u"MARIO"_qs);
+        data->setText(u"01/01/1980"_qs);
+        luogo->setText(u"ROMA"_qs);
+        provincia->setText(u"RM"_qs);
+    }
+
+    QLineEdit *codice, *cognome, *nome, *data, *luogo, *provincia;
+    QPushButton *stampa;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(twips(120, 120, 7215, 4095), 24, 24);
+        painter.setBrush(cardGreen);
+        painter.drawRect(twips(240, 240, 6975, 1335));
+    }
+};
+
+const QStringList controls = {u"cmdStampa"_qs, u"cmdElabora"_qs, u"cmdEsci"_qs, u"Label6"_qs};
+
+// How the window looks to the user at a given moment.
+struct WindowState {
+    QStringList visible;
+    bool frameless = false;
+    QRect geometry;
+    bool operator==(const WindowState &) const = default;
+};
+
+WindowState stateOf(const QWidget &window) {
+    WindowState s;
+    for (const QString &name : controls) {
+        const auto *w = window.findChild<QWidget *>(name);
+        if (w && w->isVisible())
+            s.visible << name;
+    }
+    s.frameless = window.windowFlags().testFlag(Qt::FramelessWindowHint);
+    s.geometry = window.geometry();
+    return s;
+}
+
+class RecordingNotifier final : public app::Notifier {
+public:
+    void beep() override { events << u"beep"_qs; }
+    void message(QWidget *parent, const QString &text) override {
+        events << text;
+        parents << parent;
+    }
+    QStringList events;
+    QList<QWidget *> parents;
+};
+
+// Keeps the image it is handed, at 288 dots per inch, on a sheet larger than the card.
+class FakePrinter final : public printing::CardPrinter {
+public:
+    static constexpr int dpi = 288;
+    bool print(QWidget &window) override {
+        ++calls;
+        atPrint = stateOf(window);
+        image = QImage(1700, 1100, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        image.fill(Qt::white);
+        const bool rendered = printing::renderClientArea(window, image);
+        return rendered && succeed;
+    }
+    int calls = 0;
+    bool succeed = true;
+    WindowState atPrint;
+    QImage image;
+};
+
+// Twips to pixels of the fake printer's image.
+QPoint at(int x, int y) {
+    return {x * FakePrinter::dpi / 1440, y * FakePrinter::dpi / 1440};
+}
+QRect area(QRect twipsRect) {
+    return {at(twipsRect.left(), twipsRect.top()),
+            at(twipsRect.left() + twipsRect.width(), twipsRect.top() + twipsRect.height())};
+}
+
+bool near(QColor a, QColor b, int tolerance = 20) {
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Pixels in the rectangle that are not the given colour.
+int strayPixels(const QImage &image, QRect r, QColor colour) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (!near(image.pixelColor(x, y), colour))
+                ++n;
+    return n;
+}
+
+int darkPixels(const QImage &image, QRect r) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixelColor(x, y).lightness() < 100)
+                ++n;
+    return n;
+}
+
+// Where the buttons and Label6 stand, in twips; they must not be on the print.
+const QList<QRect> strip = {QRect(2685, 4320, 1410, 315), QRect(4200, 4320, 1410, 315),
+                            QRect(5880, 4320, 1095, 315), QRect(240, 4420, 2295, 255)};
+// The inside of the surname field and of the result field, in twips.
+const QRect cognomeText(1860, 2320, 3500, 210);
+const QRect codiceText(1860, 1790, 4880, 250);
+
+const QStringList stepNames = {
+    u"hide cmdStampa"_qs, u"hide cmdElabora"_qs,     u"hide cmdEsci"_qs,
+    u"border none"_qs,    u"hide Label6"_qs,         u"repaint"_qs,
+    u"print"_qs,          u"show cmdStampa"_qs,      u"show cmdElabora"_qs,
+    u"show cmdEsci"_qs,   u"border fixed single"_qs, u"show Label6"_qs,
+    u"repaint"_qs};
+
+const QString failureText = u"Impossibile stampare."_qs;
+
+} // namespace
+
+class TestPrint : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<app::Notifier> previousNotifier;
+    std::unique_ptr<printing::CardPrinter> previousPrinter;
+    RecordingNotifier *notifier = nullptr;
+    FakePrinter *printer = nullptr;
+    std::unique_ptr<CardWindow> window;
+    WindowState before;
+
+private slots:
+    void init() {
+        auto recorder = std::make_unique<RecordingNotifier>();
+        notifier = recorder.get();
+        previousNotifier = app::Notifier::install(std::move(recorder));
+        auto fake = std::make_unique<FakePrinter>();
+        printer = fake.get();
+        previousPrinter = printing::CardPrinter::install(std::move(fake));
+        window = std::make_unique<CardWindow>();
+        window->move(200, 150);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        before = stateOf(*window);
+        QCOMPARE(before.visible, controls);
+    }
+
+    void cleanup() {
+        window.reset();
+        printing::CardPrinter::install(std::move(previousPrinter));
+        app::Notifier::install(std::move(previousNotifier));
+    }
+
+    void stepsRunInOrder() {
+        printing::PrintSequence steps = printing::cardPrintSequence(*window);
+        QStringList names, ran;
+        for (printing::PrintStep &step : steps) {
+            names << step.name;
+            step.run = [&ran, name = step.name, run = step.run] {
+                ran << name;
+                return run();
+            };
+        }
+        QCOMPARE(names, stepNames);
+        QCOMPARE(printing::runPrintSequence(steps, window.get()), 0);
+        QCOMPARE(ran, stepNames);
+    }
+
+    void successfulPrintLeavesWindowAsBefore() {
+        window->fill();
+        QTest::mouseClick(window->stampa, Qt::LeftButton);
+        QCOMPARE(notifier->events, QStringList());
+        QCOMPARE(printer->calls, 1);
+        // At the moment of printing: no buttons, no Label6, no border, the card where it was.
+        QCOMPARE(printer->atPrint.visible, QStringList());
+        QVERIFY(printer->atPrint.frameless);
+        QCOMPARE(printer->atPrint.geometry, before.geometry);
+        QCOMPARE(stateOf(*window), before);
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(window->isVisible());
+        // The focus goes back to the button, and no text box took it on the way.
+        QCOMPARE(window->focusWidget(), window->stampa);
+        QVERIFY(!window->codice->hasSelectedText());
+    }
+
+    void printedImage_data() {
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("filled card") << true;
+        QTest::newRow("empty card") << false;
+    }
+    void printedImage() {
+        QFETCH(bool, filled);
+        if (filled)
+            window->fill();
+        QTest::mouseClick(window->stampa, Qt::LeftButton);
+        QCOMPARE(notifier->events, QStringList());
+        const QImage &image = printer->image;
+        QVERIFY(!image.isNull());
+
+        // 1440 twips to the inch, from the top left: the card is 7440 x 4725 twips.
+        const QPoint corner = at(7440, 4725);
+        QVERIFY(near(image.pixelColor(corner - QPoint(2, 2)), windowGrey));
+        QVERIFY(near(image.pixelColor(corner + QPoint(2, 2)), Qt::white));
+        QVERIFY(near(image.pixelColor(at(7000, 1450)), cardGreen));
+        QVERIFY(near(image.pixelColor(at(7100, 3000)), Qt::white));
+
+        for (const QRect &r : strip)
+            QCOMPARE(strayPixels(image, area(r), windowGrey), 0);
+
+        // Hiding the focused button must not leave a text box selected on the print.
+        const QColor highlight = window->palette().color(QPalette::Highlight);
+        QCOMPARE(strayPixels(image, area(codiceText), highlight),
+                 area(codiceText).width() * area(codiceText).height());
+        const int surname = darkPixels(image, area(cognomeText));
+        const int code = darkPixels(image, area(codiceText));
+        if (filled) {
+            QVERIFY2(surname > 100, qPrintable(QString::number(surname)));
+            QVERIFY2(code > 100, qPrintable(QString::number(code)));
+        } else {
+            QCOMPARE(surname, 0);
+            QCOMPARE(code, 0);
+        }
+    }
+
+    void imageIsRenderedNotEnlarged() {
+        // Text rendered at 288 dpi has far more distinct edges than a 96 dpi grab scaled up
+        // three times: compare the surname's ink at both.
+        window->fill();
+        QTest::mouseClick(window->stampa, Qt::LeftButton);
+        const QImage printed = printer->image.copy(area(cognomeText));
+        const QImage screen = window->grab(twips(1860, 2320, 3500, 210)).toImage();
+        const QImage enlarged =
+            screen.scaled(printed.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        int differing = 0;
+        for (int y = 0; y < printed.height(); ++y)
+            for (int x = 0; x < printed.width(); ++x)
+                if (!near(printed.pixelColor(x, y), enlarged.pixelColor(x, y), 60))
+                    ++differing;
+        QVERIFY2(differing > 50, qPrintable(QString::number(differing)));
+    }
+
+    void failedPrintIsReportedOnce() {
+        printer->succeed = false;
+        QTest::mouseClick(window->stampa, Qt::LeftButton);
+        QCOMPARE(printer->calls, 1);
+        QCOMPARE(notifier->events, QStringList({u"beep"_qs, failureText}));
+        QCOMPARE(notifier->parents, QList<QWidget *>{window.get()});
+        QCOMPARE(stateOf(*window), before);
+    }
+
+    void anyStepMayFail_data() {
+        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<bool>("throws");
+        for (int i = 0; i < stepNames.size(); ++i) {
+            QTest::addRow("%d %s returns false", i + 1, qPrintable(stepNames[i]))
+                << QList<int>{i} << false;
+            QTest::addRow("%d %s throws", i + 1, qPrintable(stepNames[i])) << QList<int>{i} << true;
+        }
+        QTest::newRow("hide cmdEsci and print") << QList<int>{2, 6} << false;
+        QTest::newRow("print and last repaint") << QList<int>{6, 12} << true;
+        QTest::newRow("first and last") << QList<int>{0, 12} << false;
+    }
+    void anyStepMayFail() {
+        QFETCH(QList<int>, failing);
+        QFETCH(bool, throws);
+        printing::PrintSequence steps = printing::cardPrintSequence(*window);
+        QStringList ran;
+        for (int i = 0; i < int(steps.size()); ++i) {
+            printing::PrintStep &step = steps[size_t(i)];
+            const bool fail = failing.contains(i);
+            step.run = [&ran, fail, throws, name = step.name, run = step.run]() -> bool {
+                ran << name;
+                if (!fail)
+                    return run();
+                if (throws)
+                    throw std::runtime_error("step failed");
+                return false;
+            };
+        }
+        QCOMPARE(printing::runPrintSequence(steps, window.get()), failing.size());
+        QCOMPARE(ran, stepNames);
+        QStringList expected;
+        for (int i = 0; i < failing.size(); ++i)
+            expected << u"beep"_qs << failureText;
+        QCOMPARE(notifier->events, expected);
+        // A failure before the restoring steps leaves nothing behind.
+        if (std::all_of(failing.begin(), failing.end(), [](int i) { return i <= 6; }))
+            QCOMPARE(stateOf(*window), before);
+    }
+
+    void missingControlFailsItsStepsOnly() {
+        delete window->findChild<QWidget *>(u"Label6"_qs);
+        QTest::mouseClick(window->stampa, Qt::LeftButton);
+        QCOMPARE(printer->calls, 1);
+        QCOMPARE(notifier->events, QStringList({u"beep"_qs, failureText, u"beep"_qs, failureText}));
+        QVERIFY(!window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(window->findChild<QWidget *>(u"cmdStampa"_qs)->isVisible());
+    }
+
+    void noDefaultPrinterFails() {
+        // The real printer, with the default pointed at a queue that does not exist.
+        printing::CardPrinter::install(nullptr);
+        const QByteArray saved = qgetenv("PRINTER");
+        qputenv("PRINTER", "QuendraNoSuchPrinter");
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this system still names a default printer");
+        QTest::mouseClick(window->stampa, Qt::LeftButton);
+        qputenv("PRINTER", saved);
+        QCOMPARE(notifier->events, QStringList({u"beep"_qs, failureText}));
+        QCOMPARE(stateOf(*window), before);
+    }
+
+    void printsOnRealPdfQueue();
+};
+
+void TestPrint::printsOnRealPdfQueue() {
+#ifndef Q_OS_LINUX
+    QSKIP("the PDF test queue is a CUPS queue");
+#else
+    const bool ci = qgetenv("CI") == "true";
+    const QString queue = u"QuendraTestPDF"_qs;
+    // Starts CUPS and adds the queue when this user may (root or sudo).
+    QProcess setup;
+    setup.start(QStringLiteral(QUENDRA_SOURCE_DIR "/scripts/print-queue"), {});
+    QVERIFY(setup.waitForFinished(60000));
+    if (!QPrinterInfo::availablePrinterNames().contains(queue)) {
+        const QString reason = u"no CUPS queue "_qs + queue + u": "_qs +
+                               QString::fromLocal8Bit(setup.readAllStandardError()).trimmed();
+        if (ci)
+            QFAIL(qPrintable(reason));
+        QSKIP(qPrintable(reason));
+    }
+
+    const passwd *user = getpwuid(getuid());
+    QVERIFY(user);
+    QDir out(u"/var/spool/quendra-test-pdf/"_qs + QString::fromLocal8Bit(user->pw_name));
+    const QStringList earlier = out.entryList({u"*.pdf"_qs}, QDir::Files);
+
+    // Only this process sees the queue as its default printer.
+    printing::CardPrinter::install(nullptr);
+    const QByteArray saved = qgetenv("PRINTER");
+    qputenv("PRINTER", queue.toLocal8Bit());
+    QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), queue);
+    const QPoint origin = [&] {
+        QPrinter p(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        return p.pageLayout().paintRectPixels(96).topLeft();
+    }();
+    window->fill();
+    QTest::mouseClick(window->stampa, Qt::LeftButton);
+    qputenv("PRINTER", saved);
+    QCOMPARE(notifier->events, QStringList());
+    QCOMPARE(stateOf(*window), before);
+
+    // Wait, bounded, for the PDF the queue writes, and turn its page into pixels at 96 dpi.
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString png = work.filePath(u"page"_qs);
+    QElapsedTimer clock;
+    clock.start();
+    bool converted = false;
+    while (!converted && clock.elapsed() < 60000) {
+        QTest::qWait(250);
+        out.refresh();
+        for (const QString &name : out.entryList({u"*.pdf"_qs}, QDir::Files)) {
+            if (earlier.contains(name))
+                continue;
+            QProcess pdftoppm;
+            pdftoppm.start(u"pdftoppm"_qs, {u"-r"_qs, u"96"_qs, u"-png"_qs, u"-singlefile"_qs,
+                                            out.filePath(name), png});
+            converted = pdftoppm.waitForFinished(30000) && pdftoppm.exitCode() == 0;
+        }
+    }
+    QVERIFY2(converted, "no PDF from the queue within 60 s");
+    const QImage page(png + u".png"_qs);
+    QVERIFY(!page.isNull());
+    page.save(QDir::temp().filePath(u"quendra-printed-page.png"_qs));
+
+    auto pixel = [&](int x, int y) { return page.pixelColor(origin + QPoint(x, y) / 15); };
+    QVERIFY(near(pixel(7000, 1450), cardGreen, 40));
+    QVERIFY(near(pixel(3000, 900), cardGreen, 40));
+    QVERIFY(near(pixel(7100, 3000), Qt::white, 10));
+    QVERIFY(near(pixel(3000, 4200 - 100), Qt::white, 10));
+    QVERIFY(near(pixel(7400, 4680), windowGrey, 20));
+    // Beyond the card: paper.
+    QVERIFY(near(pixel(7440 + 60, 2000), Qt::white, 10));
+    QVERIFY(near(pixel(3000, 4725 + 60), Qt::white, 10));
+    for (const QRect &r : strip) {
+        const QRect onPage(origin + r.topLeft() / 15, r.size() / 15);
+        QCOMPARE(darkPixels(page, onPage), 0);
+        QVERIFY(strayPixels(page, onPage.adjusted(1, 1, -1, -1), windowGrey) == 0);
+    }
+    const QRect surname(origin + cognomeText.topLeft() / 15, cognomeText.size() / 15);
+    QVERIFY(darkPixels(page, surname) > 20);
+#endif
+}
+
+QTEST_MAIN(TestPrint)
+#include "test_print.moc"
