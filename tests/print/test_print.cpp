@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
@@ -196,6 +197,65 @@ const QList<QRect> strip = {QRect(2685, 4320, 1410, 315), QRect(4200, 4320, 1410
 const QRect cognomeText(1860, 2320, 3500, 210);
 const QRect codiceText(1860, 1790, 4880, 250);
 
+// A 1200 dpi device that records what is painted on it.
+class RecordingEngine final : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawTextItem(const QPointF &, const QTextItem &item) override {
+        texts << item.text();
+        textScale = painter()->deviceTransform().m11();
+    }
+    void drawPixmap(const QRectF &, const QPixmap &pixmap, const QRectF &) override {
+        largestImage = largestImage.expandedTo(pixmap.size());
+    }
+    void drawImage(const QRectF &, const QImage &image, const QRectF &,
+                   Qt::ImageConversionFlags) override {
+        largestImage = largestImage.expandedTo(image.size());
+    }
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath &) override {}
+    QStringList texts;
+    double textScale = 0;
+    QSize largestImage;
+};
+
+class RecordingDevice final : public QPaintDevice {
+public:
+    static constexpr int dpi = 1200;
+    QPaintEngine *paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return 8 * dpi;
+        case PdmHeight:
+            return 11 * dpi;
+        case PdmWidthMM:
+            return 203;
+        case PdmHeightMM:
+            return 279;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return dpi;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+    mutable RecordingEngine engine;
+};
+
 const QStringList stepNames = {
     u"hide cmdStampa"_qs, u"hide cmdElabora"_qs,     u"hide cmdEsci"_qs,
     u"border none"_qs,    u"hide Label6"_qs,         u"repaint"_qs,
@@ -204,6 +264,27 @@ const QStringList stepNames = {
     u"repaint"_qs};
 
 const QString failureText = u"Impossibile stampare."_qs;
+
+// Names the default printer for this process only, until it goes out of scope.
+class DefaultPrinterOverride {
+public:
+    explicit DefaultPrinterOverride(const QByteArray &queue)
+        : wasSet(qEnvironmentVariableIsSet("PRINTER")), saved(qgetenv("PRINTER")) {
+        qputenv("PRINTER", queue);
+    }
+    ~DefaultPrinterOverride() {
+        if (wasSet)
+            qputenv("PRINTER", saved);
+        else
+            qunsetenv("PRINTER");
+    }
+    DefaultPrinterOverride(const DefaultPrinterOverride &) = delete;
+    DefaultPrinterOverride &operator=(const DefaultPrinterOverride &) = delete;
+
+private:
+    bool wasSet;
+    QByteArray saved;
+};
 
 } // namespace
 
@@ -310,21 +391,18 @@ private slots:
         }
     }
 
-    void imageIsRenderedNotEnlarged() {
-        // Text rendered at 288 dpi has far more distinct edges than a 96 dpi grab scaled up
-        // three times: compare the surname's ink at both.
+    void widgetsAreRenderedAtDeviceResolution() {
+        // Text reaches the printer as text, scaled to its resolution, and no picture of the
+        // whole window is blown up instead.
         window->fill();
-        QTest::mouseClick(window->stampa, Qt::LeftButton);
-        const QImage printed = printer->image.copy(area(cognomeText));
-        const QImage screen = window->grab(twips(1860, 2320, 3500, 210)).toImage();
-        const QImage enlarged =
-            screen.scaled(printed.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        int differing = 0;
-        for (int y = 0; y < printed.height(); ++y)
-            for (int x = 0; x < printed.width(); ++x)
-                if (!near(printed.pixelColor(x, y), enlarged.pixelColor(x, y), 60))
-                    ++differing;
-        QVERIFY2(differing > 50, qPrintable(QString::number(differing)));
+        RecordingDevice device;
+        QVERIFY(printing::renderClientArea(*window, device));
+        const RecordingEngine &engine = device.engine;
+        for (const QString &text : {u"ROSSI"_qs, u"RSSMRA80A01H501U"_qs, u"01/01/1980"_qs})
+            QVERIFY2(engine.texts.contains(text), qPrintable(engine.texts.join(u'|')));
+        QCOMPARE(engine.textScale, RecordingDevice::dpi / 96.0);
+        QVERIFY2(engine.largestImage.width() < window->width() / 2,
+                 qPrintable(QString::number(engine.largestImage.width())));
     }
 
     void failedPrintIsReportedOnce() {
@@ -388,12 +466,10 @@ private slots:
     void noDefaultPrinterFails() {
         // The real printer, with the default pointed at a queue that does not exist.
         printing::CardPrinter::install(nullptr);
-        const QByteArray saved = qgetenv("PRINTER");
-        qputenv("PRINTER", "QuendraNoSuchPrinter");
+        const DefaultPrinterOverride noPrinter("QuendraNoSuchPrinter");
         if (!QPrinterInfo::defaultPrinter().isNull())
             QSKIP("this system still names a default printer");
         QTest::mouseClick(window->stampa, Qt::LeftButton);
-        qputenv("PRINTER", saved);
         QCOMPARE(notifier->events, QStringList({u"beep"_qs, failureText}));
         QCOMPARE(stateOf(*window), before);
     }
@@ -426,8 +502,7 @@ void TestPrint::printsOnRealPdfQueue() {
 
     // Only this process sees the queue as its default printer.
     printing::CardPrinter::install(nullptr);
-    const QByteArray saved = qgetenv("PRINTER");
-    qputenv("PRINTER", queue.toLocal8Bit());
+    const DefaultPrinterOverride testQueue(queue.toLocal8Bit());
     QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), queue);
     const QPoint origin = [&] {
         QPrinter p(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
@@ -435,7 +510,6 @@ void TestPrint::printsOnRealPdfQueue() {
     }();
     window->fill();
     QTest::mouseClick(window->stampa, Qt::LeftButton);
-    qputenv("PRINTER", saved);
     QCOMPARE(notifier->events, QStringList());
     QCOMPARE(stateOf(*window), before);
 
