@@ -4,7 +4,9 @@
 
 namespace app {
 
-QString title() { return QStringLiteral("Quendra"); }
+QString title() {
+    return QStringLiteral("Quendra");
+}
 
 Version version() {
     return {QUENDRA_VERSION_MAJOR, QUENDRA_VERSION_MINOR, QUENDRA_VERSION_PATCH};
@@ -14,6 +16,8 @@ QString versionText(Version v) {
     return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision);
 }
 
-QString versionText() { return versionText(version()); }
+QString versionText() {
+    return versionText(version());
+}
 
 } // namespace app

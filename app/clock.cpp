@@ -15,7 +15,9 @@ std::unique_ptr<Clock> &current() {
 
 } // namespace
 
-const Clock &Clock::instance() { return *current(); }
+const Clock &Clock::instance() {
+    return *current();
+}
 
 std::unique_ptr<Clock> Clock::install(std::unique_ptr<Clock> clock) {
     std::unique_ptr<Clock> previous = std::move(current());

@@ -25,7 +25,9 @@ std::unique_ptr<Notifier> &current() {
 
 } // namespace
 
-Notifier &Notifier::instance() { return *current(); }
+Notifier &Notifier::instance() {
+    return *current();
+}
 
 std::unique_ptr<Notifier> Notifier::install(std::unique_ptr<Notifier> notifier) {
     std::unique_ptr<Notifier> previous = std::move(current());

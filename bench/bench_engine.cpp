@@ -21,13 +21,13 @@ struct Person {
 // A fixed, varied set: short and long names, blanks, apostrophes, accents, both sexes.
 std::vector<Person> people() {
     const std::array<const char16_t *, 16> surnames = {
-        u"Rossi",      u"Lo",         u"D'Avenzo",  u"Ai",       u"Pavoretti",  u"De Luca",
-        u"Nicolò",     u"Bianchi",    u"Esposito",  u"Ferrari",  u"Russo",      u"Romano",
-        u"Colombo",    u"Dell'Acqua", u"Xu",        u"Santangelo"};
+        u"Rossi",   u"Lo",         u"D'Avenzo", u"Ai",        u"Pavoretti", u"De Luca",
+        u"Nicolò",  u"Bianchi",    u"Esposito", u"Ferrari",   u"Russo",     u"Romano",
+        u"Colombo", u"Dell'Acqua", u"Xu",       u"Santangelo"};
     const std::array<const char16_t *, 16> names = {
-        u"Mario",      u"Ida",     u"Anna Maria", u"Io",      u"Gianfranco", u"Giuseppe",
-        u"Nicolò",     u"Cristina", u"Francesca", u"Luca",    u"Giovanni",   u"Chiara",
-        u"Maria Rosa", u"Alessandro", u"Yu",     u"Pierpaolo"};
+        u"Mario",      u"Ida",        u"Anna Maria", u"Io",       u"Gianfranco", u"Giuseppe",
+        u"Nicolò",     u"Cristina",   u"Francesca",  u"Luca",     u"Giovanni",   u"Chiara",
+        u"Maria Rosa", u"Alessandro", u"Yu",         u"Pierpaolo"};
     const std::array<const char16_t *, 8> codes = {u"H501", u"F205", u"A001", u"L219",
                                                    u"D704", u"Z404", u"G273", u"C351"};
     std::vector<Person> set;
@@ -53,9 +53,9 @@ void BM_CalcoloCodFis(benchmark::State &state) {
 BENCHMARK(BM_CalcoloCodFis);
 
 void BM_ReadDate(benchmark::State &state) {
-    const QStringList texts = {u"05/03/1980"_qs, u"5-3-1980"_qs,  u"5.3.80"_qs,
+    const QStringList texts = {u"05/03/1980"_qs,   u"5-3-1980"_qs,    u"5.3.80"_qs,
                                u"5 marzo 1980"_qs, u"05-mar-1980"_qs, u"1980-03-05"_qs,
-                               u"31/04/1980"_qs, u"abc"_qs};
+                               u"31/04/1980"_qs,   u"abc"_qs};
     qsizetype i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::readDate(texts[i++ % texts.size()]));

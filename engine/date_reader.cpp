@@ -15,9 +15,15 @@ struct Token {
     QStringView text;
 };
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-bool isPunctuation(QChar c) { return c == u'/' || c == u'-' || c == u'.'; }
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+bool isPunctuation(QChar c) {
+    return c == u'/' || c == u'-' || c == u'.';
+}
 
 // Splits into digit runs, letter runs and separators. A separator is one of "/-." with
 // blanks allowed around it, or a run of blanks alone (kept as a single blank).
@@ -108,8 +114,8 @@ std::optional<QDate> readDate(QStringView text) {
     }
 
     const auto day = number(first, 1, 2);
-    const auto month = second.kind == Token::Letters ? monthFromName(second.text)
-                                                     : number(second, 1, 2);
+    const auto month =
+        second.kind == Token::Letters ? monthFromName(second.text) : number(second, 1, 2);
     if (!day || !month || third.kind != Token::Digits)
         return std::nullopt;
     int year;

@@ -4,6 +4,7 @@
 #include "main_window/card_printer.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 namespace printing {
@@ -50,19 +51,32 @@ bool setBorderStyle(QWidget &window, BorderStyle style) {
     const bool frameless = style == BorderStyle::None;
     if (window.windowFlags().testFlag(Qt::FramelessWindowHint) == frameless)
         return true;
+    // Qt drops the frameless hint while title-bar buttons are asked for, so the window goes
+    // bare, and the flags of its fixed border are kept on it to be put back.
+    const char *const borderFlags = "fixedBorderFlags";
+    Qt::WindowFlags flags;
+    if (frameless) {
+        window.setProperty(borderFlags, int(window.windowFlags()));
+        flags = Qt::Window | Qt::FramelessWindowHint;
+    } else {
+        const QVariant kept = window.property(borderFlags);
+        flags = kept.isValid() ? Qt::WindowFlags(kept.toInt())
+                               : window.windowFlags() & ~Qt::FramelessWindowHint;
+        window.setProperty(borderFlags, QVariant());
+    }
     // Changing the flags re-creates the native window and hides it; put it back where it was,
     // with the focus where it was (else activation would tab into the first text box).
     const QRect client = window.geometry();
     const bool wasVisible = window.isVisible();
     const QPointer<QWidget> focused = window.focusWidget();
-    window.setWindowFlag(Qt::FramelessWindowHint, frameless);
+    window.setWindowFlags(flags);
     window.setFixedSize(client.size());
     window.setGeometry(client);
     if (wasVisible)
         window.show();
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
-    return true;
+    return window.windowFlags().testFlag(Qt::FramelessWindowHint) == frameless;
 }
 
 PrintSequence cardPrintSequence(QWidget &window) {

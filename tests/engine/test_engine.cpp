@@ -29,7 +29,9 @@ private slots:
 };
 
 namespace {
-QDate d(int day, int month, int year) { return QDate(year, month, day); }
+QDate d(int day, int month, int year) {
+    return QDate(year, month, day);
+}
 } // namespace
 
 void TestEngine::fiscalCode_data() {
@@ -62,8 +64,8 @@ void TestEngine::fiscalCode_data() {
                                 << u"LOXDIA84C41T"_qs;
     QTest::newRow("code lower case") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs
                                      << u"h501"_qs << u"LOXDIA84C41h501J"_qs;
-    QTest::newRow("code of 6") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs
-                               << u"H501XY"_qs << u"LOXDIA84C41H501XYN"_qs;
+    QTest::newRow("code of 6") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs << u"H501XY"_qs
+                               << u"LOXDIA84C41H501XYN"_qs;
 }
 
 void TestEngine::fiscalCode() {
@@ -173,8 +175,7 @@ void TestEngine::checkLetterRule() {
     const QChar base = engine::checkLetter(u"LOXDIA84C41");
     QCOMPARE(base, QChar(u'T'));
     QCOMPARE(engine::checkLetter(u"LOXDIA84C41?"), QChar(u'T' + 3));
-    QCOMPARE(engine::checkLetter(u"LOXDIA84C41H501"),
-             engine::checkLetter(u"LOXDIA84C41H501ZZZZ"));
+    QCOMPARE(engine::checkLetter(u"LOXDIA84C41H501"), engine::checkLetter(u"LOXDIA84C41H501ZZZZ"));
     // The first worked row: 74 + 56 = 130, 130 mod 26 = 0.
     QCOMPARE(engine::checkLetter(u"PVRGFR75P07H501"), QChar(u'A'));
 }

@@ -1,13 +1,12 @@
 #include "app/notifier.h"
 #include "main_window/card_printer.h"
+#include "main_window/form1.h"
 #include "main_window/print_sequence.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPaintEngine>
 #include <QPainter>
@@ -30,78 +29,29 @@
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
-QRect twips(int left, int top, int width, int height) {
-    return {left / twipsPerPixel, top / twipsPerPixel, width / twipsPerPixel,
-            height / twipsPerPixel};
-}
-
 const QColor windowGrey(224, 224, 224);
 const QColor cardGreen(0, 192, 0);
 
-// Stands in for the main window: same client size, the same controls by name at their places,
-// the white card with its green band painted behind them.
-class CardWindow final : public QWidget {
+// The main window on the shipped register, with handles on what the tests press and read.
+class CardWindow final : public Form1 {
 public:
-    CardWindow() {
-        setWindowTitle(u" Quendra"_qs);
-        setFixedSize(7440 / twipsPerPixel, 4725 / twipsPerPixel);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, windowGrey);
-        setPalette(p);
-        auto field = [this](const char *name, QRect where) {
-            auto *edit = new QLineEdit(this);
-            edit->setObjectName(QString::fromLatin1(name));
-            edit->setGeometry(where);
-            return edit;
-        };
-        codice = field("txtCodiceFiscale", twips(1800, 1740, 4995, 350));
-        cognome = field("txtCognome", twips(1800, 2280, 3615, 285));
-        nome = field("txtNome", twips(1800, 2580, 3615, 285));
-        data = field("txtDataNascita", twips(1800, 2880, 1575, 285));
-        luogo = field("Text1", twips(1800, 3540, 4275, 285));
-        provincia = field("Text2", twips(6240, 3540, 435, 285));
-        auto *sesso = new QComboBox(this);
-        sesso->setObjectName(u"cboSesso"_qs);
-        sesso->addItems({u"M"_qs, u"F"_qs});
-        sesso->setGeometry(twips(6360, 2460, 675, 315));
-        auto *label6 = new QLabel(u"Aggiornato al 2 Marzo 2007"_qs, this);
-        label6->setObjectName(u"Label6"_qs);
-        label6->setGeometry(twips(240, 4420, 2295, 255));
-        auto button = [this](const char *name, const QString &text, QRect where) {
-            auto *b = new QPushButton(text, this);
-            b->setObjectName(QString::fromLatin1(name));
-            b->setGeometry(where);
-            return b;
-        };
-        button("cmdElabora", u"&Elabora"_qs, twips(2685, 4320, 1410, 315));
-        stampa = button("cmdStampa", u"&Stampa"_qs, twips(4200, 4320, 1410, 315));
-        button("cmdEsci", u"&Chiudi"_qs, twips(5880, 4320, 1095, 315));
-        connect(stampa, &QPushButton::clicked, this, [this] { printing::printCard(*this); });
+    CardWindow()
+        : Form1(QStringLiteral(QUENDRA_SHIPPED_REGISTER)),
+          stampa(findChild<QPushButton *>(u"cmdStampa"_qs)),
+          codice(findChild<QLineEdit *>(u"txtCodiceFiscale"_qs)) {}
+
+    // Types a person in and computes the code, as a user would.
+    bool fill() {
+        findChild<QLineEdit *>(u"txtCognome"_qs)->setText(u"Rossi"_qs);
+        findChild<QLineEdit *>(u"txtNome"_qs)->setText(u"Mario"_qs);
+        findChild<QLineEdit *>(u"txtDataNascita"_qs)->setText(u"01/01/1980"_qs);
+        QTest::keyClicks(findChild<QLineEdit *>(u"Text1"_qs), u"roma"_qs);
+        findChild<QPushButton *>(u"cmdElabora"_qs)->click();
+        return codice->text() == u"RSSMRA80A01H501U"_qs;
     }
 
-    void fill() {
-        codice->setText(u"RSSMRA80A01H501U"_qs);
-        cognome->setText(u"ROSSI"_qs);
-        nome->setText(u"MARIO"_qs);
-        data->setText(u"01/01/1980"_qs);
-        luogo->setText(u"ROMA"_qs);
-        provincia->setText(u"RM"_qs);
-    }
-
-    QLineEdit *codice, *cognome, *nome, *data, *luogo, *provincia;
-    QPushButton *stampa;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(twips(120, 120, 7215, 4095), 24, 24);
-        painter.setBrush(cardGreen);
-        painter.drawRect(twips(240, 240, 6975, 1335));
-    }
+    QPushButton *const stampa;
+    QLineEdit *const codice;
 };
 
 const QStringList controls = {u"cmdStampa"_qs, u"cmdElabora"_qs, u"cmdEsci"_qs, u"Label6"_qs};
@@ -110,6 +60,7 @@ const QStringList controls = {u"cmdStampa"_qs, u"cmdElabora"_qs, u"cmdEsci"_qs, 
 struct WindowState {
     QStringList visible;
     bool frameless = false;
+    Qt::WindowFlags flags;
     QRect geometry;
     bool operator==(const WindowState &) const = default;
 };
@@ -122,6 +73,7 @@ WindowState stateOf(const QWidget &window) {
             s.visible << name;
     }
     s.frameless = window.windowFlags().testFlag(Qt::FramelessWindowHint);
+    s.flags = window.windowFlags();
     s.geometry = window.geometry();
     return s;
 }
@@ -307,7 +259,6 @@ private slots:
         printer = fake.get();
         previousPrinter = printing::CardPrinter::install(std::move(fake));
         window = std::make_unique<CardWindow>();
-        window->move(200, 150);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         before = stateOf(*window);
@@ -336,7 +287,7 @@ private slots:
     }
 
     void successfulPrintLeavesWindowAsBefore() {
-        window->fill();
+        QVERIFY(window->fill());
         QTest::mouseClick(window->stampa, Qt::LeftButton);
         QCOMPARE(notifier->events, QStringList());
         QCOMPARE(printer->calls, 1);
@@ -352,6 +303,16 @@ private slots:
         QVERIFY(!window->codice->hasSelectedText());
     }
 
+    void accessKeyPrints() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        // The access key animates the click first.
+        QTRY_COMPARE(printer->calls, 1);
+        QCOMPARE(notifier->events, QStringList());
+        QCOMPARE(stateOf(*window), before);
+    }
+
     void printedImage_data() {
         QTest::addColumn<bool>("filled");
         QTest::newRow("filled card") << true;
@@ -360,7 +321,7 @@ private slots:
     void printedImage() {
         QFETCH(bool, filled);
         if (filled)
-            window->fill();
+            QVERIFY(window->fill());
         QTest::mouseClick(window->stampa, Qt::LeftButton);
         QCOMPARE(notifier->events, QStringList());
         const QImage &image = printer->image;
@@ -394,7 +355,7 @@ private slots:
     void widgetsAreRenderedAtDeviceResolution() {
         // Text reaches the printer as text, scaled to its resolution, and no picture of the
         // whole window is blown up instead.
-        window->fill();
+        QVERIFY(window->fill());
         RecordingDevice device;
         QVERIFY(printing::renderClientArea(*window, device));
         const RecordingEngine &engine = device.engine;
@@ -455,7 +416,7 @@ private slots:
     }
 
     void missingControlFailsItsStepsOnly() {
-        delete window->findChild<QWidget *>(u"Label6"_qs);
+        window->findChild<QWidget *>(u"Label6"_qs)->setObjectName(u"renamed"_qs);
         QTest::mouseClick(window->stampa, Qt::LeftButton);
         QCOMPARE(printer->calls, 1);
         QCOMPARE(notifier->events, QStringList({u"beep"_qs, failureText, u"beep"_qs, failureText}));
@@ -508,7 +469,7 @@ void TestPrint::printsOnRealPdfQueue() {
         QPrinter p(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         return p.pageLayout().paintRectPixels(96).topLeft();
     }();
-    window->fill();
+    QVERIFY(window->fill());
     QTest::mouseClick(window->stampa, Qt::LeftButton);
     QCOMPARE(notifier->events, QStringList());
     QCOMPARE(stateOf(*window), before);
@@ -539,7 +500,7 @@ void TestPrint::printsOnRealPdfQueue() {
 
     auto pixel = [&](int x, int y) { return page.pixelColor(origin + QPoint(x, y) / 15); };
     QVERIFY(near(pixel(7000, 1450), cardGreen, 40));
-    QVERIFY(near(pixel(3000, 900), cardGreen, 40));
+    QVERIFY(near(pixel(3000, 1450), cardGreen, 40));
     QVERIFY(near(pixel(7100, 3000), Qt::white, 10));
     QVERIFY(near(pixel(3000, 4200 - 100), Qt::white, 10));
     QVERIFY(near(pixel(7400, 4680), windowGrey, 20));

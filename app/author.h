@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The author's credit and addresses, shown by the main window's credit line and link labels,
+// the About dialog and the mail link. Placeholders: kept here only, so they change in one place.
+namespace app::author {
+
+inline QString name() {
+    return QStringLiteral("Mario Esempio");
+}
+inline QString email() {
+    return QStringLiteral("autore@example.org");
+}
+inline QString site() {
+    return QStringLiteral("https://quendra.example.org");
+}
+
+} // namespace app::author

@@ -1,0 +1,46 @@
+#include "register/birthplace_completion.h"
+#include "register/municipality_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+
+namespace {
+
+// Prefixes as a clerk types them: short, long, homonyms, misses and past the end.
+const QStringList kKeys = {u"r"_qs,       u"rom"_qs,           u"castro (l"_qs, u"forli'"_qs,
+                           u"san gio"_qs, u"sant'angelo d"_qs, u"xyz"_qs,       u"zzzz"_qs,
+                           u"a"_qs,       u"milano"_qs,        u"TORINO"_qs,    u"reggio "_qs};
+
+void BM_Seek(benchmark::State &state) {
+    municipality::RegisterDatabase db(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    municipality::RegisterRecordset rs(db, u"Comuni"_qs);
+    rs.setIndex(u"COMU_DESCR"_qs);
+    qsizetype i = 0;
+    for (auto _ : state) {
+        rs.seekGreaterOrEqual(kKeys[i++ % kKeys.size()]);
+        benchmark::DoNotOptimize(rs.noMatch() ? QString() : rs.field(u"COMU_COD"_qs));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Seek);
+
+// The decision of one key release, seek included, on the full register.
+void BM_CompletionKeyRelease(benchmark::State &state) {
+    municipality::RegisterDatabase db(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    municipality::RegisterRecordset rs(db, u"Comuni"_qs);
+    rs.setIndex(u"COMU_DESCR"_qs);
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const QString &key = kKeys[i++ % kKeys.size()];
+        const municipality::BirthplaceField field{key, municipality::TextColour::Black,
+                                                  key.left(key.size() - 1), 40};
+        benchmark::DoNotOptimize(municipality::completeBirthplace(field, &rs));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CompletionKeyRelease);
+
+} // namespace
+
+BENCHMARK_MAIN();

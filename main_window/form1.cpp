@@ -1,0 +1,428 @@
+#include "main_window/form1.h"
+
+#include "app/app_info.h"
+#include "app/author.h"
+#include "app/clock.h"
+#include "app/notifier.h"
+#include "engine/date_reader.h"
+#include "engine/fiscal_code.h"
+#include "main_window/print_sequence.h"
+#include "main_window/validity_colour.h"
+#include "register/birthplace_completion.h"
+#include "register/municipality_store.h"
+#include "resources/art.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+namespace {
+
+// Layout is kept in twips, 15 to a device-independent pixel, so the card keeps its proportions
+// on every screen scale.
+int px(int twips) {
+    return qRound(twips / 15.0);
+}
+QRect twips(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
+}
+QRectF twipsF(int left, int top, int width, int height) {
+    return QRectF(left / 15.0, top / 15.0, width / 15.0, height / 15.0);
+}
+
+const QColor kGrey(224, 224, 224);
+const QColor kNavy(0, 0, 128);
+const QColor kGreen(0, 192, 0);
+const QColor kLightGreen(192, 255, 192);
+const QColor kDarkGreen(0, 64, 0);
+const QColor kBlue(0, 0, 255);
+
+// MS Sans Serif where it exists, otherwise the nearest sans-serif face. Sizes in pixels:
+// 8.25 pt is 11 px and 9.75 pt is 13 px at 96 dots per inch.
+QFont sansSerif(int pixelSize, bool bold = false, bool underline = false) {
+    QFont font(QStringList{u"MS Sans Serif"_qs, u"Microsoft Sans Serif"_qs, u"Liberation Sans"_qs,
+                           u"Arial"_qs, u"DejaVu Sans"_qs});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+void setColours(QWidget &widget, QPalette::ColorRole backgroundRole, const QColor &background,
+                QPalette::ColorRole textRole, const QColor &text) {
+    QPalette palette = widget.palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (background.isValid())
+            palette.setColor(group, backgroundRole, background);
+        palette.setColor(group, textRole, text);
+    }
+    widget.setPalette(palette);
+}
+
+// The card: eight filled shapes without outlines, painted back to front.
+struct Shape {
+    enum Form { Rectangle, RoundedRectangle, Circle } form;
+    int left, top, width, height;
+    QColor fill;
+};
+const Shape kShapes[] = {
+    {Shape::RoundedRectangle, 120, 120, 7215, 4095, Qt::white}, // Shape2, the body
+    {Shape::Circle, 120, 3465, 735, 735, Qt::white},            // Shape4
+    {Shape::Rectangle, 6960, 1320, 255, 255, kGreen},           // Shape8
+    {Shape::Rectangle, 240, 1320, 255, 255, kGreen},            // Shape7
+    {Shape::Circle, 120, 120, 735, 735, Qt::white},             // Shape3
+    {Shape::Circle, 6570, 120, 735, 735, Qt::white},            // Shape5
+    {Shape::RoundedRectangle, 240, 240, 6975, 1335, kGreen},    // Shape1, the band
+    {Shape::Circle, 6570, 3465, 735, 735, Qt::white},           // Shape6
+};
+
+// Upper case letter by letter, like the engine: the text keeps its length and its blanks.
+QString upperCase(const QString &text) {
+    QString upper = text;
+    for (QChar &c : upper)
+        c = c.toUpper();
+    return upper;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent) : Form1(defaultRegisterPath(), parent) {}
+
+Form1::Form1(const QString &registerPath, QWidget *parent)
+    : QWidget(parent), registerPath_(registerPath) {
+    buildControls();
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+QString Form1::defaultRegisterPath() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u"/Comuni.mdb"_qs);
+}
+
+void Form1::buildControls() {
+    setObjectName(u"Form1"_qs);
+    setWindowTitle(u" Quendra"_qs);
+    setWindowIcon(art::windowIcon());
+    // Fixed border: no resizing, no maximising; system menu, minimise and close box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(px(7440), px(4725));
+    setAutoFillBackground(true);
+    setColours(*this, QPalette::Window, kGrey, QPalette::WindowText, Qt::black);
+    setFont(sansSerif(11));
+
+    const QFont bold = sansSerif(11, true);
+    const QCursor hand = art::handCursor();
+
+    auto lineEdit = [this, &bold](const QString &name, QRect geometry) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setGeometry(geometry);
+        edit->setFont(bold);
+        return edit;
+    };
+    txtCodiceFiscale = lineEdit(u"txtCodiceFiscale"_qs, twips(1800, 1740, 4995, 350));
+    txtCodiceFiscale->setReadOnly(true);
+    txtCodiceFiscale->setFont(sansSerif(13, true));
+    setColours(*txtCodiceFiscale, QPalette::Base, kLightGreen, QPalette::Text, kNavy);
+    txtCognome = lineEdit(u"txtCognome"_qs, twips(1800, 2280, 3615, 285));
+    txtNome = lineEdit(u"txtNome"_qs, twips(1800, 2580, 3615, 285));
+    txtDataNascita = lineEdit(u"txtDataNascita"_qs, twips(1800, 2880, 1575, 285));
+
+    cboSesso = new QComboBox(this);
+    cboSesso->setObjectName(u"cboSesso"_qs);
+    cboSesso->setEditable(false);
+    cboSesso->setGeometry(twips(6360, 2460, 675, 315));
+    cboSesso->setFont(bold);
+    setColours(*cboSesso, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
+    setColours(*cboSesso, QPalette::Button, Qt::white, QPalette::ButtonText, Qt::black);
+
+    Text1 = lineEdit(u"Text1"_qs, twips(1800, 3540, 4275, 285));
+    Text1->setMaxLength(40);
+    Text2 = lineEdit(u"Text2"_qs, twips(6240, 3540, 435, 285));
+    Text2->setReadOnly(true);
+    Text3 = lineEdit(u"Text3"_qs, twips(6120, 3120, 795, 285));
+    Text3->setFont(font());
+    Text3->setEnabled(false);
+    Text3->setFocusPolicy(Qt::NoFocus);
+    Text3->hide();
+
+    auto captionLabel = [this, &bold](const QString &name, const QString &text, QRect geometry) {
+        auto *label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setGeometry(geometry);
+        label->setFont(bold);
+        label->setAutoFillBackground(true);
+        setColours(*label, QPalette::Window, Qt::white, QPalette::WindowText, kNavy);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        // The layout drops trailing blanks of a right-aligned line; keep their room visible.
+        const qsizetype blanks = text.size() - text.trimmed().size();
+        label->setContentsMargins(0, 0, QFontMetrics(bold).horizontalAdvance(u' ') * blanks, 0);
+        return label;
+    };
+    Label5 = captionLabel(u"Label5"_qs, u"Codice Fiscale  "_qs, twips(440, 1800, 1335, 255));
+    lblTitolo = captionLabel(u"lblTitolo"_qs, u"Cognome  "_qs, twips(720, 2340, 1095, 255));
+    Label1 = captionLabel(u"Label1"_qs, u"Nome  "_qs, twips(720, 2640, 1095, 255));
+    Label3 = captionLabel(u"Label3"_qs, u"Sesso  "_qs, twips(5520, 2520, 855, 255));
+    Label2 = captionLabel(u"Label2"_qs, u"Data di nascita  "_qs, twips(360, 2940, 1455, 255));
+    Label4 = captionLabel(u"Label4"_qs, u"Luogo di nascita  "_qs, twips(180, 3600, 1635, 255));
+
+    lblCopyRightBy = new QLabel(this);
+    lblCopyRightBy->setObjectName(u"lblCopyRightBy"_qs);
+    lblCopyRightBy->setGeometry(twips(480, 600, 3735, 375));
+    lblCopyRightBy->setWordWrap(true);
+    lblCopyRightBy->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setColours(*lblCopyRightBy, QPalette::Window, QColor(), QPalette::WindowText,
+               palette().color(QPalette::HighlightedText));
+
+    // Link labels: sized to their caption from their left and top.
+    auto linkLabel = [this, &hand](const QString &name, const QString &text, QRect geometry,
+                                   const QString &toolTip) {
+        auto *label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setFont(sansSerif(11, false, true));
+        setColours(*label, QPalette::Window, QColor(), QPalette::WindowText, kBlue);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setTextFormat(Qt::PlainText);
+        label->setGeometry(geometry);
+        label->adjustSize();
+        label->setCursor(hand);
+        label->setToolTip(toolTip);
+        label->installEventFilter(this);
+        return label;
+    };
+    lblIndirizzo = linkLabel(u"lblIndirizzo"_qs, app::author::email(), twips(1005, 915, 1845, 195),
+                             u"Fai clic per scrivere all'autore"_qs);
+    lblSito = linkLabel(u"lblSito"_qs, app::author::site(), twips(1005, 1230, 2295, 195),
+                        u"Fai clic per visitare il sito"_qs);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(u"Image1"_qs);
+    Image1->setPixmap(art::aboutPicture());
+    Image1->setGeometry(twips(4320, 360, 2355, 1020));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setCursor(hand);
+    Image1->setToolTip(u"Informazioni su..."_qs);
+    Image1->installEventFilter(this);
+
+    Label6 = new QLabel(u"Aggiornato al 2 Marzo 2007"_qs, this);
+    Label6->setObjectName(u"Label6"_qs);
+    Label6->setGeometry(twips(240, 4420, 2295, 255));
+    Label6->setWordWrap(true);
+    Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label6->setAutoFillBackground(true);
+    setColours(*Label6, QPalette::Window, kGrey, QPalette::WindowText, kDarkGreen);
+
+    auto button = [this](const QString &name, const QString &text, QRect geometry) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setGeometry(geometry);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdElabora = button(u"cmdElabora"_qs, u"&Elabora"_qs, twips(2685, 4320, 1410, 315));
+    cmdElabora->setFont(bold);
+    cmdStampa = button(u"cmdStampa"_qs, u"&Stampa"_qs, twips(4200, 4320, 1410, 315));
+    cmdEsci = button(u"cmdEsci"_qs, u"&Chiudi"_qs, twips(5880, 4320, 1095, 315));
+
+    connect(cmdElabora, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
+    connect(cmdStampa, &QPushButton::clicked, this, &Form1::cmdStampa_Click);
+    connect(cmdEsci, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
+    // Esc anywhere in the window presses the close button.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, cmdEsci, &QPushButton::click);
+    txtDataNascita->installEventFilter(this);
+    Text1->installEventFilter(this);
+
+    QWidget *const order[] = {txtCognome, txtNome,   txtDataNascita, cboSesso,         Text1,
+                              cmdElabora, cmdStampa, cmdEsci,        txtCodiceFiscale, Text2};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    // Nothing else takes the focus.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setFocusPolicy(Qt::NoFocus);
+
+    const QRect screenArea = screen()->availableGeometry();
+    move(screenArea.center() - rect().center());
+    txtCognome->setFocus();
+}
+
+void Form1::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const Shape &shape : kShapes) {
+        const QRectF r = twipsF(shape.left, shape.top, shape.width, shape.height);
+        painter.setBrush(shape.fill);
+        switch (shape.form) {
+        case Shape::Rectangle:
+            painter.drawRect(r);
+            break;
+        case Shape::RoundedRectangle: {
+            // The corner's curve spans a third of the shorter side.
+            const qreal radius = std::min(r.width(), r.height()) / 6;
+            painter.drawRoundedRect(r, radius, radius);
+            break;
+        }
+        case Shape::Circle:
+            painter.drawEllipse(r);
+            break;
+        }
+    }
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == txtDataNascita && event->type() == QEvent::FocusOut) {
+        // Only a move inside the window; switching to another window or a menu is no leaving.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtDataNascita_LostFocus();
+    } else if (watched == Text1 && event->type() == QEvent::KeyRelease) {
+        // Every key, auto-repeated ones and modifiers included.
+        Text1_KeyUp();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        if (mouse->button() == Qt::LeftButton && widget &&
+            widget->rect().contains(mouse->position().toPoint())) {
+            if (watched == Image1)
+                Image1_Click();
+            else if (watched == lblSito)
+                lblSito_Click();
+            else if (watched == lblIndirizzo)
+                lblIndirizzo_Click();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::Form_Load() {
+    lblCopyRightBy->setText(u"Copyright \u00A9 2001-"_qs + app::endYear() + u"  "_qs +
+                            app::author::name());
+
+    cboSesso->addItem(u"M"_qs);
+    cboSesso->addItem(u"F"_qs);
+    cboSesso->setCurrentIndex(0);
+
+    // Whatever opened stays held; what comes after a failure is not done.
+    try {
+        database_ = std::make_unique<municipality::RegisterDatabase>(registerPath_);
+        recordset_ = std::make_unique<municipality::RegisterRecordset>(*database_, u"Comuni"_qs);
+        recordset_->setIndex(u"COMU_DESCR"_qs);
+    } catch (const municipality::StoreError &error) {
+        app::Notifier::instance().message(this, u"Errore n° "_qs + QString::number(error.number) +
+                                                    u' ' + error.description);
+    }
+}
+
+void Form1::rejectEntry(const QString &message) {
+    app::Notifier &notifier = app::Notifier::instance();
+    notifier.beep();
+    notifier.message(this, message);
+}
+
+void Form1::cmdElabora_Click() {
+    if (txtCognome->text().isEmpty())
+        return rejectEntry(u"Cognome non valido."_qs);
+    if (txtNome->text().isEmpty())
+        return rejectEntry(u"Nome non valido."_qs);
+    const std::optional<QDate> birthDate = engine::readDate(txtDataNascita->text());
+    if (!birthDate)
+        return rejectEntry(u"Data di nascita non valida."_qs);
+    if (Text1->text().isEmpty())
+        return rejectEntry(u"Immettere il luogo di nascita."_qs);
+    // A birthplace the register does not know ("?"), or that never reached it (empty), has no
+    // cadastral code: no code can be computed, and a shortened one must not look like one.
+    const QString municipalityCode = municipality::trimBlanks(Text3->text());
+    if (municipalityCode.isEmpty() || municipalityCode == u"?")
+        return rejectEntry(u"Comune non in elenco"_qs);
+
+    txtCognome->setText(upperCase(txtCognome->text()));
+    txtNome->setText(upperCase(txtNome->text()));
+    txtCodiceFiscale->setText(CalcoloCodFis(txtCognome->text(), txtNome->text(), *birthDate,
+                                            cboSesso->currentText(), municipalityCode));
+}
+
+void Form1::txtDataNascita_LostFocus() {
+    const bool isDate = engine::readDate(txtDataNascita->text()).has_value();
+    validity::setTextColour(*txtDataNascita,
+                            isDate ? validity::TextColour::Black : validity::TextColour::DarkRed);
+}
+
+void Form1::cmdEsci_Click() {
+    // Recordset first, then its database; the program ends whatever closing says.
+    try {
+        if (recordset_)
+            recordset_->close();
+    } catch (const municipality::StoreError &) {
+    }
+    recordset_.reset();
+    try {
+        if (database_)
+            database_->close();
+    } catch (const municipality::StoreError &) {
+    }
+    database_.reset();
+    QCoreApplication::quit();
+}
+
+// About dialog: shows it, modeless, one instance.
+void Form1::Text1_KeyUp() {
+    using municipality::CompletionAction;
+    const municipality::BirthplaceField field{Text1->text(), validity::textColour(*Text1),
+                                              Text1->property("Tag").toString(),
+                                              Text1->maxLength()};
+    for (const CompletionAction &action : completeBirthplace(field, recordset_.get())) {
+        switch (action.kind) {
+        case CompletionAction::SetText:
+            Text1->setText(action.text);
+            break;
+        case CompletionAction::SetSelection:
+            Text1->setSelection(action.start, action.length);
+            break;
+        case CompletionAction::SetProvince:
+            Text2->setText(action.text);
+            break;
+        case CompletionAction::SetCode:
+            Text3->setText(action.text);
+            break;
+        case CompletionAction::ShowMissMessage:
+        case CompletionAction::ShowError:
+            app::Notifier::instance().message(this, action.text);
+            break;
+        case CompletionAction::FocusField:
+            Text1->setFocus(Qt::OtherFocusReason);
+            break;
+        case CompletionAction::SetColour:
+            validity::setTextColour(*Text1, action.colour);
+            break;
+        case CompletionAction::SetTag:
+            Text1->setProperty("Tag", action.text);
+            break;
+        }
+    }
+}
+
+// Prints the card without its buttons and Label6; each failing step says so and the rest runs.
+void Form1::cmdStampa_Click() {
+    printing::printCard(*this);
+}
+
+void Form1::Image1_Click() {}
+
+// Link opener: the author's web site.
+void Form1::lblSito_Click() {}
+
+// Link opener: a mail to the author.
+void Form1::lblIndirizzo_Click() {}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace municipality {
+class RegisterDatabase;
+class RegisterRecordset;
+} // namespace municipality
+
+// The main window, drawn like the paper tax-code card. Creating it runs the load step: the
+// credit line, the sex list and the municipality register, which the window holds until its
+// close button.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Opens "Comuni.mdb" in the program's folder.
+    explicit Form1(QWidget *parent = nullptr);
+    // Opens the register at registerPath instead (tests use their own registers).
+    explicit Form1(const QString &registerPath, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // The register as the load step left it: null where opening failed or after the close
+    // button.
+    municipality::RegisterDatabase *registerDatabase() const { return database_.get(); }
+    municipality::RegisterRecordset *registerRecordset() const { return recordset_.get(); }
+
+    // "Comuni.mdb" in the program's folder, in the platform's notation.
+    static QString defaultRegisterPath();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void Form_Load();
+    void cmdElabora_Click();
+    void txtDataNascita_LostFocus();
+    void cmdEsci_Click();
+
+    // Birthplace completion, on every key release in Text1 (from eventFilter()).
+    void Text1_KeyUp();
+
+    // Printing the card (also by its access key, Alt+S).
+    void cmdStampa_Click();
+
+    // Clicks on the picture and the two link labels arrive here through eventFilter().
+    void Image1_Click();
+    void lblSito_Click();
+    void lblIndirizzo_Click();
+
+private:
+    void buildControls();
+    // Beep and the message; the compute request then stops.
+    void rejectEntry(const QString &message);
+
+    QString registerPath_;
+    // Declared in this order so that the recordset goes before its database.
+    std::unique_ptr<municipality::RegisterDatabase> database_;
+    std::unique_ptr<municipality::RegisterRecordset> recordset_;
+
+    // Controls (owned by the window as their parent).
+    QLineEdit *txtCodiceFiscale = nullptr;
+    QLineEdit *txtCognome = nullptr;
+    QLineEdit *txtNome = nullptr;
+    QLineEdit *txtDataNascita = nullptr;
+    QComboBox *cboSesso = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *lblTitolo = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *lblCopyRightBy = nullptr;
+    QLabel *lblIndirizzo = nullptr;
+    QLabel *lblSito = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *Label6 = nullptr;
+    QPushButton *cmdElabora = nullptr;
+    QPushButton *cmdStampa = nullptr;
+    QPushButton *cmdEsci = nullptr;
+};

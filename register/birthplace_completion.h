@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace municipality {
+
+class RegisterRecordset;
+
+// The text colour of an entry field: the platform's default until first set, then black
+// (usable) or dark red (not usable). The default counts as neither.
+enum class TextColour { Default, Black, DarkRed };
+
+// What a key release in the birthplace field starts from, as the field holds it.
+struct BirthplaceField {
+    QString text;
+    TextColour colour = TextColour::Default;
+    QString tag; // the trimmed text at the end of the previous key release
+    qsizetype maxLength = 40;
+};
+
+// One thing the key release does to the window, in the order it must be done.
+struct CompletionAction {
+    enum Kind {
+        SetText,         // the birthplace field's text
+        SetSelection,    // start, length
+        SetProvince,     // Text2
+        SetCode,         // Text3
+        ShowMissMessage, // "Comune non in elenco", modal
+        FocusField,      // give the focus back to the birthplace field
+        SetColour,       // the birthplace field's text colour
+        SetTag,
+        ShowError, // "FasMsg: " + number + " " + description; nothing follows it
+    };
+    Kind kind;
+    QString text = {};
+    qsizetype start = 0;
+    qsizetype length = 0;
+    TextColour colour = TextColour::Default;
+};
+
+inline const QString kMissMessage = QStringLiteral("Comune non in elenco");
+
+// The birthplace completion of one key release: looks the trimmed text up in the register
+// (recordset may be null when the register never opened) and says what to write.
+std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
+                                                 RegisterRecordset *recordset);
+
+// The text without leading and trailing blanks (blanks only: tabs and the like are kept).
+QString trimBlanks(const QString &text);
+
+} // namespace municipality

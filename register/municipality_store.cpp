@@ -1,0 +1,274 @@
+#include "register/municipality_store.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace municipality {
+namespace {
+
+[[noreturn]] void fail(int number, const QString &description) {
+    throw StoreError{number, description};
+}
+
+QString quoted(const QString &path) {
+    return u"'"_qs + path + u"'"_qs;
+}
+
+// Maps an SQLite failure to the store's number and an Italian text naming the file.
+[[noreturn]] void failFromSqlite(int code, const QString &path, const QString &what) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        fail(error::Locked, u"Il file "_qs + quoted(path) +
+                                u" è bloccato da un altro processo; riprovare più tardi."_qs);
+    case SQLITE_NOTADB:
+        fail(error::NotADatabase,
+             u"Il file "_qs + quoted(path) + u" non è un database del registro dei comuni."_qs);
+    case SQLITE_CORRUPT:
+        fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato."_qs);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        fail(error::AccessDenied,
+             u"Impossibile aprire il file "_qs + quoted(path) + u": accesso negato."_qs);
+    default:
+        fail(error::ReadFailed,
+             u"Errore di lettura del file "_qs + quoted(path) + u" ("_qs + what + u")."_qs);
+    }
+}
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql, const QString &path) {
+        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+        if (rc != SQLITE_OK)
+            failFromSqlite(rc, path, QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // True while there is a row; throws on failure.
+    bool step(const QString &path) {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        failFromSqlite(rc, path, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+    }
+    void bind(int index, const QString &text) {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT);
+    }
+    QString text(int column) const {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
+    }
+
+private:
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
+// Quotes an identifier for SQL, so that a table or index name is never read as SQL.
+QByteArray identifier(const QString &name) {
+    QByteArray quotedName = name.toUtf8();
+    quotedName.replace('"', "\"\"");
+    return '"' + quotedName + '"';
+}
+
+constexpr const char *kFields[] = {"COMU_DESCR", "COMU_PROV", "COMU_COD"};
+
+} // namespace
+
+// --- RegisterDatabase ---------------------------------------------------------------------------
+
+RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        fail(error::FileNotFound, u"Impossibile trovare il file "_qs + quoted(path) + u"."_qs);
+    if (!info.isReadable())
+        fail(error::AccessDenied,
+             u"Impossibile aprire il file "_qs + quoted(path) + u": accesso negato."_qs);
+    // SQLite takes an empty file for an empty database: that is no register either.
+    if (info.size() == 0)
+        fail(error::NotADatabase,
+             u"Il file "_qs + quoted(path) + u" non è un database del registro dei comuni."_qs);
+
+    // Read-only and never created: the register is not ours to write.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        close();
+        failFromSqlite(rc, path, QStringLiteral("open"));
+    }
+    sqlite3_busy_timeout(db_, 250);
+    try {
+        // Reads every page once, so a truncated or damaged file is caught now rather than at
+        // some later key press.
+        Statement check(db_, "PRAGMA quick_check(1)", path_);
+        if (!check.step(path_) || check.text(0) != u"ok")
+            fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato."_qs);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+RegisterDatabase::~RegisterDatabase() {
+    close();
+}
+
+void RegisterDatabase::close() {
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+sqlite3 *RegisterDatabase::handle() const {
+    if (!db_)
+        fail(error::NotOpen, u"Il registro dei comuni "_qs + quoted(path_) + u" non è aperto."_qs);
+    return db_;
+}
+
+// --- RegisterRecordset --------------------------------------------------------------------------
+
+RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &table)
+    : database_(&database), table_(table) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+
+    Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", path);
+    exists.bind(1, table);
+    if (!exists.step(path))
+        fail(error::TableNotFound, u"Impossibile trovare la tabella "_qs + quoted(table) +
+                                       u" nel file "_qs + quoted(path) + u"."_qs);
+
+    const QByteArray info = "PRAGMA table_info(" + identifier(table) + ")";
+    Statement columns(db, info.constData(), path);
+    QStringList present;
+    while (columns.step(path))
+        present << columns.text(1).toUpper();
+    for (const char *field : kFields) {
+        if (!present.contains(QLatin1String(field)))
+            fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs +
+                                           quoted(QLatin1String(field)) + u" nella tabella "_qs +
+                                           quoted(table) + u" del file "_qs + quoted(path) +
+                                           u"."_qs);
+    }
+
+    const QByteArray any = "SELECT 1 FROM " + identifier(table) + " LIMIT 1";
+    Statement rows(db, any.constData(), path);
+    if (!rows.step(path))
+        fail(error::EmptyTable, u"La tabella "_qs + quoted(table) + u" del file "_qs +
+                                    quoted(path) + u" non contiene comuni."_qs);
+}
+
+RegisterRecordset::~RegisterRecordset() {
+    close();
+}
+
+bool RegisterRecordset::isOpen() const {
+    return database_ != nullptr;
+}
+
+QString RegisterRecordset::location() const {
+    return quoted(table_) + u" del file "_qs + quoted(database_ ? database_->path() : QString());
+}
+
+void RegisterRecordset::setIndex(const QString &index) {
+    if (!database_)
+        fail(error::NotOpen, u"Il registro dei comuni non è aperto."_qs);
+    sqlite3 *db = database_->handle();
+    const QString &path = database_->path();
+
+    Statement exists(db,
+                     "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1 "
+                     "AND tbl_name = ?2",
+                     path);
+    exists.bind(1, index);
+    exists.bind(2, table_);
+    if (!exists.step(path))
+        fail(error::IndexNotFound, u"Impossibile trovare l'indice "_qs + quoted(index) +
+                                       u" nella tabella "_qs + location() + u"."_qs);
+
+    // The seek relies on the index ordering the names with case ignored.
+    const QByteArray xinfo = "PRAGMA index_xinfo(" + identifier(index) + ")";
+    Statement keys(db, xinfo.constData(), path);
+    if (!keys.step(path) || keys.text(2).toUpper() != u"COMU_DESCR" ||
+        keys.text(4).toUpper() != u"NOCASE" || keys.text(3) != u"0")
+        fail(error::IndexNotFound, u"L'indice "_qs + quoted(index) + u" della tabella "_qs +
+                                       location() +
+                                       u" non ordina i nomi dei comuni senza distinguere le "
+                                       u"maiuscole."_qs);
+
+    // INDEXED BY makes the seek use this index or fail to prepare: never a scan of the table.
+    const QByteArray sql = "SELECT COMU_DESCR, COMU_PROV, COMU_COD FROM " + identifier(table_) +
+                           " INDEXED BY " + identifier(index) +
+                           " WHERE COMU_DESCR COLLATE NOCASE >= ?1"
+                           " ORDER BY COMU_DESCR COLLATE NOCASE LIMIT 1";
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(error::IndexNotFound, u"L'indice "_qs + quoted(index) + u" della tabella "_qs +
+                                       location() +
+                                       u" non ordina i nomi dei comuni senza distinguere le "
+                                       u"maiuscole."_qs);
+    }
+    sqlite3_finalize(seek_);
+    seek_ = stmt;
+    current_.reset();
+}
+
+void RegisterRecordset::seekGreaterOrEqual(const QString &key) {
+    if (!database_ || !database_->isOpen())
+        fail(error::NotOpen, u"Il registro dei comuni non è aperto."_qs);
+    if (!seek_)
+        fail(error::IndexNotFound,
+             u"Nessun indice scelto per la ricerca nella tabella "_qs + location() + u"."_qs);
+    current_.reset();
+    sqlite3_reset(seek_);
+    const QByteArray utf8 = key.toUtf8();
+    sqlite3_bind_text(seek_, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(seek_);
+    if (rc == SQLITE_ROW) {
+        auto text = [this](int column) {
+            const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(seek_, column));
+            return QString::fromUtf8(data, sqlite3_column_bytes(seek_, column));
+        };
+        current_ = std::make_unique<Record>(Record{text(0), text(1), text(2)});
+    } else if (rc != SQLITE_DONE) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(database_->handle()));
+        sqlite3_reset(seek_);
+        failFromSqlite(rc, database_->path(), message);
+    }
+    sqlite3_reset(seek_); // releases the read lock between key presses
+}
+
+QString RegisterRecordset::field(const QString &name) const {
+    if (!database_)
+        fail(error::NotOpen, u"Il registro dei comuni non è aperto."_qs);
+    if (!current_)
+        fail(error::NoCurrentRecord,
+             u"Nessun comune corrente nella tabella "_qs + location() + u"."_qs);
+    const QString upper = name.toUpper();
+    if (upper == u"COMU_DESCR")
+        return current_->descr;
+    if (upper == u"COMU_PROV")
+        return current_->prov;
+    if (upper == u"COMU_COD")
+        return current_->cod;
+    fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs + quoted(name) +
+                                   u" nella tabella "_qs + location() + u"."_qs);
+}
+
+void RegisterRecordset::close() {
+    sqlite3_finalize(seek_);
+    seek_ = nullptr;
+    current_.reset();
+    database_ = nullptr;
+}
+
+} // namespace municipality

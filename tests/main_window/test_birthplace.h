@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+
+// The birthplace completion as the user meets it: keys typed into Text1 of the real window.
+class TestBirthplace : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void typing_data();
+    void typing();
+    void textSetWithoutKeysIsNotLookedUp();
+    void unopenedRegister();
+    void fullCodeFromTheShippedRegister();
+
+private:
+    QTemporaryDir dir;
+    QString fixture;
+};

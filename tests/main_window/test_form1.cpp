@@ -1,0 +1,525 @@
+#include "test_birthplace.h"
+#include "test_fakes.h"
+
+#include "app/author.h"
+#include "app/clock.h"
+#include "app/notifier.h"
+#include "main_window/form1.h"
+#include "main_window/validity_colour.h"
+#include "register/municipality_store.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+using validity::TextColour;
+
+namespace {
+
+using testing::FixedClock;
+using testing::RecordingNotifier;
+
+const char kGoodRegister[] =
+    "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT, COMU_ATTIVO TEXT);"
+    "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);"
+    "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501', 'S');";
+
+bool writeRegister(const QString &path, const char *sql) {
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+template <class T> T *control(const Form1 &form, const char *name) {
+    return form.findChild<T *>(QString::fromLatin1(name));
+}
+QLineEdit *edit(const Form1 &form, const char *name) {
+    return control<QLineEdit>(form, name);
+}
+
+struct Entries {
+    QString cognome, nome, data, luogo, codice;
+    int sesso = 0;
+};
+} // namespace
+Q_DECLARE_METATYPE(Entries)
+namespace {
+
+void fill(const Form1 &form, const Entries &e) {
+    edit(form, "txtCognome")->setText(e.cognome);
+    edit(form, "txtNome")->setText(e.nome);
+    edit(form, "txtDataNascita")->setText(e.data);
+    control<QComboBox>(form, "cboSesso")->setCurrentIndex(e.sesso);
+    edit(form, "Text1")->setText(e.luogo);
+    // Until the birthplace completion is wired, the code is put in by hand.
+    edit(form, "Text3")->setText(e.codice);
+}
+
+void compute(const Form1 &form) {
+    control<QPushButton>(form, "cmdElabora")->click();
+}
+
+const Entries kRossi{u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Roma"_qs, u"H501"_qs};
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString goodRegister;
+    RecordingNotifier *notifier = nullptr;
+    std::unique_ptr<app::Notifier> previousNotifier;
+    std::unique_ptr<app::Clock> previousClock;
+
+    QString fixture(const QString &name) const { return dir.filePath(name); }
+
+    void setClock(QDate today) {
+        auto previous = app::Clock::install(std::make_unique<FixedClock>(today));
+        if (!previousClock)
+            previousClock = std::move(previous);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        goodRegister = fixture(u"Comuni.mdb"_qs);
+        QVERIFY(writeRegister(goodRegister, kGoodRegister));
+    }
+
+    void init() {
+        auto recorder = std::make_unique<RecordingNotifier>();
+        notifier = recorder.get();
+        previousNotifier = app::Notifier::install(std::move(recorder));
+        setClock(QDate(2007, 3, 2));
+    }
+
+    void cleanup() {
+        app::Notifier::install(std::move(previousNotifier));
+        notifier = nullptr;
+        app::Clock::install(std::move(previousClock));
+    }
+
+    // --- load step --------------------------------------------------------------------------
+
+    void creditLine_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("years");
+        QTest::newRow("clock before 2001") << QDate(1998, 7, 1) << u"2001-2001"_qs;
+        QTest::newRow("2007") << QDate(2007, 3, 2) << u"2001-2007"_qs;
+        const QDate today = QDate::currentDate();
+        QTest::newRow("today") << today << u"2001-"_qs + QString::number(today.year());
+    }
+    void creditLine() {
+        QFETCH(QDate, today);
+        QFETCH(QString, years);
+        setClock(today);
+        const Form1 form(goodRegister);
+        const QString credit = control<QLabel>(form, "lblCopyRightBy")->text();
+        QVERIFY2(credit.endsWith(u' ' + years + u"  "_qs + app::author::name()),
+                 qPrintable(credit));
+    }
+
+    void startingState() {
+        Form1 form(goodRegister);
+        QVERIFY(notifier->events.isEmpty());
+        QVERIFY(form.registerDatabase() && form.registerDatabase()->isOpen());
+        QVERIFY(form.registerRecordset() && form.registerRecordset()->isOpen());
+
+        const auto *sesso = control<QComboBox>(form, "cboSesso");
+        QCOMPARE(sesso->count(), 2);
+        QCOMPARE(sesso->itemText(0), u"M"_qs);
+        QCOMPARE(sesso->itemText(1), u"F"_qs);
+        QCOMPARE(sesso->currentText(), u"M"_qs);
+        QVERIFY(!sesso->isEditable());
+
+        const auto edits = form.findChildren<QLineEdit *>();
+        QCOMPARE(edits.size(), 7);
+        for (const QLineEdit *e : edits) {
+            QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+            QCOMPARE(validity::textColour(*e), TextColour::Default);
+        }
+        QCOMPARE(edit(form, "Text1")->maxLength(), 40);
+        QVERIFY(edit(form, "Text2")->isReadOnly());
+        QVERIFY(edit(form, "txtCodiceFiscale")->isReadOnly());
+
+        QCOMPARE(form.windowTitle(), u" Quendra"_qs);
+        QCOMPARE(form.minimumSize(), QSize(496, 315));
+        QCOMPARE(form.maximumSize(), QSize(496, 315));
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!form.windowIcon().isNull());
+        for (const char *name : {"Image1", "lblSito", "lblIndirizzo"}) {
+            const QCursor cursor = control<QLabel>(form, name)->cursor();
+            QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+            QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+        }
+        QCOMPARE(control<QLabel>(form, "Image1")->toolTip(), u"Informazioni su..."_qs);
+        QCOMPARE(control<QLabel>(form, "Image1")->pixmap().size(), QSize(157, 68));
+        QCOMPARE(control<QLabel>(form, "lblSito")->toolTip(), u"Fai clic per visitare il sito"_qs);
+
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(edit(form, "Text3")->isHidden());
+        QVERIFY(!edit(form, "Text3")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), edit(form, "txtCognome"));
+
+        // Tab walks the entries, the buttons, then the read-only fields, and never Text3.
+        const char *const order[] = {"txtNome",    "txtDataNascita", "cboSesso", "Text1",
+                                     "cmdElabora", "cmdStampa",      "cmdEsci",  "txtCodiceFiscale",
+                                     "Text2",      "txtCognome"};
+        for (const char *name : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+        }
+    }
+
+    // Kind, place and size of every control: twips / 15.
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("twips");
+        const auto row = [](const char *name, const char *kind, int l, int t, int w, int h) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
+                                << QRect(l, t, w, h);
+        };
+        row("txtCodiceFiscale", "QLineEdit", 1800, 1740, 4995, 350);
+        row("txtCognome", "QLineEdit", 1800, 2280, 3615, 285);
+        row("txtNome", "QLineEdit", 1800, 2580, 3615, 285);
+        row("txtDataNascita", "QLineEdit", 1800, 2880, 1575, 285);
+        row("cboSesso", "QComboBox", 6360, 2460, 675, 315);
+        row("Text1", "QLineEdit", 1800, 3540, 4275, 285);
+        row("Text2", "QLineEdit", 6240, 3540, 435, 285);
+        row("Text3", "QLineEdit", 6120, 3120, 795, 285);
+        row("Label5", "QLabel", 440, 1800, 1335, 255);
+        row("lblTitolo", "QLabel", 720, 2340, 1095, 255);
+        row("Label1", "QLabel", 720, 2640, 1095, 255);
+        row("Label3", "QLabel", 5520, 2520, 855, 255);
+        row("Label2", "QLabel", 360, 2940, 1455, 255);
+        row("Label4", "QLabel", 180, 3600, 1635, 255);
+        row("lblCopyRightBy", "QLabel", 480, 600, 3735, 375);
+        row("Image1", "QLabel", 4320, 360, 2355, 1020);
+        row("Label6", "QLabel", 240, 4420, 2295, 255);
+        row("cmdElabora", "QPushButton", 2685, 4320, 1410, 315);
+        row("cmdStampa", "QPushButton", 4200, 4320, 1410, 315);
+        row("cmdEsci", "QPushButton", 5880, 4320, 1095, 315);
+    }
+    void controls() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QRect, twips);
+        const Form1 form(goodRegister);
+        const auto *widget = form.findChild<QWidget *>(name);
+        QVERIFY(widget);
+        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+        const QRect expected(qRound(twips.x() / 15.0), qRound(twips.y() / 15.0),
+                             qRound(twips.width() / 15.0), qRound(twips.height() / 15.0));
+        QCOMPARE(widget->geometry(), expected);
+    }
+
+    void linkLabelsFitTheirCaption() {
+        const Form1 form(goodRegister);
+        const auto check = [&](const char *name, const QString &caption, QPoint topLeft) {
+            const auto *label = control<QLabel>(form, name);
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->pos(), topLeft);
+            QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
+            QVERIFY(label->width() <= label->fontMetrics().horizontalAdvance(caption) + 8);
+        };
+        check("lblIndirizzo", app::author::email(), QPoint(67, 61));
+        check("lblSito", app::author::site(), QPoint(67, 82));
+    }
+
+    // A look at the card itself.
+    void look_data() {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QColor>("colour");
+        const QColor green(0, 192, 0), white(Qt::white), grey(224, 224, 224);
+        QTest::newRow("band, right of the picture") << QPoint(462, 50) << green;
+        QTest::newRow("band, below the links") << QPoint(250, 100) << green;
+        QTest::newRow("band, squared lower corner") << QPoint(17, 104) << green;
+        QTest::newRow("band, rounded upper corner") << QPoint(17, 17) << white;
+        QTest::newRow("card, under the band") << QPoint(60, 110) << white;
+        QTest::newRow("card, right edge") << QPoint(482, 250) << white;
+        QTest::newRow("card, bottom") << QPoint(250, 276) << white;
+        QTest::newRow("card, rounded upper corner") << QPoint(9, 9) << grey;
+        QTest::newRow("card, rounded lower corner") << QPoint(487, 279) << grey;
+        QTest::newRow("strip, between date and buttons") << QPoint(175, 300) << grey;
+        QTest::newRow("strip, right end") << QPoint(492, 300) << grey;
+        QTest::newRow("result field") << QPoint(440, 127) << QColor(192, 255, 192);
+    }
+    void look() {
+        QFETCH(QPoint, point);
+        QFETCH(QColor, colour);
+        Form1 form(goodRegister);
+        const QImage image = form.grab().toImage();
+        QCOMPARE(image.size(), QSize(496, 315));
+        QCOMPARE(image.pixelColor(point).rgb(), colour.rgb());
+    }
+
+    // --- a broken register: one message, and the window works all the same ------------------
+
+    void brokenRegister_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // SQL, or raw bytes for "not a database"
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("databaseHeld");
+        QTest::addColumn<bool>("recordsetHeld");
+        const QByteArray table = "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, "
+                                 "COMU_COD TEXT);";
+        const QByteArray row = "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501');";
+        QTest::newRow("missing file") << u"missing.mdb"_qs << QByteArray()
+                                      << municipality::error::FileNotFound << false << false;
+        QTest::newRow("not a database")
+            << u"text.mdb"_qs << QByteArray("Comuni: just some text, no database\n")
+            << municipality::error::NotADatabase << false << false;
+        QTest::newRow("no table") << u"notable.mdb"_qs << QByteArray("CREATE TABLE Altro (x TEXT);")
+                                  << municipality::error::TableNotFound << true << false;
+        QTest::newRow("a field missing")
+            << u"nofield.mdb"_qs
+            << QByteArray("CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT);"
+                          "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);")
+            << municipality::error::FieldNotFound << true << false;
+        QTest::newRow("no index") << u"noindex.mdb"_qs << table + row
+                                  << municipality::error::IndexNotFound << true << true;
+    }
+    void brokenRegister() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(int, number);
+        QFETCH(bool, databaseHeld);
+        QFETCH(bool, recordsetHeld);
+        const QString path = fixture(file);
+        if (file == u"text.mdb") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        } else if (!content.isEmpty()) {
+            QVERIFY(writeRegister(path, content.constData()));
+        }
+
+        Form1 form(path);
+        QCOMPARE(notifier->events.size(), 1);
+        const QString message = notifier->events.first();
+        const QString prefix = u"Errore n° "_qs + QString::number(number) + u' ';
+        QVERIFY2(message.startsWith(prefix), qPrintable(message));
+        QVERIFY2(message.contains(file), qPrintable(message)); // names the file
+        QCOMPARE(form.registerDatabase() != nullptr, databaseHeld);
+        QCOMPARE(form.registerRecordset() != nullptr, recordsetHeld);
+
+        // The rest of the load step took place, and the window computes.
+        QCOMPARE(control<QComboBox>(form, "cboSesso")->count(), 2);
+        QVERIFY(control<QLabel>(form, "lblCopyRightBy")->text().contains(u"2001-2007"_qs));
+        fill(form, kRossi);
+        compute(form);
+        QCOMPARE(edit(form, "txtCodiceFiscale")->text(), u"RSSMRA80A01H501U"_qs);
+        QCOMPARE(notifier->events.size(), 1);
+    }
+
+    // --- compute request --------------------------------------------------------------------
+
+    void refusedEntries_data() {
+        QTest::addColumn<Entries>("entries");
+        QTest::addColumn<QString>("message");
+        const Entries e = {u"Lo"_qs, u"Ida"_qs, u"01/03/1984"_qs, u"Roma"_qs, u"H501"_qs, 1};
+        QTest::newRow("everything empty") << Entries{} << u"Cognome non valido."_qs;
+        QTest::newRow("surname empty, the rest fine")
+            << Entries{{}, e.nome, e.data, e.luogo, e.codice} << u"Cognome non valido."_qs;
+        QTest::newRow("given name empty, date abc")
+            << Entries{e.cognome, {}, u"abc"_qs, {}, {}} << u"Nome non valido."_qs;
+        QTest::newRow("date abc") << Entries{e.cognome, e.nome, u"abc"_qs, e.luogo, e.codice}
+                                  << u"Data di nascita non valida."_qs;
+        QTest::newRow("date empty") << Entries{e.cognome, e.nome, {}, e.luogo, e.codice}
+                                    << u"Data di nascita non valida."_qs;
+        QTest::newRow("date 31/02/1984")
+            << Entries{e.cognome, e.nome, u"31/02/1984"_qs, e.luogo, e.codice}
+            << u"Data di nascita non valida."_qs;
+        QTest::newRow("birthplace empty, a code left behind")
+            << Entries{e.cognome, e.nome, e.data, {}, e.codice}
+            << u"Immettere il luogo di nascita."_qs;
+        // A birthplace without a cadastral code gives no code at all.
+        QTest::newRow("birthplace not in the register")
+            << Entries{e.cognome, e.nome, e.data, u"Xyz"_qs, u"?"_qs} << u"Comune non in elenco"_qs;
+        QTest::newRow("birthplace \"?\" with blanks")
+            << Entries{e.cognome, e.nome, e.data, u"Xyz"_qs, u" ? "_qs}
+            << u"Comune non in elenco"_qs;
+        QTest::newRow("birthplace pasted, never looked up")
+            << Entries{e.cognome, e.nome, e.data, u"Roma"_qs, {}} << u"Comune non in elenco"_qs;
+        QTest::newRow("code only blanks")
+            << Entries{e.cognome, e.nome, e.data, u"Roma"_qs, u"   "_qs}
+            << u"Comune non in elenco"_qs;
+    }
+    void refusedEntries() {
+        QFETCH(Entries, entries);
+        QFETCH(QString, message);
+        Form1 form(goodRegister);
+        fill(form, kRossi);
+        compute(form);
+        const QString earlier = edit(form, "txtCodiceFiscale")->text();
+        QCOMPARE(earlier, u"RSSMRA80A01H501U"_qs);
+
+        fill(form, entries);
+        QHash<QString, QString> before;
+        for (const QLineEdit *e : form.findChildren<QLineEdit *>())
+            before.insert(e->objectName(), e->text());
+        notifier->events.clear();
+
+        compute(form);
+        QCOMPARE(notifier->events, (QStringList{u"beep"_qs, message}));
+        for (const QLineEdit *e : form.findChildren<QLineEdit *>()) {
+            QCOMPARE(e->text(), before.value(e->objectName()));
+            QCOMPARE(validity::textColour(*e), TextColour::Default);
+        }
+        QCOMPARE(edit(form, "txtCodiceFiscale")->text(), earlier);
+    }
+
+    void computedCode_data() {
+        QTest::addColumn<Entries>("entries");
+        QTest::addColumn<QString>("surnameAfter");
+        QTest::addColumn<QString>("nameAfter");
+        QTest::addColumn<QString>("codeStart"); // the first 15 characters; the check follows
+        QTest::newRow("Rossi Mario")
+            << kRossi << u"ROSSI"_qs << u"MARIO"_qs << u"RSSMRA80A01H501"_qs;
+        QTest::newRow("blanks kept, upper-cased, woman")
+            << Entries{u" lo "_qs, u"Ida"_qs, u"01/03/1984"_qs, u"Roma"_qs, u"H501"_qs, 1}
+            << u" LO "_qs << u"IDA"_qs << u"LOXDIA84C41H501"_qs;
+        QTest::newRow("same person, man")
+            << Entries{u" lo "_qs, u"Ida"_qs, u"01/03/1984"_qs, u"Roma"_qs, u"H501"_qs, 0}
+            << u" LO "_qs << u"IDA"_qs << u"LOXDIA84C01H501"_qs;
+        QTest::newRow("surname only blanks")
+            << Entries{u"   "_qs, u"maria  rosa"_qs, u"5/3/1980"_qs, u" roma"_qs, u" H501 "_qs, 1}
+            << u"   "_qs << u"MARIA  ROSA"_qs << u"XXXMRS80C45H501"_qs;
+        QTest::newRow("accented letters upper-cased one by one")
+            << Entries{u"d'àrco"_qs, u"niccolò"_qs, u"1980-03-05"_qs, u"Roma"_qs, u"H501"_qs}
+            << u"D'ÀRCO"_qs << u"NICCOLÒ"_qs << u"DRCNCL80C05H501"_qs;
+    }
+    void computedCode() {
+        QFETCH(Entries, entries);
+        QFETCH(QString, surnameAfter);
+        QFETCH(QString, nameAfter);
+        QFETCH(QString, codeStart);
+        Form1 form(goodRegister);
+        fill(form, entries);
+        compute(form);
+        QVERIFY(notifier->events.isEmpty());
+        QCOMPARE(edit(form, "txtCognome")->text(), surnameAfter);
+        QCOMPARE(edit(form, "txtNome")->text(), nameAfter);
+        const QString code = edit(form, "txtCodiceFiscale")->text();
+        QCOMPARE(code.size(), 16);
+        QCOMPARE(code.left(15), codeStart);
+        // Nothing else is touched.
+        QCOMPARE(edit(form, "Text1")->text(), entries.luogo);
+        QCOMPARE(edit(form, "Text3")->text(), entries.codice);
+        QCOMPARE(validity::textColour(*edit(form, "txtDataNascita")), TextColour::Default);
+    }
+
+    // --- date check -------------------------------------------------------------------------
+
+    void dateCheck_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("colour");
+        QTest::newRow("a date") << u"05/03/1980"_qs << int(TextColour::Black);
+        QTest::newRow("empty") << QString() << int(TextColour::DarkRed);
+        QTest::newRow("abc") << u"abc"_qs << int(TextColour::DarkRed);
+        QTest::newRow("no such day") << u"30/02/1980"_qs << int(TextColour::DarkRed);
+    }
+    void dateCheck() {
+        QFETCH(QString, typed);
+        QFETCH(int, colour);
+        Form1 form(goodRegister);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit *date = edit(form, "txtDataNascita");
+        const auto expected = static_cast<TextColour>(colour);
+        const QRgb rgb = expected == TextColour::Black ? validity::kBlack : validity::kDarkRed;
+
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(date, typed);
+        QCOMPARE(validity::textColour(*date), TextColour::Default);
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form, "cboSesso"));
+        QCOMPARE(validity::textColour(*date), expected);
+        QCOMPARE(date->palette().color(QPalette::Text).rgba(), rgb);
+        QVERIFY(notifier->events.isEmpty());
+
+        // Typing the opposite changes nothing until the field is left again.
+        date->setFocus(Qt::BacktabFocusReason);
+        date->selectAll();
+        QTest::keyClicks(date, expected == TextColour::Black ? u"abc"_qs : u"5/3/1980"_qs);
+        QCOMPARE(validity::textColour(*date), expected);
+        QTest::keyClick(date, Qt::Key_Backtab);
+        QCOMPARE(validity::textColour(*date),
+                 expected == TextColour::Black ? TextColour::DarkRed : TextColour::Black);
+    }
+
+    // --- ending -----------------------------------------------------------------------------
+
+    void ending_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("registerMissing");
+        QTest::addColumn<bool>("registerReleased");
+        QTest::newRow("Esc") << u"esc"_qs << false << true;
+        QTest::newRow("close button") << u"button"_qs << false << true;
+        QTest::newRow("Esc without a register") << u"esc"_qs << true << true;
+        // The close box runs no handler: the program ends because its last window went.
+        QTest::newRow("close box") << u"box"_qs << false << false;
+    }
+    void ending() {
+        QFETCH(QString, how);
+        QFETCH(bool, registerMissing);
+        QFETCH(bool, registerReleased);
+        Form1 form(registerMissing ? fixture(u"nowhere.mdb"_qs) : goodRegister);
+        QCOMPARE(notifier->events.size(), registerMissing ? 1 : 0);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit *nome = edit(form, "txtNome");
+        nome->setFocus();
+
+        QTimer::singleShot(0, &form, [&] {
+            if (how == u"esc")
+                QTest::keyClick(nome, Qt::Key_Escape);
+            else if (how == u"button")
+                QTest::mouseClick(control<QPushButton>(form, "cmdEsci"), Qt::LeftButton);
+            else
+                form.close();
+        });
+        bool timedOut = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, &form, [&] {
+            timedOut = true;
+            QApplication::quit();
+        });
+        watchdog.start(5000);
+        QApplication::exec();
+        QVERIFY2(!timedOut, "the program did not end");
+        QCOMPARE(form.registerRecordset() == nullptr, registerReleased);
+        QCOMPARE(form.registerDatabase() == nullptr, registerReleased);
+        QCOMPARE(notifier->events.size(), registerMissing ? 1 : 0);
+    }
+};
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        TestForm1 form;
+        status |= QTest::qExec(&form, argc, argv);
+    }
+    {
+        TestBirthplace birthplace;
+        status |= QTest::qExec(&birthplace, argc, argv);
+    }
+    return status;
+}
+#include "test_form1.moc"

@@ -1,0 +1,172 @@
+#include "test_completion.h"
+
+#include "register/birthplace_completion.h"
+#include "register/municipality_store.h"
+
+#include <QTest>
+
+using namespace municipality;
+
+namespace {
+
+QString describe(TextColour c) {
+    switch (c) {
+    case TextColour::Default:
+        return u"default"_qs;
+    case TextColour::Black:
+        return u"black"_qs;
+    case TextColour::DarkRed:
+        return u"darkred"_qs;
+    }
+    return {};
+}
+
+// The actions as one line, so a table row can say all of them at once.
+QString describe(const std::vector<CompletionAction> &actions) {
+    QStringList out;
+    for (const CompletionAction &a : actions) {
+        switch (a.kind) {
+        case CompletionAction::SetText:
+            out << u"text="_qs + a.text;
+            break;
+        case CompletionAction::SetSelection:
+            out << u"sel=%1,%2"_qs.arg(a.start).arg(a.length);
+            break;
+        case CompletionAction::SetProvince:
+            out << u"prov="_qs + a.text;
+            break;
+        case CompletionAction::SetCode:
+            out << u"code="_qs + a.text;
+            break;
+        case CompletionAction::ShowMissMessage:
+            out << u"message="_qs + a.text;
+            break;
+        case CompletionAction::FocusField:
+            out << u"focus"_qs;
+            break;
+        case CompletionAction::SetColour:
+            out << u"colour="_qs + describe(a.colour);
+            break;
+        case CompletionAction::SetTag:
+            out << u"tag="_qs + a.text;
+            break;
+        case CompletionAction::ShowError:
+            out << u"error="_qs + a.text;
+            break;
+        }
+    }
+    return out.join(u" | "_qs);
+}
+
+} // namespace
+
+void TestCompletion::initTestCase() {
+    QVERIFY(fixtures.isValid());
+}
+
+void TestCompletion::keyRelease_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("expected");
+    const int def = int(TextColour::Default), black = int(TextColour::Black),
+              red = int(TextColour::DarkRed);
+
+    QTest::newRow("one letter") << u"r"_qs << def << QString()
+                                << u"text=RAPALLO | sel=1,6 | prov=GE | code=H183 | "
+                                   u"colour=black | tag=r"_qs;
+    QTest::newRow("next letter") << u"ro"_qs << black << u"r"_qs
+                                 << u"text=ROMA | sel=2,2 | prov=RM | code=H501 | tag=ro"_qs;
+    QTest::newRow("backspace: shorter, no completion")
+        << u"ro"_qs << black << u"rom"_qs << u"tag=ro"_qs;
+    QTest::newRow("key that changes nothing") << u"ROMA"_qs << black << u"ro"_qs
+                                              << u"text=ROMA | sel=4,0 | prov=RM | code=H501 | "
+                                                 u"tag=ROMA"_qs;
+    QTest::newRow("same length, no completion") << u"rx"_qs << black << u"ro"_qs
+                                                << u"message=Comune non in elenco | prov=? | "
+                                                   u"code=? | focus | colour=darkred | tag=rx"_qs;
+    QTest::newRow("first wrong letter after a hit")
+        << u"romx"_qs << black << u"rom"_qs
+        << u"message=Comune non in elenco | prov=? | code=? | focus | colour=darkred | "
+           u"tag=romx"_qs;
+    QTest::newRow("further wrong letter: no message")
+        << u"romxy"_qs << red << u"romx"_qs << u"prov=? | code=? | focus | tag=romxy"_qs;
+    QTest::newRow("miss on the first key release: no message")
+        << u"q"_qs << def << QString() << u"prov=? | code=? | focus | colour=darkred | tag=q"_qs;
+    QTest::newRow("back to a valid prefix")
+        << u"rom"_qs << red << u"romx"_qs << u"colour=black | tag=rom"_qs;
+    QTest::newRow("empty") << QString() << red << u"rom"_qs << u"tag="_qs;
+    QTest::newRow("blanks only") << u"   "_qs << red << u"rom"_qs << u"tag="_qs;
+    QTest::newRow("after every name") << u"zz"_qs << red << u"z"_qs << u"colour=black | tag=zz"_qs;
+    QTest::newRow("leading blanks") << u"  ro"_qs << black << u"r"_qs
+                                    << u"text=ROMA | sel=2,2 | prov=RM | code=H501 | tag=ro"_qs;
+    QTest::newRow("trailing blank kept out of the key")
+        << u"castro "_qs << black << u"castr"_qs
+        << u"text=CASTRO (BG) | sel=6,5 | prov=BG | code=C337 | tag=castro"_qs;
+    QTest::newRow("homonym by province") << u"castro (l"_qs << black << u"castro ("_qs
+                                         << u"text=CASTRO (LE) | sel=9,2 | prov=LE | "
+                                            u"code=M261 | tag=castro (l"_qs;
+    QTest::newRow("name over 40 characters is cut")
+        << u"nuove"_qs << black << u"nuov"_qs
+        << u"text=NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-IN | sel=5,35 | prov=EE | code=Z717 | "
+           u"tag=nuove"_qs;
+    QTest::newRow("apostrophe in the key") << u"forli'"_qs << black << u"forli"_qs
+                                           << u"text=FORLI' | sel=6,0 | prov=FC | code=D704 | "
+                                              u"tag=forli'"_qs;
+    QTest::newRow("a quote is only text") << u"'; drop"_qs << black << QString()
+                                          << u"message=Comune non in elenco | prov=? | "
+                                             u"code=? | focus | colour=darkred | tag='; drop"_qs;
+}
+
+void TestCompletion::keyRelease() {
+    QFETCH(QString, text);
+    QFETCH(int, colour);
+    QFETCH(QString, tag);
+    QFETCH(QString, expected);
+    const QString path = fixtures.filePath(u"fixture.mdb"_qs);
+    if (!QFile::exists(path))
+        makeFixture(path);
+    RegisterDatabase db(path);
+    RegisterRecordset rs(db, u"Comuni"_qs);
+    rs.setIndex(u"COMU_DESCR"_qs);
+    const BirthplaceField field{text, TextColour(colour), tag, 40};
+    QCOMPARE(describe(completeBirthplace(field, &rs)), expected);
+}
+
+void TestCompletion::unopenedRegister() {
+    const BirthplaceField field{u"ro"_qs, TextColour::Black, u"r"_qs, 40};
+    QCOMPARE(describe(completeBirthplace(field, nullptr)),
+             u"error=FasMsg: 91 Il registro dei comuni non è aperto."_qs);
+    // An empty text never reaches the register.
+    QCOMPARE(describe(completeBirthplace({u" "_qs, TextColour::Black, u"r"_qs, 40}, nullptr)),
+             u"tag="_qs);
+}
+
+void TestCompletion::registerThatWentAway() {
+    const QString path = fixtures.filePath(u"fixture.mdb"_qs);
+    if (!QFile::exists(path))
+        makeFixture(path);
+    RegisterDatabase db(path);
+    RegisterRecordset rs(db, u"Comuni"_qs);
+    rs.setIndex(u"COMU_DESCR"_qs);
+    db.close();
+    const auto actions = completeBirthplace({u"ro"_qs, TextColour::Black, u"r"_qs, 40}, &rs);
+    QCOMPARE(actions.size(), std::size_t(1));
+    QCOMPARE(actions.front().kind, CompletionAction::ShowError);
+    QVERIFY(actions.front().text.startsWith(u"FasMsg: 91 "_qs));
+}
+
+void TestCompletion::trimBlanksOnly_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("both sides") << u"  roma  "_qs << u"roma"_qs;
+    QTest::newRow("inner kept") << u" san  remo "_qs << u"san  remo"_qs;
+    QTest::newRow("tab kept") << u"\troma"_qs << u"\troma"_qs;
+    QTest::newRow("blanks") << u"   "_qs << QString();
+}
+
+void TestCompletion::trimBlanksOnly() {
+    QFETCH(QString, text);
+    QFETCH(QString, trimmed);
+    QCOMPARE(trimBlanks(text), trimmed);
+}
