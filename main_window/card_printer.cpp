@@ -1,6 +1,7 @@
 #include "main_window/card_printer.h"
 
 #include "app/app_info.h"
+#include "main_window/print_job.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -43,7 +44,7 @@ public:
         }
         if (!ok)
             printer.abort();
-        return painter.end() && ok && !failed(printer);
+        return painter.end() && ok && !failed(printer) && lastJobAccepted();
     }
 
     static bool renderOnto(QWidget &window, QPainter &painter, int dpiX, int dpiY) {

@@ -15,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -238,7 +239,41 @@ private:
     QByteArray saved;
 };
 
+const QString testQueue = u"QuendraTestPDF"_qs;
+
+#ifdef Q_OS_LINUX
+// Starts CUPS and adds the test queue when this user may (root or sudo); says what is missing.
+QString testQueueProblem() {
+    QProcess setup;
+    setup.start(QStringLiteral(QUENDRA_SOURCE_DIR "/scripts/print-queue"), {});
+    setup.waitForFinished(60000);
+    if (QPrinterInfo::availablePrinterNames().contains(testQueue))
+        return {};
+    return u"no CUPS queue "_qs + testQueue + u": "_qs +
+           QString::fromLocal8Bit(setup.readAllStandardError()).trimmed();
+}
+
+// Runs a CUPS administration command on the test queue, through sudo when not root.
+bool administerTestQueue(const QString &command) {
+    QProcess process;
+    if (getuid() == 0)
+        process.start(command, {testQueue});
+    else
+        process.start(u"sudo"_qs, {u"-n"_qs, command, testQueue});
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+#endif
+
 } // namespace
+
+// Where the printer cannot be reached the test is skipped, and says why; in CI it must run.
+#define skipUnlessCi(reason)                                                                       \
+    do {                                                                                           \
+        if (qgetenv("CI") == "true")                                                               \
+            QFAIL(qPrintable(reason));                                                             \
+        QSKIP(qPrintable(reason));                                                                 \
+    } while (false)
 
 class TestPrint : public QObject {
     Q_OBJECT
@@ -436,25 +471,16 @@ private slots:
     }
 
     void printsOnRealPdfQueue();
+    void refusedJobFails();
 };
 
 void TestPrint::printsOnRealPdfQueue() {
 #ifndef Q_OS_LINUX
     QSKIP("the PDF test queue is a CUPS queue");
 #else
-    const bool ci = qgetenv("CI") == "true";
-    const QString queue = u"QuendraTestPDF"_qs;
-    // Starts CUPS and adds the queue when this user may (root or sudo).
-    QProcess setup;
-    setup.start(QStringLiteral(QUENDRA_SOURCE_DIR "/scripts/print-queue"), {});
-    QVERIFY(setup.waitForFinished(60000));
-    if (!QPrinterInfo::availablePrinterNames().contains(queue)) {
-        const QString reason = u"no CUPS queue "_qs + queue + u": "_qs +
-                               QString::fromLocal8Bit(setup.readAllStandardError()).trimmed();
-        if (ci)
-            QFAIL(qPrintable(reason));
-        QSKIP(qPrintable(reason));
-    }
+    const QString problem = testQueueProblem();
+    if (!problem.isEmpty())
+        skipUnlessCi(problem);
 
     const passwd *user = getpwuid(getuid());
     QVERIFY(user);
@@ -463,8 +489,8 @@ void TestPrint::printsOnRealPdfQueue() {
 
     // Only this process sees the queue as its default printer.
     printing::CardPrinter::install(nullptr);
-    const DefaultPrinterOverride testQueue(queue.toLocal8Bit());
-    QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), queue);
+    const DefaultPrinterOverride pdfQueue(testQueue.toLocal8Bit());
+    QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), testQueue);
     const QPoint origin = [&] {
         QPrinter p(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         return p.pageLayout().paintRectPixels(96).topLeft();
@@ -514,6 +540,26 @@ void TestPrint::printsOnRealPdfQueue() {
     }
     const QRect surname(origin + cognomeText.topLeft() / 15, cognomeText.size() / 15);
     QVERIFY(darkPixels(page, surname) > 20);
+#endif
+}
+
+void TestPrint::refusedJobFails() {
+#ifndef Q_OS_LINUX
+    QSKIP("the PDF test queue is a CUPS queue");
+#else
+    const QString problem = testQueueProblem();
+    if (!problem.isEmpty())
+        skipUnlessCi(problem);
+    if (!administerTestQueue(u"cupsreject"_qs))
+        skipUnlessCi(u"cannot make the test queue refuse jobs (needs root or sudo)"_qs);
+    const auto accept = qScopeGuard([] { administerTestQueue(u"cupsaccept"_qs); });
+
+    printing::CardPrinter::install(nullptr);
+    const DefaultPrinterOverride refusing(testQueue.toLocal8Bit());
+    QVERIFY(window->fill());
+    QTest::mouseClick(window->stampa, Qt::LeftButton);
+    QCOMPARE(notifier->events, QStringList({u"beep"_qs, failureText}));
+    QCOMPARE(stateOf(*window), before);
 #endif
 }
 
