@@ -471,6 +471,7 @@ private slots:
     }
 
     void printsOnRealPdfQueue();
+    void refusedJobFails_data();
     void refusedJobFails();
 };
 
@@ -543,16 +544,25 @@ void TestPrint::printsOnRealPdfQueue() {
 #endif
 }
 
+void TestPrint::refusedJobFails_data() {
+    QTest::addColumn<QString>("refuse");
+    QTest::addColumn<QString>("restore");
+    QTest::newRow("queue rejects jobs") << u"cupsreject"_qs << u"cupsaccept"_qs;
+    QTest::newRow("printer stopped") << u"cupsdisable"_qs << u"cupsenable"_qs;
+}
+
 void TestPrint::refusedJobFails() {
 #ifndef Q_OS_LINUX
     QSKIP("the PDF test queue is a CUPS queue");
 #else
+    QFETCH(QString, refuse);
+    QFETCH(QString, restore);
     const QString problem = testQueueProblem();
     if (!problem.isEmpty())
         skipUnlessCi(problem);
-    if (!administerTestQueue(u"cupsreject"_qs))
-        skipUnlessCi(u"cannot make the test queue refuse jobs (needs root or sudo)"_qs);
-    const auto accept = qScopeGuard([] { administerTestQueue(u"cupsaccept"_qs); });
+    if (!administerTestQueue(refuse))
+        skipUnlessCi(u"cannot change the test queue (needs root or sudo)"_qs);
+    const auto back = qScopeGuard([&restore] { administerTestQueue(restore); });
 
     printing::CardPrinter::install(nullptr);
     const DefaultPrinterOverride refusing(testQueue.toLocal8Bit());
