@@ -4,6 +4,8 @@
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
+    // Ties the window to its desktop entry, so the desktop shows the program's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quendra"));
     Form1 form;
     form.show();
     return application.exec();

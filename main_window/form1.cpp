@@ -1,11 +1,13 @@
 #include "main_window/form1.h"
 
+#include "about/frm_informazioni_su.h"
 #include "app/app_info.h"
 #include "app/author.h"
 #include "app/clock.h"
 #include "app/notifier.h"
 #include "engine/date_reader.h"
 #include "engine/fiscal_code.h"
+#include "links/links.h"
 #include "main_window/print_sequence.h"
 #include "main_window/validity_colour.h"
 #include "register/birthplace_completion.h"
@@ -419,10 +421,17 @@ void Form1::cmdStampa_Click() {
     printing::printCard(*this);
 }
 
-void Form1::Image1_Click() {}
+// The one About dialog of the run: built when there is none, otherwise brought to the front.
+void Form1::Image1_Click() {
+    about::showAboutDialog();
+}
 
 // Link opener: the author's web site.
-void Form1::lblSito_Click() {}
+void Form1::lblSito_Click() {
+    ApriLink(this, lblSito->text());
+}
 
 // Link opener: a mail to the author.
-void Form1::lblIndirizzo_Click() {}
+void Form1::lblIndirizzo_Click() {
+    ApriLink(this, links::mailLink());
+}

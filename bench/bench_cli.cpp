@@ -1,0 +1,142 @@
+// quendra-cf --batch end to end: the real program reads a million rows from a file and writes
+// them with their codes to another, as an office would run it.
+#include "register/municipality_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr int kRows = 1'000'000;
+
+// A fixed, varied file: names with blanks, apostrophes and accents, dates in several forms,
+// both sexes, birthplaces spread over the whole register (in the register's case, in title
+// case, a few with typed accents, a few as cadastral codes), and one bad row in a thousand.
+QByteArray peopleFile(const municipality::MunicipalityList &list) {
+    const std::array<const char *, 16> surnames = {
+        "Rossi",      "Lo",      "D'Avenzo", "Ai",        "Pavoretti", "De Luca",
+        "Nicolò",     "Bianchi", "Esposito", "Ferrari",   "Russo",     "Romano",
+        "Dell'Acqua", "Colombo", "Xu",       "Santangelo"};
+    const std::array<const char *, 12> names = {"Mario",      "Ida",       "Anna Maria", "Io",
+                                                "Gianfranco", "Giuseppe",  "Nicolò",     "Luca",
+                                                "Cristina",   "Francesca", "Giovanni",   "Chiara"};
+    const std::array<const char *, 6> accented = {
+        "Forlì", "Cantù", "San Donà di Piave", "Canicattì", "Forlì del Sannio", "Paternò"};
+    std::vector<QByteArray> places;
+    for (const municipality::Municipality &row : list.rows()) {
+        if (row.active)
+            places.push_back(row.name.toUtf8());
+    }
+
+    std::uint64_t state = 88172645463325252ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    QByteArray file = "cognome;nome;data;sesso;luogo\n";
+    file.reserve(48 * kRows);
+    for (int i = 0; i < kRows; ++i) {
+        const std::uint64_t r = next();
+        const int day = 1 + int(r % 28);
+        const int month = 1 + int((r >> 8) % 12);
+        const int year = 1930 + int((r >> 16) % 90);
+        QByteArray place = places[std::size_t((r >> 24) % places.size())];
+        switch ((r >> 40) % 16) {
+        case 0:
+            place = accented[(r >> 44) % accented.size()];
+            break;
+        case 1:
+            place = "H501";
+            break;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            place = place.left(1) + place.mid(1).toLower();
+            break;
+        default:
+            break;
+        }
+        QByteArray date;
+        if ((r >> 48) % 8 == 0)
+            date = QByteArray::number(day) + '-' + QByteArray::number(month) + '-' +
+                   QByteArray::number(year % 100);
+        else
+            date = QByteArray::number(100 + day).mid(1) + '/' +
+                   QByteArray::number(100 + month).mid(1) + '/' + QByteArray::number(year);
+        if (i % 1000 == 999)
+            date = "31/02/1980";
+        file += surnames[(r >> 52) % surnames.size()];
+        file += ';';
+        file += names[(r >> 56) % names.size()];
+        file += ';';
+        file += date;
+        file += ((r >> 60) & 1) ? ";F;" : ";M;";
+        file += place;
+        file += '\n';
+    }
+    return file;
+}
+
+double childCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_BatchMillionRows(benchmark::State &state) {
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("persone.csv"));
+    const QString output = dir.filePath(QStringLiteral("codici.csv"));
+    {
+        const auto list = municipality::MunicipalityList::load(QStringLiteral(QUENDRA_REGISTER));
+        QFile file(input);
+        if (!file.open(QIODevice::WriteOnly) || file.write(peopleFile(list)) < 0) {
+            state.SkipWithError("cannot write the input file");
+            return;
+        }
+    }
+
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = childCpuSeconds();
+        QProcess process;
+        process.setStandardOutputFile(output);
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(QStringLiteral(QUENDRA_CF), {QStringLiteral("--batch"), input});
+        // 1 is the expected status: the file holds bad rows on purpose.
+        if (!process.waitForFinished(-1) || process.exitCode() != 1) {
+            state.SkipWithError("quendra-cf failed");
+            return;
+        }
+        cpu += childCpuSeconds() - before;
+    }
+    state.counters["rows_per_s"] =
+        benchmark::Counter(double(kRows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,221 @@
+#include "cli/code_reader.h"
+
+#include "cli/person_code.h"
+#include "engine/fiscal_code.h"
+
+#include <algorithm>
+#include <array>
+
+namespace cli {
+namespace {
+
+constexpr QStringView kMonthLetters = u"ABCDEHLMPRST";
+constexpr std::array<QStringView, 12> kMonthNames = {
+    u"gennaio", u"febbraio", u"marzo",     u"aprile",  u"maggio",   u"giugno",
+    u"luglio",  u"agosto",   u"settembre", u"ottobre", u"novembre", u"dicembre"};
+
+bool isDigitPosition(int position) {
+    return std::find(std::begin(kDigitPositions), std::end(kDigitPositions), position) !=
+           std::end(kDigitPositions);
+}
+
+bool isAsciiLetter(QChar c) {
+    return c >= u'A' && c <= u'Z';
+}
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The digit a character of a digit position stands for (itself, or an omocode letter), or -1.
+int digitValue(QChar c) {
+    if (isAsciiDigit(c))
+        return c.unicode() - u'0';
+    const QStringView letters(kOmocodeLetters);
+    return static_cast<int>(letters.indexOf(c));
+}
+
+QString quotedChar(QChar c) {
+    return u"'"_qs + c + u"'"_qs;
+}
+
+// The code's digits as numbers, omocode letters read back: positions 7-8, 10-11.
+int twoDigits(const QString &code, int firstPosition) {
+    return digitValue(code[firstPosition - 1]) * 10 + digitValue(code[firstPosition]);
+}
+
+} // namespace
+
+CodeAnalysis analyseCode(QStringView text) {
+    CodeAnalysis a;
+    a.code = text.trimmed().toString().toUpper();
+    if (a.code.size() != 16) {
+        a.problems << u"lunghezza %1 invece di 16 caratteri"_qs.arg(a.code.size());
+        return a;
+    }
+
+    bool allAllowed = true;
+    std::array<bool, 17> right{}; // by 1-based position: a character of the kind it should be
+    for (int position = 1; position <= 16; ++position) {
+        const QChar c = a.code[position - 1];
+        if (!isAsciiLetter(c) && !isAsciiDigit(c)) {
+            a.problems << u"posizione %1: carattere %2 non ammesso"_qs.arg(position).arg(
+                quotedChar(printable(QString(c)).at(0)));
+            allAllowed = false;
+        } else if (isDigitPosition(position) && isAsciiLetter(c)) {
+            if (digitValue(c) >= 0) {
+                a.omocodePositions.push_back(position);
+                right[std::size_t(position)] = true;
+            } else {
+                a.problems << u"posizione %1: lettera %2 dove va una cifra"_qs.arg(position).arg(
+                    quotedChar(c));
+            }
+        } else if (!isDigitPosition(position) && isAsciiDigit(c)) {
+            a.problems << u"posizione %1: cifra %2 dove va una lettera"_qs.arg(position).arg(
+                quotedChar(c));
+        } else {
+            right[std::size_t(position)] = true;
+        }
+    }
+
+    qsizetype month = -1;
+    if (right[9]) {
+        month = kMonthLetters.indexOf(a.code[8]);
+        if (month < 0)
+            a.problems << u"posizione 9: %1 non è una lettera di mese (%2)"_qs.arg(
+                quotedChar(a.code[8]), kMonthLetters.toString());
+    }
+    if (right[10] && right[11]) {
+        const int rawDay = twoDigits(a.code, 10);
+        const int day = rawDay > 40 ? rawDay - 40 : rawDay;
+        if (day < 1 || day > 31) {
+            a.problems << u"posizioni 10-11: giorno %1 non valido (01-31 per un uomo, 41-71 per "
+                          u"una donna)"_qs.arg(rawDay, 2, 10, QChar(u'0'));
+        } else if (month >= 0) {
+            // The century is not in the code: 29 February stands in the years divisible by 4
+            // (1900 is not a leap year, but 2000 is).
+            const bool yearRead = right[7] && right[8];
+            const int year = yearRead ? twoDigits(a.code, 7) : 0;
+            const int days = QDate(year % 4 == 0 ? 2000 : 2001, int(month) + 1, 1).daysInMonth();
+            if (day > days)
+                a.problems << u"posizioni 10-11: il giorno %1 %2 non esiste%3"_qs.arg(day)
+                                  .arg(kMonthNames[std::size_t(month)])
+                                  .arg(month == 1 && day == 29
+                                           ? u" in un anno che termina per %1"_qs.arg(year, 2, 10,
+                                                                                      QChar(u'0'))
+                                           : QString());
+        }
+    }
+
+    if (allAllowed) {
+        const QChar expected = engine::checkLetter(QStringView(a.code).left(15));
+        if (a.code[15] != expected)
+            a.problems << u"carattere di controllo %1 errato: dovrebbe essere %2"_qs.arg(
+                quotedChar(a.code[15]), quotedChar(expected));
+    }
+
+    if (a.valid() && a.omocode()) {
+        a.baseCode = a.code.left(15);
+        for (const int position : a.omocodePositions)
+            a.baseCode[position - 1] = QChar(char16_t(u'0' + digitValue(a.code[position - 1])));
+        a.baseCode += engine::checkLetter(a.baseCode);
+    }
+    return a;
+}
+
+namespace {
+
+// "T in posizione 7 sta per 7, ..."
+QString omocodeLetters(const CodeAnalysis &analysis) {
+    QStringList parts;
+    for (const int position : analysis.omocodePositions) {
+        const QChar letter = analysis.code[position - 1];
+        parts << u"%1 in posizione %2 sta per %3"_qs.arg(letter).arg(position).arg(
+            digitValue(letter));
+    }
+    return parts.join(u", "_qs);
+}
+
+QString shownCode(const CodeAnalysis &analysis) {
+    return analysis.code.isEmpty() ? u"(codice vuoto)"_qs : printable(analysis.code);
+}
+
+} // namespace
+
+QString checkReport(const CodeAnalysis &analysis) {
+    if (analysis.valid()) {
+        QString text = shownCode(analysis) + u": valido\n"_qs;
+        if (analysis.omocode())
+            text += u"  omocodia: "_qs + omocodeLetters(analysis) + u"\n  codice di base: "_qs +
+                    analysis.baseCode + u"\n"_qs;
+        return text;
+    }
+    QString text = shownCode(analysis) + u": non valido\n"_qs;
+    for (const QString &problem : analysis.problems)
+        text += u"  - "_qs + problem + u"\n"_qs;
+    return text;
+}
+
+QDate birthDate(const CodeAnalysis &analysis, QDate today) {
+    if (!analysis.valid())
+        return {};
+    const QString &code = analysis.code;
+    const int yy = twoDigits(code, 7);
+    const int month = int(kMonthLetters.indexOf(code[8])) + 1;
+    const int rawDay = twoDigits(code, 10);
+    const int day = rawDay > 40 ? rawDay - 40 : rawDay;
+    // From this century back: the first that puts the date on or before today.
+    for (int century = today.year() / 100; century >= today.year() / 100 - 2; --century) {
+        const QDate date(century * 100 + yy, month, day);
+        if (date.isValid() && date <= today)
+            return date;
+    }
+    return {};
+}
+
+DecodedCode decodeCode(const CodeAnalysis &analysis, const municipality::MunicipalityList &list,
+                       QDate today) {
+    DecodedCode d;
+    const QString &code = analysis.code;
+    d.surnameLetters = code.left(3);
+    d.nameLetters = code.mid(3, 3);
+    d.birthDate = birthDate(analysis, today);
+    d.sex = twoDigits(code, 10) > 40 ? u'F' : u'M';
+    d.placeCode = code.mid(11, 4);
+    for (int position = 13; position <= 15; ++position)
+        d.placeCode[position - 12] = QChar(char16_t(u'0' + digitValue(code[position - 1])));
+    d.place = list.findCode(d.placeCode);
+    return d;
+}
+
+QString decodeReport(const CodeAnalysis &analysis, const DecodedCode &decoded) {
+    QString text = u"Codice fiscale: "_qs + analysis.code + u"\n"_qs;
+    text += u"Lettere del cognome: "_qs + decoded.surnameLetters + u"\n"_qs;
+    text += u"Lettere del nome: "_qs + decoded.nameLetters + u"\n"_qs;
+    text += u"Data di nascita: "_qs +
+            (decoded.birthDate.isValid() ? decoded.birthDate.toString(u"dd/MM/yyyy"_qs)
+                                         : u"non determinabile"_qs) +
+            u"\n"_qs;
+    text += u"Sesso: "_qs + decoded.sex +
+            (decoded.sex == u'F' ? u" (femmina)\n"_qs : u" (maschio)\n"_qs);
+    text += u"Luogo di nascita: "_qs;
+    if (const municipality::Municipality *place = decoded.place) {
+        text += place->name;
+        if (place->province == u"EE")
+            text += u" (stato estero)"_qs;
+        else if (!place->province.isEmpty() &&
+                 !place->name.endsWith(u"("_qs + place->province + u")"_qs))
+            text += u" ("_qs + place->province + u")"_qs;
+        if (!place->active)
+            text += u", non più attivo"_qs;
+        text += u"\n"_qs;
+    } else {
+        text += u"non in elenco\n"_qs;
+    }
+    text += u"Codice catastale: "_qs + decoded.placeCode + u"\n"_qs;
+    if (analysis.omocode())
+        text += u"Omocodia: "_qs + omocodeLetters(analysis) + u"\nCodice di base: "_qs +
+                analysis.baseCode + u"\n"_qs;
+    return text;
+}
+
+} // namespace cli

@@ -1,0 +1,139 @@
+#include "cli/command_line.h"
+
+namespace cli {
+
+CommandLine parseCommandLine(const QStringList &arguments) {
+    CommandLine command;
+    bool modeGiven = false;
+    bool help = false;
+    bool version = false;
+    bool optionsEnded = false;
+    const auto setMode = [&](CommandLine::Mode mode, const QString &option) {
+        if (modeGiven && command.mode != mode && command.error.isEmpty())
+            command.error =
+                u"l'opzione %1 non si può usare insieme a un'altra forma"_qs.arg(option);
+        command.mode = mode;
+        modeGiven = true;
+    };
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        const bool option = !optionsEnded && argument.startsWith(u'-') && argument != u"-";
+        if (!option) {
+            command.values << argument;
+            continue;
+        }
+        if (argument == u"--") {
+            optionsEnded = true;
+        } else if (argument == u"--help" || argument == u"-h") {
+            help = true;
+        } else if (argument == u"--version") {
+            version = true;
+        } else if (argument == u"--batch") {
+            setMode(CommandLine::Mode::Batch, argument);
+        } else if (argument == u"--check") {
+            setMode(CommandLine::Mode::Check, argument);
+        } else if (argument == u"--decode") {
+            setMode(CommandLine::Mode::Decode, argument);
+        } else if (argument == u"--register") {
+            if (i + 1 >= arguments.size()) {
+                if (command.error.isEmpty())
+                    command.error = u"manca il file dopo --register"_qs;
+            } else {
+                command.registerPath = arguments[++i];
+                if (command.registerPath.isEmpty() && command.error.isEmpty())
+                    command.error = u"manca il file dopo --register"_qs;
+            }
+        } else if (argument.startsWith(u"--register="_qs)) {
+            command.registerPath = argument.mid(11);
+            if (command.registerPath.isEmpty() && command.error.isEmpty())
+                command.error = u"manca il file dopo --register"_qs;
+        } else if (command.error.isEmpty()) {
+            command.error = u"opzione sconosciuta: %1"_qs.arg(argument);
+        }
+    }
+
+    if (help) {
+        command.mode = CommandLine::Mode::Help;
+        command.error.clear();
+        return command;
+    }
+    if (!command.error.isEmpty())
+        return command;
+    if (version) {
+        command.mode = CommandLine::Mode::Version;
+        return command;
+    }
+
+    const qsizetype count = command.values.size();
+    switch (command.mode) {
+    case CommandLine::Mode::Single:
+        if (count == 0)
+            command.error = u"mancano i dati della persona"_qs;
+        else if (count != 5)
+            command.error =
+                u"servono 5 argomenti (cognome nome data sesso luogo), ricevuti %1"_qs.arg(count);
+        break;
+    case CommandLine::Mode::Batch:
+        if (count > 1)
+            command.error = u"--batch legge un solo file"_qs;
+        break;
+    case CommandLine::Mode::Check:
+        if (count == 0)
+            command.error = u"--check vuole almeno un codice"_qs;
+        break;
+    case CommandLine::Mode::Decode:
+        if (count != 1)
+            command.error = u"--decode vuole un solo codice"_qs;
+        break;
+    case CommandLine::Mode::Help:
+    case CommandLine::Mode::Version:
+        break;
+    }
+    return command;
+}
+
+QString helpText() {
+    return u"Uso:\n"
+           u"  quendra-cf [--register FILE] COGNOME NOME DATA SESSO LUOGO\n"
+           u"  quendra-cf [--register FILE] --batch [FILE]\n"
+           u"  quendra-cf --check CODICE...\n"
+           u"  quendra-cf [--register FILE] --decode CODICE\n"
+           u"  quendra-cf --help | --version\n"
+           u"\n"
+           u"Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:\n"
+           u"  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma\n"
+           u"  quendra-cf \"De Luca\" \"Anna Maria\" 31/12/2001 F \"Castro (LE)\"\n"
+           u"  DATA     giorno, mese, anno: 07/09/1975, 7-9-75, 7 settembre 1975, 1975-09-07\n"
+           u"  SESSO    M o F\n"
+           u"  LUOGO    il comune o lo stato di nascita, scritto per intero come nel registro\n"
+           u"           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI');\n"
+           u"           per i comuni omonimi va aggiunta la provincia: \"Castro (LE)\";\n"
+           u"           oppure il codice catastale: H501\n"
+           u"\n"
+           u"--batch [FILE]\n"
+           u"  Legge dal FILE (o dallo standard input) righe cognome;nome;data;sesso;luogo\n"
+           u"  in UTF-8 e scrive ogni riga con \";\" e il codice. Una prima riga\n"
+           u"  cognome;nome;data;sesso;luogo è l'intestazione e riceve \";codice\".\n"
+           u"  Una riga errata riceve un codice vuoto; l'errore va sullo standard error\n"
+           u"  con il numero di riga, e le altre righe proseguono.\n"
+           u"  quendra-cf --batch persone.csv > codici.csv\n"
+           u"\n"
+           u"--check CODICE...\n"
+           u"  Dice di ogni codice se è valido e, se non lo è, che cosa è errato;\n"
+           u"  riconosce i codici omocodici (lettere L M N P Q R S T U V al posto delle cifre).\n"
+           u"  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS\n"
+           u"\n"
+           u"--decode CODICE\n"
+           u"  Scrive che cosa dice il codice: data di nascita (per l'anno a due cifre la data\n"
+           u"  più recente non futura), sesso, luogo di nascita con la provincia.\n"
+           u"  quendra-cf --decode PVRGFR75P07H501A\n"
+           u"\n"
+           u"--register FILE\n"
+           u"  Il registro dei comuni da usare; senza, Comuni.mdb accanto al programma.\n"
+           u"\n"
+           u"Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;\n"
+           u"2 riga di comando errata, file o registro non leggibile.\n"_qs;
+}
+
+} // namespace cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace cli {
+
+struct CommandLine {
+    enum class Mode { Help, Version, Single, Batch, Check, Decode };
+    Mode mode = Mode::Single;
+    QString registerPath; // empty: the register beside the program
+    QStringList values;   // the five values, the batch file (none: standard input), the codes
+    QString error;        // Italian; set when the command line is wrong
+};
+
+// Reads the arguments that follow the program's name.
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// The --help text: every form with an example.
+QString helpText();
+
+} // namespace cli

@@ -1,0 +1,11 @@
+#include "app/clock.h"
+#include "cli/run.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    return cli::run(QCoreApplication::arguments().mid(1),
+                    QCoreApplication::applicationDirPath() + u"/Comuni.mdb"_qs,
+                    app::Clock::instance().today());
+}

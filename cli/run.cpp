@@ -1,0 +1,158 @@
+#include "cli/run.h"
+
+#include "app/app_info.h"
+#include "cli/batch.h"
+#include "cli/code_reader.h"
+#include "cli/command_line.h"
+#include "cli/person_code.h"
+#include "cli/terminal.h"
+#include "register/municipality_list.h"
+#include "register/municipality_store.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace cli {
+namespace {
+
+void print(std::FILE *stream, const QString &text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+std::optional<municipality::MunicipalityList> loadRegister(const QString &path,
+                                                           const Streams &streams) {
+    try {
+        return municipality::MunicipalityList::load(path);
+    } catch (const municipality::StoreError &e) {
+        // The same words as the window's start-up message.
+        print(streams.err,
+              u"Errore n° "_qs + QString::number(e.number) + u" "_qs + e.description + u"\n"_qs);
+        return std::nullopt;
+    }
+}
+
+int finish(const Streams &streams, int status) {
+    if (std::fflush(streams.out) != 0 || std::ferror(streams.out)) {
+        print(streams.err, u"quendra-cf: impossibile scrivere il risultato\n"_qs);
+        return kExitFailure;
+    }
+    return status;
+}
+
+int single(const CommandLine &command, const QString &registerPath, const Streams &streams) {
+    const auto list = loadRegister(registerPath, streams);
+    if (!list)
+        return kExitFailure;
+    const QStringList &v = command.values;
+    const PersonResult result = computePersonCode({v[0], v[1], v[2], v[3], v[4]}, *list);
+    if (!result.errors.empty()) {
+        for (const FieldError &error : result.errors)
+            print(streams.err, describe(error) + u"\n"_qs);
+        return kExitInvalid;
+    }
+    print(streams.out, result.code + u"\n"_qs);
+    return finish(streams, kExitOk);
+}
+
+int batch(const CommandLine &command, const QString &registerPath, const Streams &streams) {
+    const auto list = loadRegister(registerPath, streams);
+    if (!list)
+        return kExitFailure;
+
+    std::FILE *in = streams.in;
+    std::FILE *opened = nullptr;
+    BatchOptions options;
+    const bool fromFile = !command.values.isEmpty() && command.values[0] != u"-";
+    if (fromFile) {
+        const QString &path = command.values[0];
+        opened = std::fopen(QFile::encodeName(path).constData(), "rb");
+        if (!opened) {
+            print(streams.err, u"quendra-cf: impossibile aprire il file '%1': %2\n"_qs.arg(
+                                   path, QString::fromLocal8Bit(std::strerror(errno))));
+            return kExitFailure;
+        }
+        in = opened;
+        const QFileInfo info(path);
+        if (info.isFile())
+            options.inputSize = info.size();
+    } else {
+        setBinaryMode(in);
+    }
+    setBinaryMode(streams.out);
+    options.progress = isTerminal(streams.err);
+
+    const BatchResult result = runBatch(in, streams.out, streams.err, *list, options);
+    if (opened)
+        std::fclose(opened);
+    if (result.readError) {
+        print(streams.err, u"quendra-cf: errore di lettura dei dati in ingresso\n"_qs);
+        return kExitFailure;
+    }
+    if (result.writeError) {
+        print(streams.err, u"quendra-cf: impossibile scrivere il risultato\n"_qs);
+        return kExitFailure;
+    }
+    return result.failed > 0 ? kExitInvalid : kExitOk;
+}
+
+int check(const CommandLine &command, const Streams &streams) {
+    bool allValid = true;
+    for (const QString &code : command.values) {
+        const CodeAnalysis analysis = analyseCode(code);
+        allValid = allValid && analysis.valid();
+        print(streams.out, checkReport(analysis));
+    }
+    return finish(streams, allValid ? kExitOk : kExitInvalid);
+}
+
+int decode(const CommandLine &command, const QString &registerPath, QDate today,
+           const Streams &streams) {
+    const CodeAnalysis analysis = analyseCode(command.values[0]);
+    if (!analysis.valid()) {
+        print(streams.err, checkReport(analysis));
+        return kExitInvalid;
+    }
+    const auto list = loadRegister(registerPath, streams);
+    if (!list)
+        return kExitFailure;
+    print(streams.out, decodeReport(analysis, decodeCode(analysis, *list, today)));
+    return finish(streams, kExitOk);
+}
+
+} // namespace
+
+int run(const QStringList &arguments, const QString &defaultRegister, QDate today,
+        const Streams &streams) {
+    const CommandLine command = parseCommandLine(arguments);
+    if (!command.error.isEmpty()) {
+        print(streams.err, u"quendra-cf: "_qs + command.error +
+                               u"\nPer l'elenco delle forme: quendra-cf --help\n"_qs);
+        return kExitFailure;
+    }
+    const QString registerPath =
+        command.registerPath.isEmpty() ? defaultRegister : command.registerPath;
+    switch (command.mode) {
+    case CommandLine::Mode::Help:
+        print(streams.out, helpText());
+        return finish(streams, kExitOk);
+    case CommandLine::Mode::Version:
+        print(streams.out, u"quendra-cf "_qs + app::versionText() + u"\n"_qs);
+        return finish(streams, kExitOk);
+    case CommandLine::Mode::Single:
+        return single(command, registerPath, streams);
+    case CommandLine::Mode::Batch:
+        return batch(command, registerPath, streams);
+    case CommandLine::Mode::Check:
+        return check(command, streams);
+    case CommandLine::Mode::Decode:
+        return decode(command, registerPath, today, streams);
+    }
+    return kExitFailure;
+}
+
+} // namespace cli

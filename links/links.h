@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/app_info.h"
+
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+// Hands a link text to the desktop's default handler for its scheme and returns at once.
+// No result and no message: whatever goes wrong stays silent.
+void ApriLink(QWidget *window, QString link);
+
+namespace links {
+
+// "mailto:" + the author's address + "?SUBJECT=Quendra - vers." + the version text.
+// Blanks stay as they are; the text is never percent-encoded here.
+QString mailLink(app::Version version);
+QString mailLink();
+
+// Calls onClick when the label is clicked with the left button (press and release on it).
+// The filter is a child of the label and goes with it.
+void onClick(QLabel *label, std::function<void()> onClick);
+
+} // namespace links

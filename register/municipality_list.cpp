@@ -1,0 +1,268 @@
+#include "register/municipality_list.h"
+
+#include "register/municipality_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace municipality {
+namespace {
+
+// The bare vowel of an Italian accented capital (grave or acute), or a null character.
+QChar accentedVowel(QChar upper) {
+    switch (upper.unicode()) {
+    case u'À':
+    case u'Á':
+        return u'A';
+    case u'È':
+    case u'É':
+        return u'E';
+    case u'Ì':
+    case u'Í':
+        return u'I';
+    case u'Ò':
+    case u'Ó':
+        return u'O';
+    case u'Ù':
+    case u'Ú':
+        return u'U';
+    default:
+        return {};
+    }
+}
+
+bool hasCombiningMark(QStringView text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x0300 && c.unicode() <= 0x036F)
+            return true;
+    }
+    return false;
+}
+
+// "CASTRO (LE)" gives "CASTRO"; a name without a parenthesised tail gives an empty text.
+QString bareName(const QString &key) {
+    if (!key.endsWith(u')'))
+        return {};
+    const qsizetype open = key.lastIndexOf(u" ("_qs);
+    if (open <= 0 || open + 3 >= key.size())
+        return {};
+    return key.left(open);
+}
+
+class Query {
+public:
+    Query(sqlite3 *db, const char *sql) : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
+    ~Query() { sqlite3_finalize(stmt_); }
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+    bool prepared() const { return rc_ == SQLITE_OK; }
+    int result() const { return rc_; }
+    sqlite3_stmt *get() const { return stmt_; }
+
+private:
+    sqlite3_stmt *stmt_ = nullptr;
+    int rc_;
+};
+
+QString columnText(sqlite3_stmt *stmt, int column) {
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(stmt, column));
+}
+
+[[noreturn]] void readFailed(const QString &path, int rc, sqlite3 *db) {
+    if ((rc & 0xff) == SQLITE_CORRUPT)
+        throw StoreError{error::Corrupt, u"Il file '"_qs + path + u"' è danneggiato."_qs};
+    throw StoreError{error::ReadFailed, u"Errore di lettura del file '"_qs + path + u"' ("_qs +
+                                            QString::fromUtf8(sqlite3_errmsg(db)) + u")."_qs};
+}
+
+} // namespace
+
+QString nameKey(QStringView name) {
+    QString composed;
+    if (hasCombiningMark(name)) {
+        // "i" followed by a combining grave accent is the same name as "ì".
+        composed = name.toString().normalized(QString::NormalizationForm_C);
+        name = composed;
+    }
+    QString key;
+    key.reserve(name.size() + 2);
+    bool blankPending = false;
+    for (const QChar c : name) {
+        if (c.isSpace()) {
+            blankPending = !key.isEmpty();
+            continue;
+        }
+        if (blankPending) {
+            key += u' ';
+            blankPending = false;
+        }
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= u'a' && u <= u'z')
+                key += QChar(char16_t(u - u'a' + u'A'));
+            else if (u == u'`')
+                key += u'\'';
+            else
+                key += c;
+            continue;
+        }
+        // Apostrophes as word processors and keyboards write them.
+        if (u == 0x2019 || u == 0x2018 || u == 0x00B4) {
+            key += u'\'';
+            continue;
+        }
+        const QChar upper = c.toUpper();
+        if (const QChar vowel = accentedVowel(upper); !vowel.isNull()) {
+            key += vowel;
+            key += u'\'';
+        } else {
+            key += upper;
+        }
+    }
+    return key;
+}
+
+MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::move(rows)) {
+    std::unordered_map<std::string, std::vector<int>> exact;
+    std::unordered_map<std::string, std::vector<int>> bare;
+    byCode_.reserve(static_cast<qsizetype>(rows_.size()));
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        const Municipality &row = rows_[static_cast<std::size_t>(i)];
+        const QString key = nameKey(row.name);
+        if (!key.isEmpty()) {
+            exact[key.toStdString()].push_back(i);
+            if (const QString bareKey = bareName(key); !bareKey.isEmpty())
+                bare[bareKey.toStdString()].push_back(i);
+        }
+        if (row.code.isEmpty())
+            continue;
+        const auto it = byCode_.find(row.code);
+        if (it == byCode_.end())
+            byCode_.insert(row.code, i);
+        else if (row.active && !rows_[static_cast<std::size_t>(*it)].active)
+            *it = i;
+    }
+
+    // One place however many rows name it, as long as they agree on the code; of those rows
+    // the active one. Rows that disagree make the name ambiguous.
+    const auto resolve = [this](const std::vector<int> &indexes) {
+        NameMatch match;
+        const Municipality *chosen = nullptr;
+        bool sameCode = true;
+        for (const int i : indexes) {
+            const Municipality &row = rows_[static_cast<std::size_t>(i)];
+            match.candidates.push_back(&row);
+            if (!chosen)
+                chosen = &row;
+            else if (row.code != chosen->code)
+                sameCode = false;
+            else if (row.active && !chosen->active)
+                chosen = &row;
+        }
+        if (sameCode) {
+            match.kind = NameMatch::Kind::Found;
+            match.municipality = chosen;
+            match.candidates.clear();
+            if (chosen->code.size() <= qsizetype(match.codeChars.size())) {
+                std::copy(chosen->code.utf16(), chosen->code.utf16() + chosen->code.size(),
+                          match.codeChars.begin());
+                match.codeSize = chosen->code.size();
+            }
+        } else {
+            match.kind = NameMatch::Kind::Ambiguous;
+        }
+        return match;
+    };
+    byName_.reserve(exact.size() + bare.size());
+    for (const auto &[key, indexes] : exact)
+        byName_.emplace(key, resolve(indexes));
+    // A whole name wins over the same text as the bare name of homonyms.
+    for (const auto &[key, indexes] : bare)
+        byName_.try_emplace(key, resolve(indexes));
+}
+
+MunicipalityList MunicipalityList::load(const QString &path) {
+    RegisterDatabase database(path);
+    {
+        // The same checks of table, fields and index as the window makes, so that a register
+        // is good or broken alike for both programs.
+        RegisterRecordset table(database, u"Comuni"_qs);
+        table.setIndex(u"COMU_DESCR"_qs);
+    }
+    sqlite3 *db = database.handle();
+
+    // COMU_ATTIVO is optional: a register with only the three fields the window reads serves.
+    bool withActive = true;
+    auto query = std::make_unique<Query>(
+        db, "SELECT COMU_DESCR, COMU_PROV, COMU_COD, COMU_ATTIVO FROM Comuni");
+    if (!query->prepared()) {
+        withActive = false;
+        query = std::make_unique<Query>(db, "SELECT COMU_DESCR, COMU_PROV, COMU_COD FROM Comuni");
+        if (!query->prepared())
+            readFailed(path, query->result(), db);
+    }
+
+    std::vector<Municipality> rows;
+    rows.reserve(16384);
+    for (;;) {
+        const int rc = sqlite3_step(query->get());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            readFailed(path, rc, db);
+        sqlite3_stmt *stmt = query->get();
+        Municipality row{columnText(stmt, 0).trimmed(), columnText(stmt, 1).trimmed(),
+                         columnText(stmt, 2).trimmed().toUpper(), true};
+        if (withActive && sqlite3_column_type(stmt, 3) != SQLITE_NULL)
+            row.active = sqlite3_column_int(stmt, 3) != 0;
+        rows.push_back(std::move(row));
+    }
+    return MunicipalityList(std::move(rows));
+}
+
+const NameMatch &MunicipalityList::findKey(std::string_view key) const {
+    static const NameMatch notFound;
+    const auto it = byName_.find(key);
+    return it == byName_.end() ? notFound : it->second;
+}
+
+const NameMatch &MunicipalityList::findName(QStringView typed) const {
+    return findKey(nameKey(typed).toStdString());
+}
+
+const NameMatch &MunicipalityList::findNameUtf8(std::string_view typed) const {
+    // nameKey's work on plain ASCII, without leaving the bytes.
+    char key[128];
+    std::size_t size = 0;
+    bool blankPending = false;
+    for (const char c : typed) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || size + 2 > sizeof key)
+            return findName(QString::fromUtf8(typed.data(), qsizetype(typed.size())));
+        if (byte == ' ' || (byte >= '\t' && byte <= '\r')) {
+            blankPending = size > 0;
+            continue;
+        }
+        if (blankPending) {
+            key[size++] = ' ';
+            blankPending = false;
+        }
+        if (byte >= 'a' && byte <= 'z')
+            key[size++] = char(byte - 'a' + 'A');
+        else if (byte == '`')
+            key[size++] = '\'';
+        else
+            key[size++] = c;
+    }
+    return findKey(std::string_view(key, size));
+}
+
+const Municipality *MunicipalityList::findCode(QStringView code) const {
+    const auto it = byCode_.constFind(code.toString());
+    return it == byCode_.constEnd() ? nullptr : &rows_[static_cast<std::size_t>(*it)];
+}
+
+} // namespace municipality

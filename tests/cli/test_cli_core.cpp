@@ -1,0 +1,486 @@
+#include "cli/batch.h"
+#include "cli/code_reader.h"
+#include "cli/command_line.h"
+#include "cli/person_code.h"
+#include "fixture_register.h"
+
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+using municipality::MunicipalityList;
+
+class TestCliCore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nameKey_data();
+    void nameKey();
+    void place_data();
+    void place();
+    void codeLookupPrefersActiveRow_data();
+    void codeLookupPrefersActiveRow();
+    void personErrors_data();
+    void personErrors();
+    void analyse_data();
+    void analyse();
+    void birthDate_data();
+    void birthDate();
+    void decodeOmocode();
+    void decodePlace_data();
+    void decodePlace();
+    void commandLine_data();
+    void commandLine();
+    void batch_data();
+    void batch();
+    void batchLongLineIsCopiedThrough();
+
+private:
+    const MunicipalityList list_{fixtureRows()};
+};
+
+void TestCliCore::nameKey_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("grave") << u"Forlì"_qs << u"FORLI'"_qs;
+    QTest::newRow("capital grave") << u"CANTÙ"_qs << u"CANTU'"_qs;
+    QTest::newRow("acute") << u"perché"_qs << u"PERCHE'"_qs;
+    QTest::newRow("backtick") << u"Forli`"_qs << u"FORLI'"_qs;
+    QTest::newRow("typographic apostrophe") << u"Sant’Angelo"_qs << u"SANT'ANGELO"_qs;
+    QTest::newRow("combining accent") << u"Forli\u0300"_qs << u"FORLI'"_qs;
+    QTest::newRow("blanks trimmed and collapsed")
+        << u"  san \t donà   di piave "_qs << u"SAN DONA' DI PIAVE"_qs;
+    QTest::newRow("register spelling unchanged") << u"FORLI' (CB)"_qs << u"FORLI' (CB)"_qs;
+}
+
+void TestCliCore::nameKey() {
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    QCOMPARE(municipality::nameKey(typed), key);
+}
+
+void TestCliCore::place_data() {
+    QTest::addColumn<QString>("luogo");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("name") << u"Roma"_qs << u"H501"_qs << QString();
+    QTest::newRow("blanks and case") << u"  rOMa "_qs << u"H501"_qs << QString();
+    QTest::newRow("accent typed") << u"Forlì"_qs << u"D704"_qs << QString();
+    QTest::newRow("accent capital") << u"CANTÙ"_qs << u"B639"_qs << QString();
+    QTest::newRow("accent inside") << u"San Donà di Piave"_qs << u"H823"_qs << QString();
+    QTest::newRow("homonym with province") << u"Castro (LE)"_qs << u"M261"_qs << QString();
+    QTest::newRow("inactive homonym") << u"castro (rm)"_qs << u"C338"_qs << QString();
+    QTest::newRow("bare homonym")
+        << u"Castro"_qs << QString()
+        << u"Comune non univoco, indicare la provincia: CASTRO (BG), CASTRO (LE), CASTRO (RM)"_qs;
+    QTest::newRow("bare name beside its homonym") << u"Forlì"_qs << u"D704"_qs << QString();
+    QTest::newRow("renamed municipality") << u"Abano Bagni"_qs << u"A001"_qs << QString();
+    QTest::newRow("foreign state") << u"Romania"_qs << u"Z129"_qs << QString();
+    QTest::newRow("prefix is no match") << u"Rom"_qs << QString() << u"Comune non in elenco"_qs;
+    QTest::newRow("unknown") << u"Atlantide"_qs << QString() << u"Comune non in elenco"_qs;
+    QTest::newRow("empty") << u"  "_qs << QString() << u"Immettere il luogo di nascita."_qs;
+    QTest::newRow("cadastral code") << u"h501"_qs << u"H501"_qs << QString();
+    QTest::newRow("code not in register, as it is") << u"Z999"_qs << u"Z999"_qs << QString();
+    QTest::newRow("tab and backtick, bytes path")
+        << u"\tsan  dona` di piave"_qs << u"H823"_qs << QString();
+    QTest::newRow("not a code shape") << u"H5011"_qs << QString() << u"Comune non in elenco"_qs;
+}
+
+void TestCliCore::place() {
+    QFETCH(QString, luogo);
+    QFETCH(QString, code);
+    QFETCH(QString, error);
+    const cli::PlaceResult result = cli::resolvePlace(luogo, list_);
+    QCOMPARE(result.code, code);
+    QCOMPARE(result.error, error);
+    // The batch's path from UTF-8 bytes finds the same.
+    const QByteArray utf8 = luogo.toUtf8();
+    const cli::PlaceResult fromBytes =
+        cli::resolvePlaceUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())), list_);
+    QCOMPARE(fromBytes.code, code);
+    QCOMPARE(fromBytes.error, error);
+}
+
+void TestCliCore::codeLookupPrefersActiveRow_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("active after inactive") << u"A001"_qs << u"ABANO TERME"_qs;
+    QTest::newRow("inactive homonym first") << u"C338"_qs << u"CASTRO DEI VOLSCI"_qs;
+    QTest::newRow("D703") << u"D703"_qs << u"FORLI' DEL SANNIO"_qs;
+    QTest::newRow("only inactive") << u"C342"_qs << u"CASTROGIOVANNI"_qs;
+    QTest::newRow("missing") << u"Z999"_qs << QString();
+}
+
+void TestCliCore::codeLookupPrefersActiveRow() {
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    const municipality::Municipality *row = list_.findCode(code);
+    QCOMPARE(row ? row->name : QString(), name);
+}
+
+void TestCliCore::personErrors_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("errors");
+    const auto row = [](const char16_t *a, const char16_t *b, const char16_t *c, const char16_t *d,
+                        const char16_t *e) {
+        return QStringList{QString::fromUtf16(a), QString::fromUtf16(b), QString::fromUtf16(c),
+                           QString::fromUtf16(d), QString::fromUtf16(e)};
+    };
+    QTest::newRow("good") << row(u"Pavoretti", u"Gianfranco", u"07/09/1975", u"M", u"Roma")
+                          << u"PVRGFR75P07H501A"_qs << QStringList();
+    QTest::newRow("lower-case f, blanks around sex")
+        << row(u"Lo", u"Ida", u"1 marzo 1984", u" f ", u"H501") << u"LOXDIA84C41H501N"_qs
+        << QStringList();
+    QTest::newRow("empty surname") << row(u"", u"Ida", u"1/3/1984", u"F", u"Roma") << QString()
+                                   << QStringList{u"campo cognome: Cognome non valido."_qs};
+    QTest::newRow("blank given name") << row(u"Lo", u"   ", u"1/3/1984", u"F", u"Roma") << QString()
+                                      << QStringList{u"campo nome: Nome non valido."_qs};
+    QTest::newRow("bad date")
+        << row(u"Lo", u"Ida", u"31/02/1984", u"F", u"Roma") << QString()
+        << QStringList{u"campo data: Data di nascita non valida. (\"31/02/1984\")"_qs};
+    QTest::newRow("bad sex") << row(u"Lo", u"Ida", u"1/3/1984", u"X", u"Roma") << QString()
+                             << QStringList{u"campo sesso: Sesso non valido: indicare M o F. "
+                                            u"(\"X\")"_qs};
+    QTest::newRow("unknown place")
+        << row(u"Lo", u"Ida", u"1/3/1984", u"F", u"Atlantide") << QString()
+        << QStringList{u"campo luogo: Comune non in elenco (\"Atlantide\")"_qs};
+    QTest::newRow("every field wrong, control character shown harmless")
+        << row(u"", u"", u"ieri", u"", u"Roma\x1b[2J") << QString()
+        << QStringList{u"campo cognome: Cognome non valido."_qs, u"campo nome: Nome non valido."_qs,
+                       u"campo data: Data di nascita non valida. (\"ieri\")"_qs,
+                       u"campo sesso: Sesso non valido: indicare M o F."_qs,
+                       u"campo luogo: Comune non in elenco (\"Roma?[2J\")"_qs};
+}
+
+void TestCliCore::personErrors() {
+    QFETCH(QStringList, fields);
+    QFETCH(QString, code);
+    QFETCH(QStringList, errors);
+    const cli::PersonResult result =
+        cli::computePersonCode({fields[0], fields[1], fields[2], fields[3], fields[4]}, list_);
+    QCOMPARE(result.code, code);
+    QStringList described;
+    for (const cli::FieldError &error : result.errors)
+        described << cli::describe(error);
+    QCOMPARE(described, errors);
+}
+
+void TestCliCore::analyse_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<QList<int>>("omocode");
+    QTest::addColumn<QString>("base");
+    const QStringList none;
+    QTest::newRow("valid") << u"PVRGFR75P07H501A"_qs << none << QList<int>() << QString();
+    QTest::newRow("lower case, blanks around")
+        << u" pvrgfr75p07h501a "_qs << none << QList<int>() << QString();
+    QTest::newRow("woman") << u"LOXDIA84C41H501N"_qs << none << QList<int>() << QString();
+    QTest::newRow("too short") << u"PVRGFR75P07H501"_qs
+                               << QStringList{u"lunghezza 15 invece di 16 caratteri"_qs}
+                               << QList<int>() << QString();
+    QTest::newRow("wrong check letter")
+        << u"PVRGFR75P07H501B"_qs
+        << QStringList{u"carattere di controllo 'B' errato: dovrebbe essere 'A'"_qs} << QList<int>()
+        << QString();
+    QTest::newRow("letter where a digit belongs")
+        << u"RSSMRAX0A01H501A"_qs << QStringList{u"posizione 7: lettera 'X' dove va una cifra"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("digit where a letter belongs")
+        << u"RSSMR180A01H501V"_qs << QStringList{u"posizione 6: cifra '1' dove va una lettera"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("month letter")
+        << u"RSSMRA80F01F205J"_qs
+        << QStringList{u"posizione 9: 'F' non è una lettera di mese (ABCDEHLMPRST)"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("day 32")
+        << u"RSSMRA80A32F205F"_qs
+        << QStringList{u"posizioni 10-11: giorno 32 non valido (01-31 per un uomo, 41-71 per "
+                       u"una donna)"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("day 00")
+        << u"RSSMRA80A00F205Y"_qs
+        << QStringList{u"posizioni 10-11: giorno 00 non valido (01-31 per un uomo, 41-71 per "
+                       u"una donna)"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("31 April") << u"RSSMRA80D31F205G"_qs
+                              << QStringList{u"posizioni 10-11: il giorno 31 aprile non esiste"_qs}
+                              << QList<int>() << QString();
+    QTest::newRow("29 February of a leap year")
+        << u"RSSMRA76B29F205X"_qs << none << QList<int>() << QString();
+    QTest::newRow("29 February of year 00")
+        << u"RSSMRA00B29F205B"_qs << none << QList<int>() << QString();
+    QTest::newRow("29 February of a common year")
+        << u"RSSMRA75B29F205W"_qs
+        << QStringList{u"posizioni 10-11: il giorno 29 febbraio non esiste in un anno che "
+                       u"termina per 75"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("stray character")
+        << u"PVRGFR75P07H5#1A"_qs << QStringList{u"posizione 14: carattere '#' non ammesso"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("omocode, last digit")
+        << u"PVRGFR75P07H50MS"_qs << none << QList<int>{15} << u"PVRGFR75P07H501A"_qs;
+    QTest::newRow("omocode, two digits")
+        << u"PVRGFR75P07H5LMD"_qs << none << QList<int>{14, 15} << u"PVRGFR75P07H501A"_qs;
+    QTest::newRow("omocode, every digit")
+        << u"PVRGFRTRPLTHRLMP"_qs << none << QList<int>{7, 8, 10, 11, 13, 14, 15}
+        << u"PVRGFR75P07H501A"_qs;
+    QTest::newRow("omocode with the base's check letter")
+        << u"PVRGFR75P07H50MA"_qs
+        << QStringList{u"carattere di controllo 'A' errato: dovrebbe essere 'S'"_qs}
+        << QList<int>{15} << QString();
+}
+
+void TestCliCore::analyse() {
+    QFETCH(QString, code);
+    QFETCH(QStringList, problems);
+    QFETCH(QList<int>, omocode);
+    QFETCH(QString, base);
+    const cli::CodeAnalysis analysis = cli::analyseCode(code);
+    QCOMPARE(analysis.problems, problems);
+    QCOMPARE(QList<int>(analysis.omocodePositions.begin(), analysis.omocodePositions.end()),
+             omocode);
+    QCOMPARE(analysis.baseCode, base);
+    QCOMPARE(analysis.valid(), problems.isEmpty());
+}
+
+void TestCliCore::birthDate_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("date");
+    const QDate today(2026, 6, 15);
+    QTest::newRow("last century") << u"PVRGFR75P07H501A"_qs << today << QDate(1975, 9, 7);
+    QTest::newRow("this century, past") << u"RSSMRA26B01H501L"_qs << today << QDate(2026, 2, 1);
+    QTest::newRow("this century would be future")
+        << u"RSSMRA26T01H501Z"_qs << today << QDate(1926, 12, 1);
+    QTest::newRow("today itself") << u"RSSMRA26T01H501Z"_qs << QDate(2026, 12, 1)
+                                  << QDate(2026, 12, 1);
+    QTest::newRow("woman, omocode") << u"LOXDIA84C41H501N"_qs << today << QDate(1984, 3, 1);
+    QTest::newRow("29 February 2000") << u"RSSMRA00B29F205B"_qs << today << QDate(2000, 2, 29);
+    QTest::newRow("all digits omocoded") << u"PVRGFRTRPLTHRLMP"_qs << today << QDate(1975, 9, 7);
+}
+
+void TestCliCore::birthDate() {
+    QFETCH(QString, code);
+    QFETCH(QDate, today);
+    QFETCH(QDate, date);
+    QCOMPARE(cli::birthDate(cli::analyseCode(code), today), date);
+}
+
+void TestCliCore::decodeOmocode() {
+    const cli::CodeAnalysis analysis = cli::analyseCode(u"PVRGFRTRPLTHRLMP"_qs);
+    const cli::DecodedCode decoded = cli::decodeCode(analysis, list_, QDate(2026, 1, 1));
+    QCOMPARE(decoded.placeCode, u"H501"_qs);
+    QVERIFY(decoded.place);
+    QCOMPARE(decoded.place->name, u"ROMA"_qs);
+    QCOMPARE(decoded.sex, QChar(u'M'));
+    const QString report = cli::decodeReport(analysis, decoded);
+    QVERIFY2(report.contains(u"Luogo di nascita: ROMA (RM)\n"_qs), qPrintable(report));
+    QVERIFY2(report.contains(u"Omocodia: T in posizione 7 sta per 7, R in posizione 8 sta per 5, "
+                             u"L in posizione 10 sta per 0, T in posizione 11 sta per 7, "
+                             u"R in posizione 13 sta per 5, L in posizione 14 sta per 0, "
+                             u"M in posizione 15 sta per 1\n"_qs),
+             qPrintable(report));
+    QVERIFY2(report.contains(u"Codice di base: PVRGFR75P07H501A\n"_qs), qPrintable(report));
+}
+
+void TestCliCore::decodePlace_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("municipality") << u"LOXDIA84C41H501N"_qs << u"Luogo di nascita: ROMA (RM)"_qs;
+    QTest::newRow("active row of a shared code")
+        << u"RSSMRA80A01C338F"_qs << u"Luogo di nascita: CASTRO DEI VOLSCI (FR)"_qs;
+    QTest::newRow("foreign state")
+        << u"RSSMRA80A01Z129W"_qs << u"Luogo di nascita: ROMANIA (stato estero)"_qs;
+    QTest::newRow("not in the register")
+        << u"RSSMRA80A01Z999Y"_qs << u"Luogo di nascita: non in elenco"_qs;
+}
+
+void TestCliCore::decodePlace() {
+    QFETCH(QString, code);
+    QFETCH(QString, line);
+    const cli::CodeAnalysis analysis = cli::analyseCode(code);
+    QVERIFY(analysis.valid());
+    const QString report =
+        cli::decodeReport(analysis, cli::decodeCode(analysis, list_, QDate(2026, 1, 1)));
+    QVERIFY2(report.split(u'\n').contains(line), qPrintable(report));
+}
+
+void TestCliCore::commandLine_data() {
+    using Mode = cli::CommandLine::Mode;
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("registerPath");
+    QTest::addColumn<bool>("wrong");
+    QTest::newRow("single") << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/84"_qs, u"F"_qs, u"Roma"_qs}
+                            << int(Mode::Single)
+                            << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/84"_qs, u"F"_qs, u"Roma"_qs}
+                            << QString() << false;
+    QTest::newRow("single, four values") << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/84"_qs, u"F"_qs}
+                                         << int(Mode::Single) << QStringList() << QString() << true;
+    QTest::newRow("nothing") << QStringList() << int(Mode::Single) << QStringList() << QString()
+                             << true;
+    QTest::newRow("batch from standard input")
+        << QStringList{u"--batch"_qs} << int(Mode::Batch) << QStringList() << QString() << false;
+    QTest::newRow("batch file, register first")
+        << QStringList{u"--register"_qs, u"r.mdb"_qs, u"--batch"_qs, u"in.csv"_qs}
+        << int(Mode::Batch) << QStringList{u"in.csv"_qs} << u"r.mdb"_qs << false;
+    QTest::newRow("register with =")
+        << QStringList{u"--register=r.mdb"_qs, u"--decode"_qs, u"X"_qs} << int(Mode::Decode)
+        << QStringList{u"X"_qs} << u"r.mdb"_qs << false;
+    QTest::newRow("batch, two files") << QStringList{u"--batch"_qs, u"a"_qs, u"b"_qs}
+                                      << int(Mode::Batch) << QStringList() << QString() << true;
+    QTest::newRow("check, several codes")
+        << QStringList{u"--check"_qs, u"A"_qs, u"B"_qs} << int(Mode::Check)
+        << QStringList{u"A"_qs, u"B"_qs} << QString() << false;
+    QTest::newRow("check, no code")
+        << QStringList{u"--check"_qs} << int(Mode::Check) << QStringList() << QString() << true;
+    QTest::newRow("decode, two codes") << QStringList{u"--decode"_qs, u"A"_qs, u"B"_qs}
+                                       << int(Mode::Decode) << QStringList() << QString() << true;
+    QTest::newRow("two forms") << QStringList{u"--check"_qs, u"--decode"_qs, u"A"_qs}
+                               << int(Mode::Decode) << QStringList() << QString() << true;
+    QTest::newRow("register without file")
+        << QStringList{u"--batch"_qs, u"--register"_qs} << int(Mode::Batch) << QStringList()
+        << QString() << true;
+    QTest::newRow("unknown option")
+        << QStringList{u"--bacth"_qs} << int(Mode::Single) << QStringList() << QString() << true;
+    QTest::newRow("help wins") << QStringList{u"--bacth"_qs, u"--help"_qs} << int(Mode::Help)
+                               << QStringList() << QString() << false;
+    QTest::newRow("after --, a value")
+        << QStringList{u"--check"_qs, u"--"_qs, u"--x"_qs} << int(Mode::Check)
+        << QStringList{u"--x"_qs} << QString() << false;
+}
+
+void TestCliCore::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, mode);
+    QFETCH(QStringList, values);
+    QFETCH(QString, registerPath);
+    QFETCH(bool, wrong);
+    const cli::CommandLine command = cli::parseCommandLine(arguments);
+    QCOMPARE(!command.error.isEmpty(), wrong);
+    if (wrong)
+        return;
+    QCOMPARE(int(command.mode), mode);
+    QCOMPARE(command.values, values);
+    QCOMPARE(command.registerPath, registerPath);
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+QByteArray readAll(std::FILE *f) {
+    std::rewind(f);
+    QByteArray data;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        data.append(buffer, qsizetype(n));
+    return data;
+}
+
+struct BatchRun {
+    QByteArray out, err;
+    cli::BatchResult result;
+};
+
+BatchRun runBatch(const QByteArray &input, const MunicipalityList &list) {
+    File in(std::tmpfile()), out(std::tmpfile()), err(std::tmpfile());
+    std::fwrite(input.constData(), 1, std::size_t(input.size()), in.get());
+    std::rewind(in.get());
+    BatchRun run;
+    run.result = cli::runBatch(in.get(), out.get(), err.get(), list);
+    run.out = readAll(out.get());
+    run.err = readAll(err.get());
+    return run;
+}
+
+} // namespace
+
+void TestCliCore::batch_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<QByteArray>("errors");
+    QTest::newRow("good rows, last without line end")
+        << QByteArray("Pavoretti;Gianfranco;07/09/1975;M;Roma\nLo;Ida;1/3/1984;F;h501")
+        << QByteArray("Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A\n"
+                      "Lo;Ida;1/3/1984;F;h501;LOXDIA84C41H501N\n")
+        << 0 << QByteArray();
+    QTest::newRow("header, any case")
+        << QByteArray(" Cognome ;NOME;data;Sesso;luogo\nLo;Ida;1/3/1984;F;Roma\n")
+        << QByteArray(" Cognome ;NOME;data;Sesso;luogo;codice\nLo;Ida;1/3/1984;F;Roma;"
+                      "LOXDIA84C41H501N\n")
+        << 0 << QByteArray();
+    QTest::newRow("header only on the first line")
+        << QByteArray("Lo;Ida;1/3/1984;F;Roma\ncognome;nome;data;sesso;luogo\n")
+        << QByteArray("Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\ncognome;nome;data;sesso;luogo;\n")
+        << 1 << QByteArray("riga 2, campo data:");
+    QTest::newRow("byte-order mark and CRLF kept")
+        << QByteArray("\xEF\xBB\xBF"
+                      "cognome;nome;data;sesso;luogo\r\nNicolò;Nicolò;1/3/1984;M;Forlì\r\n")
+        << QByteArray("\xEF\xBB\xBF"
+                      "cognome;nome;data;sesso;luogo;codice\r\nNicolò;Nicolò;1/3/1984;M;Forlì;"
+                      "NCLNCL84C01D704I\r\n")
+        << 0 << QByteArray();
+    QTest::newRow("bad rows go on, with line numbers")
+        << QByteArray("Lo;Ida;1/3/1984;F;Roma\n"
+                      ";Ida;1/3/1984;F;Roma\n"
+                      "Lo;Ida;1/3/1984;F\n"
+                      "Lo;Ida;1/3/1984;F;Castro\n"
+                      "Lo;Ida;1/3/1984;F;Roma;extra\n"
+                      "Lo;Ida;1/3/1984;F;Castro (LE)\n")
+        << QByteArray("Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n"
+                      ";Ida;1/3/1984;F;Roma;\n"
+                      "Lo;Ida;1/3/1984;F;\n"
+                      "Lo;Ida;1/3/1984;F;Castro;\n"
+                      "Lo;Ida;1/3/1984;F;Roma;extra;\n"
+                      "Lo;Ida;1/3/1984;F;Castro (LE);LOXDIA84C41M261Q\n")
+        << 4
+        << QByteArray("riga 2, campo cognome: Cognome non valido.\n"
+                      "riga 3, attesi 5 campi separati da \";\", trovati 4\n"
+                      "riga 4, campo luogo: Comune non univoco, indicare la provincia: "
+                      "CASTRO (BG), CASTRO (LE), CASTRO (RM) (\"Castro\")\n"
+                      "riga 5, attesi 5 campi separati da \";\", trovati 6\n"
+                      "4 righe su 6 non elaborate\n");
+    QTest::newRow("blank lines copied")
+        << QByteArray("\nLo;Ida;1/3/1984;F;Roma\n  \n")
+        << QByteArray("\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n  \n") << 0 << QByteArray();
+    QTest::newRow("invalid UTF-8 copied unchanged")
+        << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC\n")
+        << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;\n") << 1
+        << QByteArray("riga 1, campo luogo: Comune non in elenco");
+}
+
+void TestCliCore::batch() {
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    QFETCH(int, failed);
+    QFETCH(QByteArray, errors);
+    const BatchRun run = runBatch(input, list_);
+    QCOMPARE(run.out, output);
+    QCOMPARE(run.result.failed, failed);
+    QVERIFY2(errors.isEmpty() ? run.err.isEmpty() : run.err.startsWith(errors),
+             run.err.constData());
+    QVERIFY(!run.result.readError && !run.result.writeError);
+}
+
+void TestCliCore::batchLongLineIsCopiedThrough() {
+    // Longer than the reader holds: copied byte for byte, reported, and the rest goes on.
+    const QByteArray huge(3 * 1024 * 1024 + 17, 'A');
+    const QByteArray input = "Lo;Ida;1/3/1984;F;Roma\r\n" + huge + "\r\nLo;Ida;1/3/1984;F;Roma\r\n";
+    const BatchRun run = runBatch(input, list_);
+    QCOMPARE(run.out, "Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\r\n" + huge +
+                          ";\r\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\r\n");
+    QCOMPARE(run.result.rows, 3);
+    QCOMPARE(run.result.failed, 1);
+    QVERIFY2(run.err.startsWith("riga 2, riga più lunga di"), run.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestCliCore)
+#include "test_cli_core.moc"

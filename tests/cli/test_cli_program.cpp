@@ -1,0 +1,421 @@
+// quendra-cf as the user runs it: a real process, real files, exit statuses.
+#include "fixture_register.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+class TestCliProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void single_data();
+    void single();
+    void shippedRegister_data();
+    void shippedRegister();
+    void batchFromFile();
+    void batchFromStandardInput();
+    void batchWithoutFaults();
+    void batchFileMissing();
+    void check_data();
+    void check();
+    void decodeRoundTrip_data();
+    void decodeRoundTrip();
+    void decodeOmocodeAndUnknownPlace();
+    void brokenRegister_data();
+    void brokenRegister();
+    void checkNeedsNoRegister();
+    void help();
+
+private:
+    struct Result {
+        int status = -1;
+        QByteArray out, err;
+    };
+    Result run(const QStringList &arguments, const QByteArray &input = {}) const;
+    Result runWithFixture(QStringList arguments, const QByteArray &input = {}) const {
+        arguments.prepend(fixture_);
+        arguments.prepend(u"--register"_qs);
+        return run(arguments, input);
+    }
+    QString makeRegister(const QString &name, const QByteArray &sql) const;
+
+    QTemporaryDir dir_;
+    QString fixture_;
+};
+
+namespace {
+
+const QByteArray kSchema =
+    "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT,"
+    " COMU_ATTIVO INTEGER);"
+    "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);";
+
+} // namespace
+
+QString TestCliProgram::makeRegister(const QString &name, const QByteArray &sql) const {
+    const QString path = dir_.filePath(name);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("fixture register: %s", sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return path;
+}
+
+void TestCliProgram::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QByteArray sql = kSchema;
+    for (const municipality::Municipality &row : fixtureRows()) {
+        QString name = row.name;
+        name.replace(u'\'', u"''"_qs);
+        sql += u"INSERT INTO Comuni VALUES ('%1', '%2', '%3', %4);"_qs
+                   .arg(name, row.province, row.code)
+                   .arg(row.active ? 1 : 0)
+                   .toUtf8();
+    }
+    fixture_ = makeRegister(u"fixture.mdb"_qs, sql);
+    QVERIFY(QFile::exists(QStringLiteral(QUENDRA_CF)));
+}
+
+TestCliProgram::Result TestCliProgram::run(const QStringList &arguments,
+                                           const QByteArray &input) const {
+    QProcess process;
+    process.start(QStringLiteral(QUENDRA_CF), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void TestCliProgram::single_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("good") << QStringList{u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs,
+                                         u"M"_qs, u"Roma"_qs}
+                          << 0 << QByteArray("PVRGFR75P07H501A\n") << QByteArray();
+    QTest::newRow("accents in names and place")
+        << QStringList{u"Nicolò"_qs, u"Nicolò"_qs, u"1/3/1984"_qs, u"m"_qs, u"forlì"_qs} << 0
+        << QByteArray("NCLNCL84C01D704I\n") << QByteArray();
+    QTest::newRow("homonym with its province")
+        << QStringList{u"Lo"_qs, u"Ida"_qs, u"1 marzo 1984"_qs, u"F"_qs, u"Castro (LE)"_qs} << 0
+        << QByteArray("LOXDIA84C41M261Q\n") << QByteArray();
+    QTest::newRow("cadastral code")
+        << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"h501"_qs} << 0
+        << QByteArray("LOXDIA84C41H501N\n") << QByteArray();
+    QTest::newRow("bare homonym")
+        << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Castro"_qs} << 1
+        << QByteArray()
+        << QByteArray("campo luogo: Comune non univoco, indicare la provincia: CASTRO (BG), "
+                      "CASTRO (LE), CASTRO (RM) (\"Castro\")\n");
+    QTest::newRow("not in the register")
+        << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Roma Nord"_qs} << 1
+        << QByteArray() << QByteArray("campo luogo: Comune non in elenco (\"Roma Nord\")\n");
+    QTest::newRow("empty surname")
+        << QStringList{QString(), u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Roma"_qs} << 1
+        << QByteArray() << QByteArray("campo cognome: Cognome non valido.\n");
+    QTest::newRow("bad date and sex")
+        << QStringList{u"Lo"_qs, u"Ida"_qs, u"30/02/1984"_qs, u"D"_qs, u"Roma"_qs} << 1
+        << QByteArray()
+        << QByteArray("campo data: Data di nascita non valida. (\"30/02/1984\")\n"
+                      "campo sesso: Sesso non valido: indicare M o F. (\"D\")\n");
+    QTest::newRow("four values") << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs} << 2
+                                 << QByteArray()
+                                 << QByteArray("quendra-cf: servono 5 argomenti (cognome nome "
+                                               "data sesso luogo), ricevuti 4\n");
+    QTest::newRow("no arguments") << QStringList() << 2 << QByteArray()
+                                  << QByteArray("quendra-cf: mancano i dati della persona\n");
+    QTest::newRow("unknown option")
+        << QStringList{u"--decodifica"_qs, u"X"_qs} << 2 << QByteArray()
+        << QByteArray("quendra-cf: opzione sconosciuta: --decodifica\n");
+}
+
+void TestCliProgram::single() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    const Result result = runWithFixture(arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
+    if (status == 2)
+        QVERIFY2(result.err.startsWith(err) && result.err.contains("quendra-cf --help"),
+                 result.err.constData());
+    else
+        QCOMPARE(result.err, err);
+}
+
+void TestCliProgram::shippedRegister_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("the reference person")
+        << QStringList{u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs, u"Roma"_qs}
+        << 0 << QByteArray("PVRGFR75P07H501A\n");
+    QTest::newRow("accent typed as grave")
+        << QStringList{u"D'Avenzo"_qs, u"Anna Maria"_qs, u"31/12/2001"_qs, u"f"_qs, u"Cantù"_qs}
+        << 0 << QByteArray("DVNNMR01T71B639D\n");
+    QTest::newRow("accent typed as backtick")
+        << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"San Dona` di Piave"_qs} << 0
+        << QByteArray("LOXDIA84C41H823C\n");
+    QTest::newRow("foreign state")
+        << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Romania"_qs} << 0
+        << QByteArray("LOXDIA84C41Z129P\n");
+    QTest::newRow("bare homonym") << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs,
+                                                 u"Castro"_qs}
+                                  << 1 << QByteArray();
+}
+
+void TestCliProgram::shippedRegister() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    // No --register: the Comuni.mdb that lies beside the program.
+    QVERIFY(QFile::exists(QFileInfo(QStringLiteral(QUENDRA_CF)).dir().filePath(u"Comuni.mdb"_qs)));
+    const Result result = run(arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
+    if (status == 1)
+        QVERIFY2(result.err.contains("CASTRO (BG), CASTRO (LE), CASTRO (RM)"),
+                 result.err.constData());
+}
+
+namespace {
+const QByteArray kBatchIn = "\xEF\xBB\xBF"
+                            "COGNOME;NOME;DATA;SESSO;LUOGO\r\n"
+                            "Pavoretti;Gianfranco;07/09/1975;M;Roma\r\n"
+                            "Lo;Ida;1/3/1984;F;Castro\r\n"
+                            "Lo;;1/3/1984;F;Roma\r\n"
+                            "Lo;Ida;1/3/1984;F\r\n"
+                            "Nicolò;Nicolò;1/3/1984;M;Forlì\r\n";
+const QByteArray kBatchOut = "\xEF\xBB\xBF"
+                             "COGNOME;NOME;DATA;SESSO;LUOGO;codice\r\n"
+                             "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A\r\n"
+                             "Lo;Ida;1/3/1984;F;Castro;\r\n"
+                             "Lo;;1/3/1984;F;Roma;\r\n"
+                             "Lo;Ida;1/3/1984;F;\r\n"
+                             "Nicolò;Nicolò;1/3/1984;M;Forlì;NCLNCL84C01D704I\r\n";
+const QByteArray kBatchErr =
+    "riga 3, campo luogo: Comune non univoco, indicare la provincia: CASTRO (BG), CASTRO (LE), "
+    "CASTRO (RM) (\"Castro\")\n"
+    "riga 4, campo nome: Nome non valido.\n"
+    "riga 5, attesi 5 campi separati da \";\", trovati 4\n"
+    "3 righe su 5 non elaborate\n";
+} // namespace
+
+void TestCliProgram::batchFromFile() {
+    QFile file(dir_.filePath(u"persone.csv"_qs));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kBatchIn);
+    file.close();
+    const Result result = runWithFixture({u"--batch"_qs, file.fileName()});
+    QCOMPARE(result.out, kBatchOut);
+    QCOMPARE(result.err, kBatchErr);
+    QCOMPARE(result.status, 1);
+}
+
+void TestCliProgram::batchFromStandardInput() {
+    const Result result = runWithFixture({u"--batch"_qs}, kBatchIn);
+    QCOMPARE(result.out, kBatchOut);
+    QCOMPARE(result.err, kBatchErr);
+    QCOMPARE(result.status, 1);
+}
+
+void TestCliProgram::batchWithoutFaults() {
+    // Standard error is a pipe here, not a terminal: not a byte of progress on it.
+    QByteArray in, expected;
+    for (int i = 0; i < 50000; ++i) {
+        in += "Lo;Ida;1/3/1984;F;Roma\n";
+        expected += "Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n";
+    }
+    const Result result = runWithFixture({u"--batch"_qs, u"-"_qs}, in);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QByteArray());
+    QVERIFY(result.out == expected);
+}
+
+void TestCliProgram::batchFileMissing() {
+    const Result result = runWithFixture({u"--batch"_qs, dir_.filePath(u"nessuno.csv"_qs)});
+    QCOMPARE(result.status, 2);
+    QVERIFY2(result.err.startsWith("quendra-cf: impossibile aprire il file"),
+             result.err.constData());
+}
+
+void TestCliProgram::check_data() {
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("valid") << QStringList{u"PVRGFR75P07H501A"_qs} << 0
+                           << QByteArray("PVRGFR75P07H501A: valido\n");
+    QTest::newRow("omocode")
+        << QStringList{u"pvrgfr75p07h50ms"_qs} << 0
+        << QByteArray("PVRGFR75P07H50MS: valido\n  omocodia: M in posizione 15 sta per 1\n"
+                      "  codice di base: PVRGFR75P07H501A\n");
+    QTest::newRow("one of two wrong")
+        << QStringList{u"PVRGFR75P07H501A"_qs, u"PVRGFR75P07H501B"_qs} << 1
+        << QByteArray("PVRGFR75P07H501A: valido\nPVRGFR75P07H501B: non valido\n"
+                      "  - carattere di controllo 'B' errato: dovrebbe essere 'A'\n");
+    QTest::newRow("length") << QStringList{u"PVRGFR75P07H501"_qs} << 1
+                            << QByteArray("PVRGFR75P07H501: non valido\n"
+                                          "  - lunghezza 15 invece di 16 caratteri\n");
+    QTest::newRow("letter for a digit, month")
+        << QStringList{u"RSSMRAX0F01H501A"_qs} << 1
+        << QByteArray("RSSMRAX0F01H501A: non valido\n"
+                      "  - posizione 7: lettera 'X' dove va una cifra\n"
+                      "  - posizione 9: 'F' non è una lettera di mese (ABCDEHLMPRST)\n"
+                      "  - carattere di controllo 'A' errato: dovrebbe essere 'M'\n");
+    QTest::newRow("day") << QStringList{u"RSSMRA80A32F205F"_qs} << 1
+                         << QByteArray("RSSMRA80A32F205F: non valido\n"
+                                       "  - posizioni 10-11: giorno 32 non valido (01-31 per un "
+                                       "uomo, 41-71 per una donna)\n");
+}
+
+void TestCliProgram::check() {
+    QFETCH(QStringList, codes);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    const Result result = run(QStringList{u"--check"_qs} + codes);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.status, status);
+}
+
+void TestCliProgram::decodeRoundTrip_data() {
+    QTest::addColumn<QStringList>("person");
+    QTest::addColumn<QByteArray>("place");
+    const auto person = [](const char16_t *cognome, const char16_t *nome, const char16_t *data,
+                           const char16_t *sesso, const char16_t *luogo) {
+        return QStringList{QString::fromUtf16(cognome), QString::fromUtf16(nome),
+                           QString::fromUtf16(data), QString::fromUtf16(sesso),
+                           QString::fromUtf16(luogo)};
+    };
+    QTest::newRow("man, Rome") << person(u"Pavoretti", u"Gianfranco", u"07/09/1975", u"M", u"Roma")
+                               << QByteArray("ROMA (RM)");
+    QTest::newRow("woman on the 31st")
+        << person(u"D'Avenzo", u"Anna Maria", u"31/12/2001", u"F", u"Milano")
+        << QByteArray("MILANO (MI)");
+    QTest::newRow("woman on the 1st, accent")
+        << person(u"Lo", u"Ida", u"01/03/1984", u"F", u"Forlì") << QByteArray("FORLI' (FC)");
+    QTest::newRow("homonym") << person(u"Esposito", u"Ciro", u"29/02/1996", u"M", u"Castro (LE)")
+                             << QByteArray("CASTRO (LE)");
+    QTest::newRow("foreign state") << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Romania")
+                                   << QByteArray("ROMANIA (stato estero)");
+    QTest::newRow("renamed municipality, active name")
+        << person(u"Bianchi", u"Luca", u"3/10/1950", u"M", u"Castro (RM)")
+        << QByteArray("CASTRO DEI VOLSCI (FR)");
+    QTest::newRow("cadastral code")
+        << person(u"Rossi", u"Maria", u"20/7/1939", u"F", u"f205") << QByteArray("MILANO (MI)");
+}
+
+void TestCliProgram::decodeRoundTrip() {
+    QFETCH(QStringList, person);
+    QFETCH(QByteArray, place);
+    const Result made = run(person);
+    QCOMPARE(made.status, 0);
+    const QString code = QString::fromLatin1(made.out.trimmed());
+    QCOMPARE(code.size(), 16);
+
+    const Result decoded = run({u"--decode"_qs, code});
+    QCOMPARE(decoded.status, 0);
+    const QDate date = QDate::fromString(person[2], u"d/M/yyyy"_qs);
+    QVERIFY(date.isValid());
+    const bool woman = person[3] == u"F";
+    const QByteArray expected =
+        "Codice fiscale: " + code.toLatin1() + "\nLettere del cognome: " + code.left(3).toLatin1() +
+        "\nLettere del nome: " + code.mid(3, 3).toLatin1() +
+        "\nData di nascita: " + date.toString(u"dd/MM/yyyy"_qs).toLatin1() +
+        "\nSesso: " + (woman ? "F (femmina)" : "M (maschio)") + "\nLuogo di nascita: " + place +
+        "\nCodice catastale: " + code.mid(11, 4).toLatin1() + "\n";
+    QCOMPARE(decoded.out, expected);
+}
+
+void TestCliProgram::decodeOmocodeAndUnknownPlace() {
+    Result result = run({u"--decode"_qs, u"PVRGFR75P07H5LMD"_qs});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.contains("Data di nascita: 07/09/1975\n") &&
+                 result.out.contains("Luogo di nascita: ROMA (RM)\n") &&
+                 result.out.contains("Codice catastale: H501\n") &&
+                 result.out.contains("Omocodia: L in posizione 14 sta per 0, M in posizione 15 "
+                                     "sta per 1\nCodice di base: PVRGFR75P07H501A\n"),
+             result.out.constData());
+
+    result = run({u"--decode"_qs, u"RSSMRA80A01Z999Y"_qs});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.contains("Luogo di nascita: non in elenco\n"), result.out.constData());
+
+    result = run({u"--decode"_qs, u"PVRGFR75P07H501B"_qs});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY2(result.err.contains("dovrebbe essere 'A'"), result.err.constData());
+}
+
+void TestCliProgram::brokenRegister_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("missing") << dir_.filePath(u"assente.mdb"_qs)
+                             << QByteArray("Errore n° 3024 Impossibile trovare il file '");
+    QFile text(dir_.filePath(u"testo.mdb"_qs));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(4096, 'x'));
+    text.close();
+    QTest::newRow("not a database") << text.fileName() << QByteArray("Errore n° 3343 ");
+    QTest::newRow("no rows") << makeRegister(u"vuoto.mdb"_qs, kSchema)
+                             << QByteArray("Errore n° 3120 ");
+    QTest::newRow("a field missing")
+        << makeRegister(u"campo.mdb"_qs, "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_COD TEXT);"
+                                         "INSERT INTO Comuni VALUES ('ROMA', 'H501');")
+        << QByteArray("Errore n° 3265 ");
+    QTest::newRow("no index")
+        << makeRegister(u"indice.mdb"_qs,
+                        "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT);"
+                        "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501');")
+        << QByteArray("Errore n° 3800 ");
+}
+
+void TestCliProgram::brokenRegister() {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, message);
+    const QList<QStringList> forms = {
+        {u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Roma"_qs},
+        {u"--batch"_qs},
+        {u"--decode"_qs, u"PVRGFR75P07H501A"_qs},
+    };
+    for (const QStringList &form : forms) {
+        const Result result =
+            run(QStringList{u"--register"_qs, path} + form, "Lo;Ida;1/3/1984;F;Roma\n");
+        QCOMPARE(result.status, 2);
+        QCOMPARE(result.out, QByteArray());
+        QVERIFY2(result.err.startsWith(message) && result.err.contains(path.toUtf8()),
+                 result.err.constData());
+    }
+}
+
+void TestCliProgram::checkNeedsNoRegister() {
+    const Result result = run({u"--register"_qs, dir_.filePath(u"assente.mdb"_qs), u"--check"_qs,
+                               u"PVRGFR75P07H501A"_qs});
+    QCOMPARE(result.status, 0);
+}
+
+void TestCliProgram::help() {
+    const Result result = run({u"--help"_qs});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.err, QByteArray());
+    for (const char *example :
+         {"quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma", "quendra-cf --batch persone.csv",
+          "quendra-cf --check PVRGFR75P07H501A", "quendra-cf --decode PVRGFR75P07H501A",
+          "--register FILE"})
+        QVERIFY2(result.out.contains(example), example);
+    // The example omocode in the help is a valid one.
+    QCOMPARE(run({u"--check"_qs, u"PVRGFR75P07H50MS"_qs}).status, 0);
+}
+
+QTEST_GUILESS_MAIN(TestCliProgram)
+#include "test_cli_program.moc"
