@@ -3,6 +3,7 @@
 #include "main_window/form1.h"
 #include "main_window/print_sequence.h"
 
+#include "test_fakes.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 #include <algorithm>
@@ -79,16 +81,7 @@ WindowState stateOf(const QWidget &window) {
     return s;
 }
 
-class RecordingNotifier final : public app::Notifier {
-public:
-    void beep() override { events << u"beep"_qs; }
-    void message(QWidget *parent, const QString &text) override {
-        events << text;
-        parents << parent;
-    }
-    QStringList events;
-    QList<QWidget *> parents;
-};
+using testing::RecordingNotifier;
 
 // Keeps the image it is handed, at 288 dots per inch, on a sheet larger than the card.
 class FakePrinter final : public printing::CardPrinter {
