@@ -8,6 +8,7 @@
 #include "engine/date_reader.h"
 #include "engine/fiscal_code.h"
 #include "links/links.h"
+#include "main_window/print_sequence.h"
 #include "main_window/validity_colour.h"
 #include "register/birthplace_completion.h"
 #include "register/municipality_store.h"
@@ -238,6 +239,7 @@ void Form1::buildControls() {
     cmdEsci = button(u"cmdEsci"_qs, u"&Chiudi"_qs, twips(5880, 4320, 1095, 315));
 
     connect(cmdElabora, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
+    connect(cmdStampa, &QPushButton::clicked, this, &Form1::cmdStampa_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
     // Esc anywhere in the window presses the close button.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -412,6 +414,11 @@ void Form1::Text1_KeyUp() {
             break;
         }
     }
+}
+
+// Prints the card without its buttons and Label6; each failing step says so and the rest runs.
+void Form1::cmdStampa_Click() {
+    printing::printCard(*this);
 }
 
 // The one About dialog of the run: built when there is none, otherwise brought to the front.

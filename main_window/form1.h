@@ -49,7 +49,8 @@ private slots:
     // Birthplace completion, on every key release in Text1 (from eventFilter()).
     void Text1_KeyUp();
 
-    // Printing the card: cmdStampa_Click goes here, connected in buildControls().
+    // Printing the card (also by its access key, Alt+S).
+    void cmdStampa_Click();
 
     // Clicks on the picture and the two link labels arrive here through eventFilter().
     void Image1_Click();

@@ -18,17 +18,10 @@
 
 namespace {
 
-class FixedClock final : public app::Clock {
-public:
-    explicit FixedClock(int year) : date_(year, 6, 15) {}
-    QDate today() const override { return date_; }
-
-private:
-    QDate date_;
-};
+using testing::FixedClock;
 
 void setYear(int year) {
-    app::Clock::install(std::make_unique<FixedClock>(year));
+    app::Clock::install(std::make_unique<FixedClock>(QDate(year, 6, 15)));
 }
 
 // Lets a closed dialog go (it deletes itself on close).

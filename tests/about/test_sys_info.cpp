@@ -3,6 +3,8 @@
 #include "about/sys_info.h"
 #include "app/notifier.h"
 
+#include "test_fakes.h"
+
 #include <QTest>
 
 #include <map>
@@ -99,16 +101,6 @@ public:
 private:
     KeyHandle nextHandle = 1;
     std::map<KeyHandle, std::string> handleKeys;
-};
-
-class RecordingNotifier final : public app::Notifier {
-public:
-    explicit RecordingNotifier(QStringList &messages) : messages_(messages) {}
-    void beep() override {}
-    void message(QWidget *, const QString &text) override { messages_.append(text); }
-
-private:
-    QStringList &messages_;
 };
 
 } // namespace
@@ -256,10 +248,8 @@ void TestSysInfo::withoutRegistryTheMessageShows() {
 #ifdef Q_OS_WIN
     QSKIP("the real registry answers on Windows");
 #endif
-    QStringList messages;
-    auto previous = app::Notifier::install(std::make_unique<RecordingNotifier>(messages));
+    testing::ScopedNotifier notifier;
     StartSysInfo();
-    app::Notifier::install(std::move(previous));
-    QCOMPARE(messages,
+    QCOMPARE(notifier->events,
              QStringList{u"Le informazioni sul sistema non sono disponibili in questa fase"_qs});
 }

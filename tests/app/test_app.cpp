@@ -1,16 +1,11 @@
 #include "app/app_info.h"
 #include "app/clock.h"
 
+#include "test_fakes.h"
+
 #include <QTest>
 
-namespace {
-class FixedClock final : public app::Clock {
-public:
-    explicit FixedClock(QDate d) : date(d) {}
-    QDate today() const override { return date; }
-    QDate date;
-};
-} // namespace
+using testing::FixedClock;
 
 class TestApp : public QObject {
     Q_OBJECT

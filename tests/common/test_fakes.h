@@ -6,6 +6,7 @@
 #include "app/notifier.h"
 
 #include <QDate>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
@@ -23,8 +24,12 @@ public:
 class RecordingNotifier final : public app::Notifier {
 public:
     void beep() override { events << QStringLiteral("beep"); }
-    void message(QWidget *, const QString &text) override { events << text; }
+    void message(QWidget *parent, const QString &text) override {
+        events << text;
+        parents << parent;
+    }
     QStringList events;
+    QList<QWidget *> parents; // the window each message was shown over
 };
 
 // Installs a seam's stand-in for one scope and puts the previous one back afterwards.

@@ -1,10 +1,9 @@
 // A broken register at start-up, for the window and for quendra-cf alike: exactly one
 // "Errore n° ..." message, no crash, a program that still works, and the file left as it was.
-#include "app/notifier.h"
 #include "main_window/form1.h"
 #include "register/municipality_store.h"
+#include "test_fakes.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -19,13 +18,6 @@
 #include <memory>
 
 namespace {
-
-class RecordingNotifier final : public app::Notifier {
-public:
-    void beep() override { events << u"beep"_qs; }
-    void message(QWidget *, const QString &text) override { events << text; }
-    QStringList events;
-};
 
 // A register of many pages (so that cutting it in half loses rows and index), with ROMA in it.
 QByteArray registerSql(const QByteArray &columns, bool withIndex, bool withRows) {
@@ -98,20 +90,7 @@ QLineEdit *edit(const Form1 &form, const char *name) {
 class TestBrokenRegister : public QObject {
     Q_OBJECT
 
-    RecordingNotifier *notifier = nullptr;
-    std::unique_ptr<app::Notifier> previousNotifier;
-
 private slots:
-    void init() {
-        auto recorder = std::make_unique<RecordingNotifier>();
-        notifier = recorder.get();
-        previousNotifier = app::Notifier::install(std::move(recorder));
-    }
-    void cleanup() {
-        app::Notifier::install(std::move(previousNotifier));
-        notifier = nullptr;
-    }
-
     void startUp_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("number");
@@ -176,6 +155,7 @@ private slots:
         // --- the window: one message, then a window that works and closes
         QString message;
         {
+            testing::ScopedNotifier notifier;
             Form1 form(path);
             form.show();
             QCOMPARE(notifier->events.size(), 1);

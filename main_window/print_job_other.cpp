@@ -1,0 +1,10 @@
+#include "main_window/print_job.h"
+
+namespace printing {
+
+// Elsewhere Qt's print engine reports a refused job through QPrinter itself.
+bool lastJobAccepted() {
+    return true;
+}
+
+} // namespace printing
