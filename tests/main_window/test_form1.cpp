@@ -1,3 +1,4 @@
+#include "run_tests.h"
 #include "test_birthplace.h"
 #include "test_fakes.h"
 
@@ -511,15 +512,6 @@ private slots:
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    int status = 0;
-    {
-        TestForm1 form;
-        status |= QTest::qExec(&form, argc, argv);
-    }
-    {
-        TestBirthplace birthplace;
-        status |= QTest::qExec(&birthplace, argc, argv);
-    }
-    return status;
+    return testing::runTests<TestForm1, TestBirthplace>(argc, argv);
 }
 #include "test_form1.moc"

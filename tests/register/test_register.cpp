@@ -1,3 +1,4 @@
+#include "run_tests.h"
 #include "test_completion.h"
 
 #include "register/municipality_store.h"
@@ -396,16 +397,7 @@ void TestCompletion::makeFixture(const QString &path) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    int status = 0;
-    {
-        TestRegister store;
-        status |= QTest::qExec(&store, argc, argv);
-    }
-    {
-        TestCompletion completion;
-        status |= QTest::qExec(&completion, argc, argv);
-    }
-    return status;
+    return testing::runTests<TestRegister, TestCompletion>(argc, argv);
 }
 
 #include "test_register.moc"
