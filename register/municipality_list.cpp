@@ -1,11 +1,9 @@
 #include "register/municipality_list.h"
 
 #include "register/municipality_store.h"
-
-#include <sqlite3.h>
+#include "register/sqlite_statement.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace municipality {
 namespace {
@@ -49,33 +47,6 @@ QString bareName(const QString &key) {
     if (open <= 0 || open + 3 >= key.size())
         return {};
     return key.left(open);
-}
-
-class Query {
-public:
-    Query(sqlite3 *db, const char *sql) : rc_(sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)) {}
-    ~Query() { sqlite3_finalize(stmt_); }
-    Query(const Query &) = delete;
-    Query &operator=(const Query &) = delete;
-    bool prepared() const { return rc_ == SQLITE_OK; }
-    int result() const { return rc_; }
-    sqlite3_stmt *get() const { return stmt_; }
-
-private:
-    sqlite3_stmt *stmt_ = nullptr;
-    int rc_;
-};
-
-QString columnText(sqlite3_stmt *stmt, int column) {
-    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return QString::fromUtf8(data, sqlite3_column_bytes(stmt, column));
-}
-
-[[noreturn]] void readFailed(const QString &path, int rc, sqlite3 *db) {
-    if ((rc & 0xff) == SQLITE_CORRUPT)
-        throw StoreError{error::Corrupt, u"Il file '"_qs + path + u"' è danneggiato."_qs};
-    throw StoreError{error::ReadFailed, u"Errore di lettura del file '"_qs + path + u"' ("_qs +
-                                            QString::fromUtf8(sqlite3_errmsg(db)) + u")."_qs};
 }
 
 } // namespace
@@ -195,29 +166,19 @@ MunicipalityList MunicipalityList::load(const QString &path) {
     sqlite3 *db = database.handle();
 
     // COMU_ATTIVO is optional: a register with only the three fields the window reads serves.
-    bool withActive = true;
-    auto query = std::make_unique<Query>(
-        db, "SELECT COMU_DESCR, COMU_PROV, COMU_COD, COMU_ATTIVO FROM Comuni");
-    if (!query->prepared()) {
-        withActive = false;
-        query = std::make_unique<Query>(db, "SELECT COMU_DESCR, COMU_PROV, COMU_COD FROM Comuni");
-        if (!query->prepared())
-            readFailed(path, query->result(), db);
-    }
+    const bool withActive = Statement::compiles(db, "SELECT COMU_ATTIVO FROM Comuni");
+    Statement query(db,
+                    withActive ? "SELECT COMU_DESCR, COMU_PROV, COMU_COD, COMU_ATTIVO FROM Comuni"
+                               : "SELECT COMU_DESCR, COMU_PROV, COMU_COD FROM Comuni",
+                    path);
 
     std::vector<Municipality> rows;
     rows.reserve(16384);
-    for (;;) {
-        const int rc = sqlite3_step(query->get());
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            readFailed(path, rc, db);
-        sqlite3_stmt *stmt = query->get();
-        Municipality row{columnText(stmt, 0).trimmed(), columnText(stmt, 1).trimmed(),
-                         columnText(stmt, 2).trimmed().toUpper(), true};
-        if (withActive && sqlite3_column_type(stmt, 3) != SQLITE_NULL)
-            row.active = sqlite3_column_int(stmt, 3) != 0;
+    while (query.step()) {
+        Municipality row{query.text(0).trimmed(), query.text(1).trimmed(),
+                         query.text(2).trimmed().toUpper(), true};
+        if (withActive && !query.isNull(3))
+            row.active = query.integer(3) != 0;
         rows.push_back(std::move(row));
     }
     return MunicipalityList(std::move(rows));

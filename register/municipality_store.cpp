@@ -1,5 +1,7 @@
 #include "register/municipality_store.h"
 
+#include "register/sqlite_statement.h"
+
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -14,64 +16,6 @@ namespace {
 QString quoted(const QString &path) {
     return u"'"_qs + path + u"'"_qs;
 }
-
-// Maps an SQLite failure to the store's number and an Italian text naming the file.
-[[noreturn]] void failFromSqlite(int code, const QString &path, const QString &what) {
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        fail(error::Locked, u"Il file "_qs + quoted(path) +
-                                u" è bloccato da un altro processo; riprovare più tardi."_qs);
-    case SQLITE_NOTADB:
-        fail(error::NotADatabase,
-             u"Il file "_qs + quoted(path) + u" non è un database del registro dei comuni."_qs);
-    case SQLITE_CORRUPT:
-        fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato."_qs);
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-    case SQLITE_CANTOPEN:
-        fail(error::AccessDenied,
-             u"Impossibile aprire il file "_qs + quoted(path) + u": accesso negato."_qs);
-    default:
-        fail(error::ReadFailed,
-             u"Errore di lettura del file "_qs + quoted(path) + u" ("_qs + what + u")."_qs);
-    }
-}
-
-// A prepared statement that finalizes itself.
-class Statement {
-public:
-    Statement(sqlite3 *db, const char *sql, const QString &path) {
-        const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-        if (rc != SQLITE_OK)
-            failFromSqlite(rc, path, QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    // True while there is a row; throws on failure.
-    bool step(const QString &path) {
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        failFromSqlite(rc, path, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
-    }
-    void bind(int index, const QString &text) {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
-                          SQLITE_TRANSIENT);
-    }
-    QString text(int column) const {
-        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
-        return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
-    }
-
-private:
-    sqlite3_stmt *stmt_ = nullptr;
-};
 
 // Quotes an identifier for SQL, so that a table or index name is never read as SQL.
 QByteArray identifier(const QString &name) {
@@ -109,7 +53,7 @@ RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
         // Reads every page once, so a truncated or damaged file is caught now rather than at
         // some later key press.
         Statement check(db_, "PRAGMA quick_check(1)", path_);
-        if (!check.step(path_) || check.text(0) != u"ok")
+        if (!check.step() || check.text(0) != u"ok")
             fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato."_qs);
     } catch (...) {
         close();
@@ -142,14 +86,14 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
 
     Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", path);
     exists.bind(1, table);
-    if (!exists.step(path))
+    if (!exists.step())
         fail(error::TableNotFound, u"Impossibile trovare la tabella "_qs + quoted(table) +
                                        u" nel file "_qs + quoted(path) + u"."_qs);
 
     const QByteArray info = "PRAGMA table_info(" + identifier(table) + ")";
     Statement columns(db, info.constData(), path);
     QStringList present;
-    while (columns.step(path))
+    while (columns.step())
         present << columns.text(1).toUpper();
     for (const char *field : kFields) {
         if (!present.contains(QLatin1String(field)))
@@ -161,7 +105,7 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
 
     const QByteArray any = "SELECT 1 FROM " + identifier(table) + " LIMIT 1";
     Statement rows(db, any.constData(), path);
-    if (!rows.step(path))
+    if (!rows.step())
         fail(error::EmptyTable, u"La tabella "_qs + quoted(table) + u" del file "_qs +
                                     quoted(path) + u" non contiene comuni."_qs);
 }
@@ -190,14 +134,14 @@ void RegisterRecordset::setIndex(const QString &index) {
                      path);
     exists.bind(1, index);
     exists.bind(2, table_);
-    if (!exists.step(path))
+    if (!exists.step())
         fail(error::IndexNotFound, u"Impossibile trovare l'indice "_qs + quoted(index) +
                                        u" nella tabella "_qs + location() + u"."_qs);
 
     // The seek relies on the index ordering the names with case ignored.
     const QByteArray xinfo = "PRAGMA index_xinfo(" + identifier(index) + ")";
     Statement keys(db, xinfo.constData(), path);
-    if (!keys.step(path) || keys.text(2).toUpper() != u"COMU_DESCR" ||
+    if (!keys.step() || keys.text(2).toUpper() != u"COMU_DESCR" ||
         keys.text(4).toUpper() != u"NOCASE" || keys.text(3) != u"0")
         fail(error::IndexNotFound, u"L'indice "_qs + quoted(index) + u" della tabella "_qs +
                                        location() +

@@ -1,0 +1,89 @@
+#include "register/sqlite_statement.h"
+
+#include "register/municipality_store.h"
+
+#include <sqlite3.h>
+
+namespace municipality {
+namespace {
+
+[[noreturn]] void fail(int number, const QString &description) {
+    throw StoreError{number, description};
+}
+
+QString quoted(const QString &path) {
+    return u"'"_qs + path + u"'"_qs;
+}
+
+} // namespace
+
+void failFromSqlite(int code, const QString &path, const QString &what) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        fail(error::Locked, u"Il file "_qs + quoted(path) +
+                                u" è bloccato da un altro processo; riprovare più tardi."_qs);
+    case SQLITE_NOTADB:
+        fail(error::NotADatabase,
+             u"Il file "_qs + quoted(path) + u" non è un database del registro dei comuni."_qs);
+    case SQLITE_CORRUPT:
+        fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato."_qs);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        fail(error::AccessDenied,
+             u"Impossibile aprire il file "_qs + quoted(path) + u": accesso negato."_qs);
+    default:
+        fail(error::ReadFailed,
+             u"Errore di lettura del file "_qs + quoted(path) + u" ("_qs + what + u")."_qs);
+    }
+}
+
+Statement::Statement(sqlite3 *db, const char *sql, const QString &path) : path_(path) {
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        failFromSqlite(rc, path, QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+bool Statement::compiles(sqlite3 *db, const char *sql) {
+    sqlite3_stmt *stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_OK;
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    failFromSqlite(rc, path_, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+}
+
+void Statement::bind(int index, const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
+                      SQLITE_TRANSIENT);
+}
+
+QString Statement::text(int column) const {
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
+}
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+int Statement::integer(int column) const {
+    return sqlite3_column_int(stmt_, column);
+}
+
+} // namespace municipality

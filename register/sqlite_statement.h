@@ -1,0 +1,39 @@
+#pragma once
+
+// The register's own thin layer over the SQLite C API, shared by the store and the name list,
+// so that both report a failure of the file with the same number and text.
+
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace municipality {
+
+// Throws the StoreError that an SQLite result code stands for, naming the file.
+[[noreturn]] void failFromSqlite(int code, const QString &path, const QString &what);
+
+// A prepared statement that finalizes itself; every failure throws a StoreError.
+class Statement {
+public:
+    Statement(sqlite3 *db, const char *sql, const QString &path);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Whether sql compiles on db (a column or table that is not there makes it fail).
+    static bool compiles(sqlite3 *db, const char *sql);
+
+    // True while there is a row.
+    bool step();
+    void bind(int index, const QString &text);
+    QString text(int column) const;
+    bool isNull(int column) const;
+    int integer(int column) const;
+
+private:
+    sqlite3_stmt *stmt_ = nullptr;
+    QString path_;
+};
+
+} // namespace municipality
