@@ -104,7 +104,7 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
     const QFont linkFont = sansSerif(8.25, false, true);
     const QCursor hand = art::handCursor();
 
-    cmdOK = new QPushButton(u"OK"_qs, this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(u"cmdOK"_qs);
     cmdOK->setGeometry(box(3720, 1970, 1020, 345));
     cmdOK->setFont(sansSerif(8.25, true));
@@ -117,20 +117,20 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
 
     Label5 = makeLabel(this, u"Label5"_qs, box(2295, 1440, 2295, 195), blue, linkFont);
     Label5->setCursor(hand);
-    Label5->setToolTip(u"Fai clic per visitare il sito"_qs);
+    Label5->setToolTip(tr("Fai clic per visitare il sito"));
     setFittingText(Label5, app::author::site());
 
     Label4 = makeLabel(this, u"Label4"_qs, box(180, 1440, 2040, 195), navy, windowFont);
-    setFittingText(Label4, u"Per aggiornamenti disponibili:"_qs);
+    setFittingText(Label4, tr("Per aggiornamenti disponibili:"));
 
     lblIndirizzo = makeLabel(this, u"lblIndirizzo"_qs, box(1440, 1110, 1845, 195), blue, linkFont);
     lblIndirizzo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblIndirizzo->setCursor(hand);
-    lblIndirizzo->setToolTip(u"Scrivi a "_qs + app::author::name());
+    lblIndirizzo->setToolTip(tr("Scrivi a %1").arg(app::author::name()));
     setFittingText(lblIndirizzo, app::author::email());
 
     Label2 = makeLabel(this, u"Label2"_qs, box(180, 1110, 1155, 195), navy, windowFont);
-    setFittingText(Label2, u"Per informazioni:"_qs);
+    setFittingText(Label2, tr("Per informazioni:"));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(u"Image1"_qs);
@@ -168,15 +168,16 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
 }
 
 QString frmInformazioniSu::disclaimerText() {
-    return u"    Thanks to  Luca Rossi, Sara Verdi,\r\n"
-           "Paolo Neri, Anna Gialli, Marco Azzurri."_qs;
+    return tr("    Thanks to  Luca Rossi, Sara Verdi,\r\n"
+              "Paolo Neri, Anna Gialli, Marco Azzurri.");
 }
 
 void frmInformazioniSu::Form_Load() {
     const QString endYear = app::endYear();
-    setWindowTitle(u" Informazioni su "_qs + app::title());
-    setFittingText(lblVersion, u"Vers. "_qs + app::versionText());
+    setWindowTitle(tr(" Informazioni su %1").arg(app::title()));
+    setFittingText(lblVersion, tr("Vers. %1").arg(app::versionText()));
     setFittingText(lblTitle, app::title());
+    // The credit is a legal notice; it reads the same in every language.
     setFittingText(lblCopyRightBy,
                    u"Copyright \u00a9 2001-"_qs + endYear + u"   "_qs + app::author::name());
     lblDisclaimer->setText(disclaimerText());

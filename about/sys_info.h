@@ -57,7 +57,12 @@ void StartSysInfo(SysInfoPlatform &platform);
 SysInfoPlatform &systemPlatform();
 void StartSysInfo();
 
+// Marked for the translation (context "about"), which the message box applies; the same
+// definition as Qt's, so the two agree wherever both are seen.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
 inline const std::string SYS_INFO_UNAVAILABLE =
-    "Le informazioni sul sistema non sono disponibili in questa fase";
+    QT_TRANSLATE_NOOP("about", "Le informazioni sul sistema non sono disponibili in questa fase");
 
 } // namespace about

@@ -48,6 +48,17 @@ CommandLine parseCommandLine(const QStringList &arguments) {
             command.registerPath = argument.mid(11);
             if (command.registerPath.isEmpty() && command.error.isEmpty())
                 command.error = u"manca il file dopo --register"_qs;
+        } else if (argument == u"--lingua" || argument.startsWith(u"--lingua="_qs)) {
+            const bool attached = argument.size() > 8;
+            if (!attached && i + 1 >= arguments.size()) {
+                if (command.error.isEmpty())
+                    command.error = u"manca la lingua dopo --lingua"_qs;
+                continue;
+            }
+            const QString code = attached ? argument.mid(9) : arguments[++i];
+            command.language = app::languageFromCode(code);
+            if (!command.language && command.error.isEmpty())
+                command.error = u"--lingua vuole it, de o en"_qs;
         } else if (command.error.isEmpty()) {
             command.error = u"opzione sconosciuta: %1"_qs.arg(argument);
         }

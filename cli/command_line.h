@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/language.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace cli {
 
@@ -11,6 +15,8 @@ struct CommandLine {
     QString registerPath; // empty: the register beside the program
     QStringList values;   // the five values, the batch file (none: standard input), the codes
     QString error;        // Italian; set when the command line is wrong
+
+    std::optional<app::Language> language; // --lingua; none: the environment's
 };
 
 // Reads the arguments that follow the program's name.

@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include "app/app_info.h"
+#include "app/language.h"
 #include "cli/batch.h"
 #include "cli/code_reader.h"
 #include "cli/command_line.h"
@@ -128,7 +129,11 @@ int decode(const CommandLine &command, const QString &registerPath, QDate today,
 
 int run(const QStringList &arguments, const QString &defaultRegister, QDate today,
         const Streams &streams) {
-    const CommandLine command = parseCommandLine(arguments);
+    CommandLine command = parseCommandLine(arguments);
+    if (command.language && *command.language != app::currentLanguage()) {
+        app::useLanguage(*command.language);
+        command = parseCommandLine(arguments); // its messages now in that language
+    }
     if (!command.error.isEmpty()) {
         print(streams.err, u"quendra-cf: "_qs + command.error +
                                u"\nPer l'elenco delle forme: quendra-cf --help\n"_qs);

@@ -173,12 +173,12 @@ void Form1::buildControls() {
         label->setContentsMargins(0, 0, QFontMetrics(bold).horizontalAdvance(u' ') * blanks, 0);
         return label;
     };
-    Label5 = captionLabel(u"Label5"_qs, u"Codice Fiscale  "_qs, twips(440, 1800, 1335, 255));
-    lblTitolo = captionLabel(u"lblTitolo"_qs, u"Cognome  "_qs, twips(720, 2340, 1095, 255));
-    Label1 = captionLabel(u"Label1"_qs, u"Nome  "_qs, twips(720, 2640, 1095, 255));
-    Label3 = captionLabel(u"Label3"_qs, u"Sesso  "_qs, twips(5520, 2520, 855, 255));
-    Label2 = captionLabel(u"Label2"_qs, u"Data di nascita  "_qs, twips(360, 2940, 1455, 255));
-    Label4 = captionLabel(u"Label4"_qs, u"Luogo di nascita  "_qs, twips(180, 3600, 1635, 255));
+    Label5 = captionLabel(u"Label5"_qs, tr("Codice Fiscale  "), twips(440, 1800, 1335, 255));
+    lblTitolo = captionLabel(u"lblTitolo"_qs, tr("Cognome  "), twips(720, 2340, 1095, 255));
+    Label1 = captionLabel(u"Label1"_qs, tr("Nome  "), twips(720, 2640, 1095, 255));
+    Label3 = captionLabel(u"Label3"_qs, tr("Sesso  "), twips(5520, 2520, 855, 255));
+    Label2 = captionLabel(u"Label2"_qs, tr("Data di nascita  "), twips(360, 2940, 1455, 255));
+    Label4 = captionLabel(u"Label4"_qs, tr("Luogo di nascita  "), twips(180, 3600, 1635, 255));
 
     lblCopyRightBy = new QLabel(this);
     lblCopyRightBy->setObjectName(u"lblCopyRightBy"_qs);
@@ -205,9 +205,9 @@ void Form1::buildControls() {
         return label;
     };
     lblIndirizzo = linkLabel(u"lblIndirizzo"_qs, app::author::email(), twips(1005, 915, 1845, 195),
-                             u"Fai clic per scrivere all'autore"_qs);
+                             tr("Fai clic per scrivere all'autore"));
     lblSito = linkLabel(u"lblSito"_qs, app::author::site(), twips(1005, 1230, 2295, 195),
-                        u"Fai clic per visitare il sito"_qs);
+                        tr("Fai clic per visitare il sito"));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(u"Image1"_qs);
@@ -215,10 +215,10 @@ void Form1::buildControls() {
     Image1->setGeometry(twips(4320, 360, 2355, 1020));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setCursor(hand);
-    Image1->setToolTip(u"Informazioni su..."_qs);
+    Image1->setToolTip(tr("Informazioni su..."));
     Image1->installEventFilter(this);
 
-    Label6 = new QLabel(u"Aggiornato al 2 Marzo 2007"_qs, this);
+    Label6 = new QLabel(tr("Aggiornato al 2 Marzo 2007"), this);
     Label6->setObjectName(u"Label6"_qs);
     Label6->setGeometry(twips(240, 4420, 2295, 255));
     Label6->setWordWrap(true);
@@ -233,10 +233,10 @@ void Form1::buildControls() {
         b->setAutoDefault(false);
         return b;
     };
-    cmdElabora = button(u"cmdElabora"_qs, u"&Elabora"_qs, twips(2685, 4320, 1410, 315));
+    cmdElabora = button(u"cmdElabora"_qs, tr("&Elabora"), twips(2685, 4320, 1410, 315));
     cmdElabora->setFont(bold);
-    cmdStampa = button(u"cmdStampa"_qs, u"&Stampa"_qs, twips(4200, 4320, 1410, 315));
-    cmdEsci = button(u"cmdEsci"_qs, u"&Chiudi"_qs, twips(5880, 4320, 1095, 315));
+    cmdStampa = button(u"cmdStampa"_qs, tr("&Stampa"), twips(4200, 4320, 1410, 315));
+    cmdEsci = button(u"cmdEsci"_qs, tr("&Chiudi"), twips(5880, 4320, 1095, 315));
 
     connect(cmdElabora, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &Form1::cmdStampa_Click);

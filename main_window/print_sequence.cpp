@@ -3,6 +3,7 @@
 #include "app/notifier.h"
 #include "main_window/card_printer.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -111,7 +112,8 @@ int runPrintSequence(const PrintSequence &steps, QWidget *window) {
         if (!ok) {
             ++failures;
             app::Notifier::instance().beep();
-            app::Notifier::instance().message(window, u"Impossibile stampare."_qs);
+            app::Notifier::instance().message(
+                window, QCoreApplication::translate("printing", "Impossibile stampare."));
         }
     }
     return failures;

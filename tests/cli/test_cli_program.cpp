@@ -30,6 +30,8 @@ private slots:
     void brokenRegister();
     void checkNeedsNoRegister();
     void help();
+    void languageOption_data();
+    void languageOption();
 
 private:
     struct Result {
@@ -415,6 +417,40 @@ void TestCliProgram::help() {
         QVERIFY2(result.out.contains(example), example);
     // The example omocode in the help is a valid one.
     QCOMPARE(run({u"--check"_qs, u"PVRGFR75P07H50MS"_qs}).status, 0);
+}
+
+// --lingua chooses the language of the messages; the code is the same in every language.
+void TestCliProgram::languageOption_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    const QStringList person{u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs,
+                             u"Roma"_qs};
+    const QByteArray code("PVRGFR75P07H501A\n");
+    QTest::newRow("de") << QStringList{u"--lingua"_qs, u"de"_qs} + person << 0 << code
+                        << QByteArray();
+    QTest::newRow("attached, upper case")
+        << QStringList{u"--lingua=EN"_qs} + person << 0 << code << QByteArray();
+    QTest::newRow("after the values")
+        << person + QStringList{u"--lingua"_qs, u"it"_qs} << 0 << code << QByteArray();
+    QTest::newRow("unknown language")
+        << QStringList{u"--lingua"_qs, u"fr"_qs} + person << 2 << QByteArray()
+        << QByteArray("quendra-cf: --lingua vuole it, de o en\n");
+    QTest::newRow("empty after =") << QStringList{u"--lingua="_qs} + person << 2 << QByteArray()
+                                   << QByteArray("quendra-cf: --lingua vuole it, de o en\n");
+    QTest::newRow("language missing") << person + QStringList{u"--lingua"_qs} << 2 << QByteArray()
+                                      << QByteArray("quendra-cf: manca la lingua dopo --lingua\n");
+}
+void TestCliProgram::languageOption() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    const Result result = runWithFixture(arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
+    QVERIFY2(result.err.startsWith(err), result.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliProgram)
