@@ -1,6 +1,6 @@
 #include "cli/batch.h"
-#include "cli/code_reader.h"
 #include "cli/command_line.h"
+#include "cli/decode_report.h"
 #include "cli/person_code.h"
 #include "fixture_register.h"
 
@@ -10,6 +10,11 @@
 #include <memory>
 
 using municipality::MunicipalityList;
+
+namespace {
+// Two-digit years and future dates are read against a fixed today.
+const QDate kToday(2026, 12, 12);
+} // namespace
 
 class TestCliCore : public QObject {
     Q_OBJECT
@@ -45,7 +50,8 @@ void TestCliCore::nameKey_data() {
     QTest::addColumn<QString>("key");
     QTest::newRow("grave") << u"Forlì"_qs << u"FORLI'"_qs;
     QTest::newRow("capital grave") << u"CANTÙ"_qs << u"CANTU'"_qs;
-    QTest::newRow("acute") << u"perché"_qs << u"PERCHE'"_qs;
+    QTest::newRow("acute: the plain vowel") << u"perché"_qs << u"PERCHE"_qs;
+    QTest::newRow("umlaut") << u"Sankt Löwen"_qs << u"SANKT LOEWEN"_qs;
     QTest::newRow("backtick") << u"Forli`"_qs << u"FORLI'"_qs;
     QTest::newRow("typographic apostrophe") << u"Sant’Angelo"_qs << u"SANT'ANGELO"_qs;
     QTest::newRow("combining accent") << u"Forli\u0300"_qs << u"FORLI'"_qs;
@@ -70,6 +76,11 @@ void TestCliCore::place_data() {
     QTest::newRow("accent capital") << u"CANTÙ"_qs << u"B639"_qs << QString();
     QTest::newRow("accent inside") << u"San Donà di Piave"_qs << u"H823"_qs << QString();
     QTest::newRow("homonym with province") << u"Castro (LE)"_qs << u"M261"_qs << QString();
+    QTest::newRow("name with its province") << u"Roma (rm)"_qs << u"H501"_qs << QString();
+    QTest::newRow("name with its province, no blank")
+        << u"milano(MI)"_qs << u"F205"_qs << QString();
+    QTest::newRow("name with another province")
+        << u"Roma (MI)"_qs << QString() << u"Comune non in elenco"_qs;
     QTest::newRow("inactive homonym") << u"castro (rm)"_qs << u"C338"_qs << QString();
     QTest::newRow("bare homonym")
         << u"Castro"_qs << QString()
@@ -91,12 +102,12 @@ void TestCliCore::place() {
     QFETCH(QString, luogo);
     QFETCH(QString, code);
     QFETCH(QString, error);
-    const cli::PlaceResult result = cli::resolvePlace(luogo, list_);
+    const person::Birthplace result = cli::resolvePlace(luogo, list_);
     QCOMPARE(result.code, code);
     QCOMPARE(result.error, error);
     // The batch's path from UTF-8 bytes finds the same.
     const QByteArray utf8 = luogo.toUtf8();
-    const cli::PlaceResult fromBytes =
+    const person::Birthplace fromBytes =
         cli::resolvePlaceUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())), list_);
     QCOMPARE(fromBytes.code, code);
     QCOMPARE(fromBytes.error, error);
@@ -137,6 +148,20 @@ void TestCliCore::personErrors_data() {
                                    << QStringList{u"campo cognome: Cognome non valido."_qs};
     QTest::newRow("blank given name") << row(u"Lo", u"   ", u"1/3/1984", u"F", u"Roma") << QString()
                                       << QStringList{u"campo nome: Nome non valido."_qs};
+    QTest::newRow("surname without letters")
+        << row(u"123", u"Ida", u"1/3/1984", u"F", u"Roma") << QString()
+        << QStringList{u"campo cognome: Cognome non valido."_qs};
+    QTest::newRow("given name in another script")
+        << row(u"Lo", u"王", u"1/3/1984", u"F", u"Roma") << QString()
+        << QStringList{u"campo nome: Nome non valido."_qs};
+    QTest::newRow("accents transliterated") << row(u"Müller", u"Noè", u"1/3/1984", u"M", u"forlì")
+                                            << u"MLLNOE84C01D704O"_qs << QStringList();
+    QTest::newRow("date after today")
+        << row(u"Lo", u"Ida", u"13/12/2026", u"F", u"Roma") << QString()
+        << QStringList{u"campo data: Data di nascita non valida. (\"13/12/2026\")"_qs};
+    QTest::newRow("two-digit year not in the future")
+        << row(u"Lo", u"Ida", u"01/01/29", u"F", u"Roma") << u"LOXDIA29A41H501A"_qs
+        << QStringList();
     QTest::newRow("bad date")
         << row(u"Lo", u"Ida", u"31/02/1984", u"F", u"Roma") << QString()
         << QStringList{u"campo data: Data di nascita non valida. (\"31/02/1984\")"_qs};
@@ -158,8 +183,8 @@ void TestCliCore::personErrors() {
     QFETCH(QStringList, fields);
     QFETCH(QString, code);
     QFETCH(QStringList, errors);
-    const cli::PersonResult result =
-        cli::computePersonCode({fields[0], fields[1], fields[2], fields[3], fields[4]}, list_);
+    const cli::PersonResult result = cli::computePersonCode(
+        {fields[0], fields[1], fields[2], fields[3], fields[4]}, list_, kToday);
     QCOMPARE(result.code, code);
     QStringList described;
     for (const cli::FieldError &error : result.errors)
@@ -237,7 +262,7 @@ void TestCliCore::analyse() {
     QFETCH(QStringList, problems);
     QFETCH(QList<int>, omocode);
     QFETCH(QString, base);
-    const cli::CodeAnalysis analysis = cli::analyseCode(code);
+    const engine::CodeAnalysis analysis = engine::analyseCode(code);
     QCOMPARE(analysis.problems, problems);
     QCOMPARE(QList<int>(analysis.omocodePositions.begin(), analysis.omocodePositions.end()),
              omocode);
@@ -265,11 +290,11 @@ void TestCliCore::birthDate() {
     QFETCH(QString, code);
     QFETCH(QDate, today);
     QFETCH(QDate, date);
-    QCOMPARE(cli::birthDate(cli::analyseCode(code), today), date);
+    QCOMPARE(engine::birthDate(engine::analyseCode(code), today), date);
 }
 
 void TestCliCore::decodeOmocode() {
-    const cli::CodeAnalysis analysis = cli::analyseCode(u"PVRGFRTRPLTHRLMP"_qs);
+    const engine::CodeAnalysis analysis = engine::analyseCode(u"PVRGFRTRPLTHRLMP"_qs);
     const cli::DecodedCode decoded = cli::decodeCode(analysis, list_, QDate(2026, 1, 1));
     QCOMPARE(decoded.placeCode, u"H501"_qs);
     QVERIFY(decoded.place);
@@ -300,7 +325,7 @@ void TestCliCore::decodePlace_data() {
 void TestCliCore::decodePlace() {
     QFETCH(QString, code);
     QFETCH(QString, line);
-    const cli::CodeAnalysis analysis = cli::analyseCode(code);
+    const engine::CodeAnalysis analysis = engine::analyseCode(code);
     QVERIFY(analysis.valid());
     const QString report =
         cli::decodeReport(analysis, cli::decodeCode(analysis, list_, QDate(2026, 1, 1)));
@@ -394,7 +419,7 @@ BatchRun runBatch(const QByteArray &input, const MunicipalityList &list) {
     std::fwrite(input.constData(), 1, std::size_t(input.size()), in.get());
     std::rewind(in.get());
     BatchRun run;
-    run.result = cli::runBatch(in.get(), out.get(), err.get(), list);
+    run.result = cli::runBatch(in.get(), out.get(), err.get(), list, kToday);
     run.out = readAll(out.get());
     run.err = readAll(err.get());
     return run;

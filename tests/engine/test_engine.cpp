@@ -1,5 +1,6 @@
 #include "engine/date_reader.h"
 #include "engine/fiscal_code.h"
+#include "engine/transliteration.h"
 
 #include <QTest>
 
@@ -26,12 +27,19 @@ private slots:
     void rejectedDates_data();
     void rejectedDates();
     void readingIgnoresLocale();
+
+    void transliteratedNames_data();
+    void transliteratedNames();
+    void foldedPlaceNames_data();
+    void foldedPlaceNames();
 };
 
 namespace {
 QDate d(int day, int month, int year) {
     return QDate(year, month, day);
 }
+// Dates are read against a fixed today.
+const QDate kToday(2026, 12, 12);
 } // namespace
 
 void TestEngine::fiscalCode_data() {
@@ -209,8 +217,9 @@ void TestEngine::acceptedDates_data() {
     QTest::newRow("several blanks") << u"5   3  1980"_qs << d(5, 3, 1980);
     QTest::newRow("blanks around") << u"  05/03/1980 \t"_qs << d(5, 3, 1980);
     QTest::newRow("blanks around separators") << u"05 / 03 / 1980"_qs << d(5, 3, 1980);
-    QTest::newRow("year 29 is 2029") << u"1/1/29"_qs << d(1, 1, 2029);
-    QTest::newRow("year 30 is 1930") << u"1/1/30"_qs << d(1, 1, 1930);
+    QTest::newRow("year 26 is this year") << u"1/1/26"_qs << d(1, 1, 2026);
+    QTest::newRow("year 27 is last century") << u"1/1/27"_qs << d(1, 1, 1927);
+    QTest::newRow("year 29 is 1929") << u"1/1/29"_qs << d(1, 1, 1929);
     QTest::newRow("year 00 is 2000") << u"29/02/00"_qs << d(29, 2, 2000);
     QTest::newRow("full month name") << u"5 marzo 1980"_qs << d(5, 3, 1980);
     QTest::newRow("short month dashes") << u"05-mar-1980"_qs << d(5, 3, 1980);
@@ -219,13 +228,13 @@ void TestEngine::acceptedDates_data() {
     QTest::newRow("iso") << u"1980-03-05"_qs << d(5, 3, 1980);
     QTest::newRow("leap day") << u"29/02/1984"_qs << d(29, 2, 1984);
     QTest::newRow("year 1000") << u"1/1/1000"_qs << d(1, 1, 1000);
-    QTest::newRow("year 9999") << u"31/12/9999"_qs << d(31, 12, 9999);
+    QTest::newRow("today") << u"12/12/2026"_qs << kToday;
 }
 
 void TestEngine::acceptedDates() {
     QFETCH(QString, text);
     QFETCH(QDate, date);
-    const auto read = engine::readDate(text);
+    const auto read = engine::readDate(text, kToday);
     QVERIFY(read.has_value());
     QCOMPARE(*read, date);
 }
@@ -255,20 +264,70 @@ void TestEngine::rejectedDates_data() {
     QTest::newRow("leading sign") << u"-5/3/1980"_qs;
     QTest::newRow("arabic-indic digits") << u"٠٥/٠٣/١٩٨٠"_qs;
     QTest::newRow("month first US style impossible") << u"12/31/1980"_qs;
+    QTest::newRow("tomorrow") << u"13/12/2026"_qs;
+    QTest::newRow("later this year, two digits") << u"31/12/26"_qs;
+    QTest::newRow("year 9999") << u"31/12/9999"_qs;
 }
 
 void TestEngine::rejectedDates() {
     QFETCH(QString, text);
-    QVERIFY(!engine::readDate(text).has_value());
+    QVERIFY(!engine::readDate(text, kToday).has_value());
 }
 
 void TestEngine::readingIgnoresLocale() {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const auto read = engine::readDate(u"05/03/1980");
+    const auto read = engine::readDate(u"05/03/1980", kToday);
     QLocale::setDefault(saved);
     QVERIFY(read.has_value());
     QCOMPARE(*read, d(5, 3, 1980));
+}
+
+void TestEngine::transliteratedNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("codeLetters"); // as surname, through CalcoloCodFis
+    QTest::newRow("grave accent") << u"Noè"_qs << u"NOE"_qs << u"NOE"_qs;
+    QTest::newRow("umlaut") << u"Müller"_qs << u"MUELLER"_qs << u"MLL"_qs;
+    QTest::newRow("final accent") << u"Nicolò"_qs << u"NICOLO"_qs << u"NCL"_qs;
+    QTest::newRow("diaeresis") << u"Zoë"_qs << u"ZOE"_qs << u"ZOE"_qs;
+    QTest::newRow("sharp s") << u"Strauß"_qs << u"STRAUSS"_qs << u"STR"_qs;
+    QTest::newRow("ligatures") << u"Cœur Æsa"_qs << u"COEURAESA"_qs << u"CRS"_qs;
+    QTest::newRow("caron and cedilla") << u"Čaşçić Žiško"_qs << u"CASCICZISKO"_qs << u"CSC"_qs;
+    QTest::newRow("decomposition fallback") << u"Núñez Åse"_qs << u"NUNEZASE"_qs << u"NNZ"_qs;
+    QTest::newRow("combining accent typed apart") << u"Noe\u0300"_qs << u"NOE"_qs << u"NOE"_qs;
+    QTest::newRow("apostrophe and blanks dropped") << u"D'Avenzo "_qs << u"DAVENZO"_qs << u"DVN"_qs;
+    QTest::newRow("no letters: digits") << u"123"_qs << QString() << u"XXX"_qs;
+    QTest::newRow("no letters: other script") << u"王"_qs << QString() << u"XXX"_qs;
+    QTest::newRow("no letters: apostrophe") << u"'"_qs << QString() << u"XXX"_qs;
+}
+
+void TestEngine::transliteratedNames() {
+    QFETCH(QString, typed);
+    QFETCH(QString, letters);
+    QFETCH(QString, codeLetters);
+    const QString read = engine::transliterateName(typed);
+    QCOMPARE(read, letters);
+    QCOMPARE(CalcoloCodFis(read, u"A"_qs, d(1, 1, 1980), u"M"_qs, u"H501"_qs).left(3), codeLetters);
+}
+
+void TestEngine::foldedPlaceNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("grave accent") << u"forlì"_qs << u"FORLI'"_qs;
+    QTest::newRow("capital grave") << u"CANTÙ"_qs << u"CANTU'"_qs;
+    QTest::newRow("combining accent") << u"forli\u0300"_qs << u"FORLI'"_qs;
+    QTest::newRow("acute and circumflex") << u"péâ"_qs << u"PEA"_qs;
+    QTest::newRow("umlaut and sharp s") << u"Müßö"_qs << u"MUESSOE"_qs;
+    QTest::newRow("caron cedilla") << u"ČçšŽ"_qs << u"CCSZ"_qs;
+    QTest::newRow("apostrophes") << u"sant’ anna`"_qs << u"SANT' ANNA'"_qs;
+    QTest::newRow("blanks kept") << u" a  b "_qs << u" A  B "_qs;
+}
+
+void TestEngine::foldedPlaceNames() {
+    QFETCH(QString, typed);
+    QFETCH(QString, folded);
+    QCOMPARE(engine::foldPlaceName(typed), folded);
 }
 
 QTEST_GUILESS_MAIN(TestEngine)
