@@ -11,6 +11,8 @@ private slots:
     void initTestCase();
     void keyRelease_data();
     void keyRelease();
+    void unchangedRelease_data();
+    void unchangedRelease();
     void unopenedRegister();
     void registerThatWentAway();
     void trimBlanksOnly_data();
