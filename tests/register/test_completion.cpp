@@ -128,14 +128,17 @@ void TestCompletion::keyRelease() {
     QFETCH(int, colour);
     QFETCH(QString, tag);
     QFETCH(QString, expected);
+    QCOMPARE(completeOnFixture({text, TextColour(colour), tag, 40}), expected);
+}
+
+QString TestCompletion::completeOnFixture(const BirthplaceField &field) {
     const QString path = fixtures.filePath(u"fixture.mdb"_qs);
     if (!QFile::exists(path))
         makeFixture(path);
     RegisterDatabase db(path);
     RegisterRecordset rs(db, u"Comuni"_qs);
     rs.setIndex(u"COMU_DESCR"_qs);
-    const BirthplaceField field{text, TextColour(colour), tag, 40};
-    QCOMPARE(describe(completeBirthplace(field, &rs)), expected);
+    return describe(completeBirthplace(field, &rs));
 }
 
 void TestCompletion::unchangedRelease_data() {
@@ -154,17 +157,11 @@ void TestCompletion::unchangedRelease() {
     QFETCH(int, selectionStart);
     QFETCH(int, selectionLength);
     QFETCH(QString, expected);
-    const QString path = fixtures.filePath(u"fixture.mdb"_qs);
-    if (!QFile::exists(path))
-        makeFixture(path);
-    RegisterDatabase db(path);
-    RegisterRecordset rs(db, u"Comuni"_qs);
-    rs.setIndex(u"COMU_DESCR"_qs);
     const BirthplaceField field{u"ROMA"_qs,      TextColour::Black,
                                 u"ro"_qs,        40,
                                 cursor,          selectionStart,
                                 selectionLength, municipality::FieldState{u"ROMA"_qs, 4, 2, 2}};
-    QCOMPARE(describe(completeBirthplace(field, &rs)), expected);
+    QCOMPARE(completeOnFixture(field), expected);
 }
 
 void TestCompletion::unopenedRegister() {

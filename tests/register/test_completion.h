@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+#include "register/birthplace_completion.h"
+
 class TestCompletion : public QObject {
     Q_OBJECT
 
@@ -20,5 +22,7 @@ private slots:
 
 private:
     static void makeFixture(const QString &path);
+    // One key release on the fixture register, its writes as text.
+    QString completeOnFixture(const municipality::BirthplaceField &field);
     QTemporaryDir fixtures;
 };
