@@ -341,7 +341,8 @@ void Form1::cmdElabora_Click() {
 
     txtCognome->setText(upperCase(txtCognome->text()));
     txtNome->setText(upperCase(txtNome->text()));
-    Text2->setText(outcome.birthplace.municipality->province);
+    if (const municipality::Municipality *place = outcome.birthplace.municipality)
+        Text2->setText(place->province);
     Text3->setText(outcome.birthplace.code);
     txtCodiceFiscale->setText(outcome.code);
 }
