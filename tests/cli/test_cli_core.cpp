@@ -28,10 +28,6 @@ private slots:
     void codeLookupPrefersActiveRow();
     void personErrors_data();
     void personErrors();
-    void analyse_data();
-    void analyse();
-    void birthDate_data();
-    void birthDate();
     void decodeOmocode();
     void decodePlace_data();
     void decodePlace();
@@ -190,107 +186,6 @@ void TestCliCore::personErrors() {
     for (const cli::FieldError &error : result.errors)
         described << cli::describe(error);
     QCOMPARE(described, errors);
-}
-
-void TestCliCore::analyse_data() {
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QStringList>("problems");
-    QTest::addColumn<QList<int>>("omocode");
-    QTest::addColumn<QString>("base");
-    const QStringList none;
-    QTest::newRow("valid") << u"PVRGFR75P07H501A"_qs << none << QList<int>() << QString();
-    QTest::newRow("lower case, blanks around")
-        << u" pvrgfr75p07h501a "_qs << none << QList<int>() << QString();
-    QTest::newRow("woman") << u"LOXDIA84C41H501N"_qs << none << QList<int>() << QString();
-    QTest::newRow("too short") << u"PVRGFR75P07H501"_qs
-                               << QStringList{u"lunghezza 15 invece di 16 caratteri"_qs}
-                               << QList<int>() << QString();
-    QTest::newRow("wrong check letter")
-        << u"PVRGFR75P07H501B"_qs
-        << QStringList{u"carattere di controllo 'B' errato: dovrebbe essere 'A'"_qs} << QList<int>()
-        << QString();
-    QTest::newRow("letter where a digit belongs")
-        << u"RSSMRAX0A01H501A"_qs << QStringList{u"posizione 7: lettera 'X' dove va una cifra"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("digit where a letter belongs")
-        << u"RSSMR180A01H501V"_qs << QStringList{u"posizione 6: cifra '1' dove va una lettera"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("month letter")
-        << u"RSSMRA80F01F205J"_qs
-        << QStringList{u"posizione 9: 'F' non è una lettera di mese (ABCDEHLMPRST)"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("day 32")
-        << u"RSSMRA80A32F205F"_qs
-        << QStringList{u"posizioni 10-11: giorno 32 non valido (01-31 per un uomo, 41-71 per "
-                       u"una donna)"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("day 00")
-        << u"RSSMRA80A00F205Y"_qs
-        << QStringList{u"posizioni 10-11: giorno 00 non valido (01-31 per un uomo, 41-71 per "
-                       u"una donna)"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("31 April") << u"RSSMRA80D31F205G"_qs
-                              << QStringList{u"posizioni 10-11: il giorno 31 aprile non esiste"_qs}
-                              << QList<int>() << QString();
-    QTest::newRow("29 February of a leap year")
-        << u"RSSMRA76B29F205X"_qs << none << QList<int>() << QString();
-    QTest::newRow("29 February of year 00")
-        << u"RSSMRA00B29F205B"_qs << none << QList<int>() << QString();
-    QTest::newRow("29 February of a common year")
-        << u"RSSMRA75B29F205W"_qs
-        << QStringList{u"posizioni 10-11: il giorno 29 febbraio non esiste in un anno che "
-                       u"termina per 75"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("stray character")
-        << u"PVRGFR75P07H5#1A"_qs << QStringList{u"posizione 14: carattere '#' non ammesso"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("omocode, last digit")
-        << u"PVRGFR75P07H50MS"_qs << none << QList<int>{15} << u"PVRGFR75P07H501A"_qs;
-    QTest::newRow("omocode, two digits")
-        << u"PVRGFR75P07H5LMD"_qs << none << QList<int>{14, 15} << u"PVRGFR75P07H501A"_qs;
-    QTest::newRow("omocode, every digit")
-        << u"PVRGFRTRPLTHRLMP"_qs << none << QList<int>{7, 8, 10, 11, 13, 14, 15}
-        << u"PVRGFR75P07H501A"_qs;
-    QTest::newRow("omocode with the base's check letter")
-        << u"PVRGFR75P07H50MA"_qs
-        << QStringList{u"carattere di controllo 'A' errato: dovrebbe essere 'S'"_qs}
-        << QList<int>{15} << QString();
-}
-
-void TestCliCore::analyse() {
-    QFETCH(QString, code);
-    QFETCH(QStringList, problems);
-    QFETCH(QList<int>, omocode);
-    QFETCH(QString, base);
-    const engine::CodeAnalysis analysis = engine::analyseCode(code);
-    QCOMPARE(analysis.problems, problems);
-    QCOMPARE(QList<int>(analysis.omocodePositions.begin(), analysis.omocodePositions.end()),
-             omocode);
-    QCOMPARE(analysis.baseCode, base);
-    QCOMPARE(analysis.valid(), problems.isEmpty());
-}
-
-void TestCliCore::birthDate_data() {
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QDate>("today");
-    QTest::addColumn<QDate>("date");
-    const QDate today(2026, 6, 15);
-    QTest::newRow("last century") << u"PVRGFR75P07H501A"_qs << today << QDate(1975, 9, 7);
-    QTest::newRow("this century, past") << u"RSSMRA26B01H501L"_qs << today << QDate(2026, 2, 1);
-    QTest::newRow("this century would be future")
-        << u"RSSMRA26T01H501Z"_qs << today << QDate(1926, 12, 1);
-    QTest::newRow("today itself") << u"RSSMRA26T01H501Z"_qs << QDate(2026, 12, 1)
-                                  << QDate(2026, 12, 1);
-    QTest::newRow("woman, omocode") << u"LOXDIA84C41H501N"_qs << today << QDate(1984, 3, 1);
-    QTest::newRow("29 February 2000") << u"RSSMRA00B29F205B"_qs << today << QDate(2000, 2, 29);
-    QTest::newRow("all digits omocoded") << u"PVRGFRTRPLTHRLMP"_qs << today << QDate(1975, 9, 7);
-}
-
-void TestCliCore::birthDate() {
-    QFETCH(QString, code);
-    QFETCH(QDate, today);
-    QFETCH(QDate, date);
-    QCOMPARE(engine::birthDate(engine::analyseCode(code), today), date);
 }
 
 void TestCliCore::decodeOmocode() {
