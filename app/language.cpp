@@ -53,6 +53,18 @@ QString languageCode(Language language) {
     return u"it"_qs;
 }
 
+QLocale::Language localeLanguage(Language language) {
+    switch (language) {
+    case Language::German:
+        return QLocale::German;
+    case Language::English:
+        return QLocale::English;
+    case Language::Italian:
+        break;
+    }
+    return QLocale::Italian;
+}
+
 Language languageFromPreferences(const QStringList &uiLanguages) {
     for (const QString &entry : uiLanguages) {
         // "de-Latn-AT", "de_AT.UTF-8": the language is what comes before the first separator.

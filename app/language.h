@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,8 @@ enum class Language { Italian, German, English };
 // "it", "de" or "en", in any case; nothing for anything else.
 std::optional<Language> languageFromCode(const QString &code);
 QString languageCode(Language language);
+// The same language as Qt names it, for what reads typed text (month names).
+QLocale::Language localeLanguage(Language language);
 
 // The first of the user's languages, most wanted first ("de-AT", "fr", "en-GB", "C"), that the
 // program speaks; Italian when there is none.

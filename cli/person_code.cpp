@@ -1,5 +1,6 @@
 #include "cli/person_code.h"
 
+#include "app/language.h"
 #include "engine/code_reader.h"
 
 namespace cli {
@@ -62,7 +63,11 @@ person::Birthplace resolvePlaceUtf8(std::string_view luogo,
 
 PersonResult computePersonCode(const PersonInput &input, const person::Birthplace &place,
                                QDate today) {
-    const person::Outcome outcome = person::compute(input, place, today, person::Checks::ReportAll);
+    // Dates are typed in the language quendra-cf speaks.
+    person::Entries entries = input;
+    entries.language = app::localeLanguage(app::currentLanguage());
+    const person::Outcome outcome =
+        person::compute(entries, place, today, person::Checks::ReportAll);
     PersonResult result;
     result.code = outcome.code;
     for (const person::Problem &problem : outcome.problems) {

@@ -4,6 +4,9 @@
 #include "engine/fiscal_code.h"
 #include "engine/months.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 #include <algorithm>
 #include <array>
 
@@ -34,6 +37,16 @@ QString quotedChar(QChar c) {
     return u"'"_qs + c + u"'"_qs;
 }
 
+// A month's name in the program's language; Italian without a translation.
+QString monthName(int month) {
+    // The translation names its locale, so the month reads as that language writes it.
+    //: The locale of this translation (de_DE, en_GB): month names are written its way.
+    const QLocale locale(QCoreApplication::translate("message", "it_IT"));
+    if (locale.language() == QLocale::Italian)
+        return kMonthNames[std::size_t(month - 1)].toString();
+    return locale.monthName(month);
+}
+
 // The code's digits as numbers, omocode letters read back: positions 7-8, 10-11.
 int twoDigits(const QString &code, int firstPosition) {
     return digitValue(code[firstPosition - 1]) * 10 + digitValue(code[firstPosition]);
@@ -45,7 +58,8 @@ CodeAnalysis analyseCode(QStringView text) {
     CodeAnalysis a;
     a.code = text.trimmed().toString().toUpper();
     if (a.code.size() != 16) {
-        a.problems << u"lunghezza %1 invece di 16 caratteri"_qs.arg(a.code.size());
+        a.problems << QCoreApplication::translate("message", "lunghezza %1 invece di 16 caratteri")
+                          .arg(a.code.size());
         return a;
     }
 
@@ -54,20 +68,24 @@ CodeAnalysis analyseCode(QStringView text) {
     for (int position = 1; position <= 16; ++position) {
         const QChar c = a.code[position - 1];
         if (!isAsciiLetter(c) && !isAsciiDigit(c)) {
-            a.problems << u"posizione %1: carattere %2 non ammesso"_qs.arg(position).arg(
-                quotedChar(printable(QString(c)).at(0)));
+            a.problems << QCoreApplication::translate("message",
+                                                      "posizione %1: carattere %2 non ammesso")
+                              .arg(QString::number(position),
+                                   quotedChar(printable(QString(c)).at(0)));
             allAllowed = false;
         } else if (isDigitPosition(position) && isAsciiLetter(c)) {
             if (digitValue(c) >= 0) {
                 a.omocodePositions.push_back(position);
                 right[std::size_t(position)] = true;
             } else {
-                a.problems << u"posizione %1: lettera %2 dove va una cifra"_qs.arg(position).arg(
-                    quotedChar(c));
+                a.problems << QCoreApplication::translate(
+                                  "message", "posizione %1: lettera %2 dove va una cifra")
+                                  .arg(QString::number(position), quotedChar(c));
             }
         } else if (!isDigitPosition(position) && isAsciiDigit(c)) {
-            a.problems << u"posizione %1: cifra %2 dove va una lettera"_qs.arg(position).arg(
-                quotedChar(c));
+            a.problems << QCoreApplication::translate("message",
+                                                      "posizione %1: cifra %2 dove va una lettera")
+                              .arg(QString::number(position), quotedChar(c));
         } else {
             right[std::size_t(position)] = true;
         }
@@ -77,15 +95,19 @@ CodeAnalysis analyseCode(QStringView text) {
     if (right[9]) {
         month = kMonthLetters.indexOf(a.code[8]);
         if (month < 0)
-            a.problems << u"posizione 9: %1 non è una lettera di mese (%2)"_qs.arg(
-                quotedChar(a.code[8]), kMonthLetters.toString());
+            a.problems << QCoreApplication::translate(
+                              "message", "posizione 9: %1 non è una lettera di mese (%2)")
+                              .arg(quotedChar(a.code[8]), kMonthLetters.toString());
     }
     if (right[10] && right[11]) {
         const int rawDay = twoDigits(a.code, 10);
         const int day = rawDay > 40 ? rawDay - 40 : rawDay;
         if (day < 1 || day > 31) {
-            a.problems << u"posizioni 10-11: giorno %1 non valido (01-31 per un uomo, 41-71 per "
-                          u"una donna)"_qs.arg(rawDay, 2, 10, QChar(u'0'));
+            a.problems << QCoreApplication::translate(
+                              "message",
+                              "posizioni 10-11: giorno %1 non valido (01-31 per un uomo, "
+                              "41-71 per una donna)")
+                              .arg(rawDay, 2, 10, QChar(u'0'));
         } else if (month >= 0) {
             // The century is not in the code: 29 February stands in the years divisible by 4
             // (1900 is not a leap year, but 2000 is).
@@ -93,20 +115,24 @@ CodeAnalysis analyseCode(QStringView text) {
             const int year = yearRead ? twoDigits(a.code, 7) : 0;
             const int days = QDate(year % 4 == 0 ? 2000 : 2001, int(month) + 1, 1).daysInMonth();
             if (day > days)
-                a.problems << u"posizioni 10-11: il giorno %1 %2 non esiste%3"_qs.arg(day)
-                                  .arg(kMonthNames[std::size_t(month)])
-                                  .arg(month == 1 && day == 29
-                                           ? u" in un anno che termina per %1"_qs.arg(year, 2, 10,
-                                                                                      QChar(u'0'))
-                                           : QString());
+                a.problems << (month == 1 && day == 29
+                                   ? QCoreApplication::translate(
+                                         "message",
+                                         "posizioni 10-11: il giorno 29 febbraio non esiste "
+                                         "in un anno che termina per %1")
+                                         .arg(year, 2, 10, QChar(u'0'))
+                                   : QCoreApplication::translate(
+                                         "message", "posizioni 10-11: il giorno %1 %2 non esiste")
+                                         .arg(QString::number(day), monthName(int(month) + 1)));
         }
     }
 
     if (allAllowed) {
         const QChar expected = engine::checkLetter(QStringView(a.code).left(15));
         if (a.code[15] != expected)
-            a.problems << u"carattere di controllo %1 errato: dovrebbe essere %2"_qs.arg(
-                quotedChar(a.code[15]), quotedChar(expected));
+            a.problems << QCoreApplication::translate(
+                              "message", "carattere di controllo %1 errato: dovrebbe essere %2")
+                              .arg(quotedChar(a.code[15]), quotedChar(expected));
     }
 
     if (a.valid() && a.omocode()) {
@@ -124,8 +150,9 @@ QString omocodeExplanation(const CodeAnalysis &analysis) {
     QStringList parts;
     for (const int position : analysis.omocodePositions) {
         const QChar letter = analysis.code[position - 1];
-        parts << u"%1 in posizione %2 sta per %3"_qs.arg(letter).arg(position).arg(
-            digitValue(letter));
+        parts << QCoreApplication::translate("message", "%1 in posizione %2 sta per %3")
+                     .arg(QString(letter), QString::number(position),
+                          QString::number(digitValue(letter)));
     }
     return parts.join(u", "_qs);
 }
@@ -133,20 +160,23 @@ QString omocodeExplanation(const CodeAnalysis &analysis) {
 namespace {
 
 QString shownCode(const CodeAnalysis &analysis) {
-    return analysis.code.isEmpty() ? u"(codice vuoto)"_qs : printable(analysis.code);
+    return analysis.code.isEmpty() ? QCoreApplication::translate("message", "(codice vuoto)")
+                                   : printable(analysis.code);
 }
 
 } // namespace
 
 QString checkReport(const CodeAnalysis &analysis) {
     if (analysis.valid()) {
-        QString text = shownCode(analysis) + u": valido\n"_qs;
+        QString text =
+            QCoreApplication::translate("message", "%1: valido\n").arg(shownCode(analysis));
         if (analysis.omocode())
-            text += u"  omocodia: "_qs + omocodeExplanation(analysis) + u"\n  codice di base: "_qs +
-                    analysis.baseCode + u"\n"_qs;
+            text += QCoreApplication::translate("message", "  omocodia: %1\n  codice di base: %2\n")
+                        .arg(omocodeExplanation(analysis), analysis.baseCode);
         return text;
     }
-    QString text = shownCode(analysis) + u": non valido\n"_qs;
+    QString text =
+        QCoreApplication::translate("message", "%1: non valido\n").arg(shownCode(analysis));
     for (const QString &problem : analysis.problems)
         text += u"  - "_qs + problem + u"\n"_qs;
     return text;

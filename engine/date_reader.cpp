@@ -70,14 +70,46 @@ std::optional<int> number(const Token &t, qsizetype minDigits, qsizetype maxDigi
     return value;
 }
 
-std::optional<int> monthFromName(QStringView name) {
-    for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
-        const QStringView full = kMonthNames[m];
+// A month's full name or its first three letters.
+std::optional<int> monthFromNames(QStringView name, const std::array<QStringView, 12> &names) {
+    for (std::size_t m = 0; m < names.size(); ++m) {
+        const QStringView full = names[m];
         if (name.compare(full, Qt::CaseInsensitive) == 0 ||
             name.compare(full.left(3), Qt::CaseInsensitive) == 0)
             return static_cast<int>(m) + 1;
     }
     return std::nullopt;
+}
+
+template <std::size_t N>
+std::optional<int> monthFromSpellings(QStringView name, const std::array<MonthSpelling, N> &list) {
+    for (const MonthSpelling &spelling : list) {
+        if (name.compare(spelling.text, Qt::CaseInsensitive) == 0)
+            return spelling.month;
+    }
+    return std::nullopt;
+}
+
+// Italian names always; German or English ones beside them in that language. No abbreviation
+// of one language names another month in the others.
+std::optional<int> monthFromName(QStringView name, QLocale::Language language) {
+    if (const auto month = monthFromNames(name, kMonthNames))
+        return month;
+    if (language == QLocale::German) {
+        if (const auto month = monthFromNames(name, kGermanMonthNames))
+            return month;
+        return monthFromSpellings(name, kGermanMonthSpellings);
+    }
+    if (language == QLocale::English) {
+        if (const auto month = monthFromNames(name, kEnglishMonthNames))
+            return month;
+        return monthFromSpellings(name, kEnglishMonthSpellings);
+    }
+    return std::nullopt;
+}
+
+bool isDotOrBlank(const Token &separator) {
+    return separator.text == u"." || separator.text == u" ";
 }
 
 std::optional<QDate> makeDate(int year, int month, int day, QDate today) {
@@ -96,12 +128,18 @@ int fullYear(int twoDigits, QDate today) {
     return year > today.year() ? year - 100 : year;
 }
 
-std::optional<QDate> readDate(QStringView text, QDate today) {
+std::optional<QDate> readDate(QStringView text, QDate today, QLocale::Language language) {
     const auto tokens = tokenize(text.trimmed());
     if (!tokens)
         return std::nullopt;
     const auto &[first, sep1, second, sep2, third] = *tokens;
-    if (sep1.kind != Token::Separator || sep2.kind != Token::Separator || sep1.text != sep2.text)
+    if (sep1.kind != Token::Separator || sep2.kind != Token::Separator)
+        return std::nullopt;
+    // The German day takes a dot ("15. März"), an abbreviation may take one ("Oct."): around a
+    // month name in those languages, blanks and dots mix.
+    const bool looseSeparators = language != QLocale::Italian && second.kind == Token::Letters &&
+                                 isDotOrBlank(sep1) && isDotOrBlank(sep2);
+    if (sep1.text != sep2.text && !looseSeparators)
         return std::nullopt;
 
     // ISO: four-digit year first, dashes only.
@@ -118,7 +156,7 @@ std::optional<QDate> readDate(QStringView text, QDate today) {
 
     const auto day = number(first, 1, 2);
     const auto month =
-        second.kind == Token::Letters ? monthFromName(second.text) : number(second, 1, 2);
+        second.kind == Token::Letters ? monthFromName(second.text, language) : number(second, 1, 2);
     if (!day || !month || third.kind != Token::Digits)
         return std::nullopt;
     int year;

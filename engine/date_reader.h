@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -14,7 +15,12 @@ namespace engine {
 //                                            2-digit one (see fullYear)
 //   5 marzo 1980  05-mar-1980  5 Dic 80      Italian month names, full or three letters
 //   1980-03-05                               ISO, year first
-std::optional<QDate> readDate(QStringView text, QDate today);
+// Where the program speaks German or English (language), that language's month names are read
+// too, and a month name may stand between blanks and dots in any mix:
+//   15. März 1980  15. Okt. 80  3 Jänner 1980       German
+//   15 March 1980  15 Oct. 1980                     English
+std::optional<QDate> readDate(QStringView text, QDate today,
+                              QLocale::Language language = QLocale::Italian);
 
 // The year a two-digit year (0-99) stands for: the latest that is not after today's year
 // (in 2026, 26 is 2026 and 27 is 1927).

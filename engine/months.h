@@ -12,4 +12,20 @@ inline constexpr std::array<QStringView, 12> kMonthNames = {
     u"gennaio", u"febbraio", u"marzo",     u"aprile",  u"maggio",   u"giugno",
     u"luglio",  u"agosto",   u"settembre", u"ottobre", u"novembre", u"dicembre"};
 
+// Read as well where the program speaks German or English: the full names, and the spellings
+// and abbreviations people write beyond the first three letters (South Tyrol's "Jänner").
+inline constexpr std::array<QStringView, 12> kGermanMonthNames = {
+    u"januar", u"februar", u"märz",      u"april",   u"mai",      u"juni",
+    u"juli",   u"august",  u"september", u"oktober", u"november", u"dezember"};
+struct MonthSpelling {
+    QStringView text;
+    int month;
+};
+inline constexpr std::array<MonthSpelling, 5> kGermanMonthSpellings = {
+    {{u"jänner", 1}, {u"jän", 1}, {u"maerz", 3}, {u"mrz", 3}, {u"sept", 9}}};
+inline constexpr std::array<QStringView, 12> kEnglishMonthNames = {
+    u"january", u"february", u"march",     u"april",   u"may",      u"june",
+    u"july",    u"august",   u"september", u"october", u"november", u"december"};
+inline constexpr std::array<MonthSpelling, 1> kEnglishMonthSpellings = {{{u"sept", 9}}};
+
 } // namespace engine

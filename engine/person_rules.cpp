@@ -4,6 +4,7 @@
 #include "engine/fiscal_code.h"
 #include "engine/transliteration.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -19,7 +20,10 @@ Birthplace fromMatch(const municipality::NameMatch &match) {
         for (const municipality::Municipality *candidate : match.candidates)
             names << candidate->name;
         return {
-            nullptr, {}, u"Comune non univoco, indicare la provincia: "_qs + names.join(u", "_qs)};
+            nullptr,
+            {},
+            QCoreApplication::translate("message", "Comune non univoco, indicare la provincia: %1")
+                .arg(names.join(u", "_qs))};
     }
     return {nullptr, {}, kUnknownBirthplace};
 }
@@ -71,7 +75,7 @@ Outcome compute(const Entries &entries, const Birthplace &birthplace, QDate toda
     const QString name = engine::transliterateName(entries.nome);
     if (name.isEmpty() && fail(Field::Nome, kBadName))
         return outcome;
-    const std::optional<QDate> date = engine::readDate(entries.data, today);
+    const std::optional<QDate> date = engine::readDate(entries.data, today, entries.language);
     if (!date && fail(Field::Data, kBadDate))
         return outcome;
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/text.h"
 #include "register/municipality_list.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 #include <vector>
@@ -11,13 +13,14 @@
 // and quendra-cf: the checks and their texts, the reading of names and dates, the birthplace.
 namespace person {
 
-// The messages, each written here only.
-inline const QString kBadSurname = QStringLiteral("Cognome non valido.");
-inline const QString kBadName = QStringLiteral("Nome non valido.");
-inline const QString kBadDate = QStringLiteral("Data di nascita non valida.");
-inline const QString kNoBirthplace = QStringLiteral("Immettere il luogo di nascita.");
-inline const QString kUnknownBirthplace = QStringLiteral("Comune non in elenco");
-inline const QString kBadSex = QStringLiteral("Sesso non valido: indicare M o F.");
+// The messages, each written here only; they read in the program's language when used.
+inline const app::Text kBadSurname{QT_TRANSLATE_NOOP("message", "Cognome non valido.")};
+inline const app::Text kBadName{QT_TRANSLATE_NOOP("message", "Nome non valido.")};
+inline const app::Text kBadDate{QT_TRANSLATE_NOOP("message", "Data di nascita non valida.")};
+inline const app::Text kNoBirthplace{
+    QT_TRANSLATE_NOOP("message", "Immettere il luogo di nascita.")};
+inline const app::Text kUnknownBirthplace{QT_TRANSLATE_NOOP("message", "Comune non in elenco")};
+inline const app::Text kBadSex{QT_TRANSLATE_NOOP("message", "Sesso non valido: indicare M o F.")};
 
 // The entries in the order the checks take them (the order of quendra-cf's values too).
 enum class Field { Cognome, Nome, Data, Sesso, Luogo };
@@ -30,6 +33,8 @@ struct Problem {
 // What was typed, as typed.
 struct Entries {
     QString cognome, nome, data, sesso, luogo;
+    // The language the date was typed in: its month names are read beside the Italian ones.
+    QLocale::Language language = QLocale::Italian;
 };
 
 // What a birthplace is looked up with. A struct, so that what else decides the place (the

@@ -4,6 +4,7 @@
 #include "app/app_info.h"
 #include "app/author.h"
 #include "app/clock.h"
+#include "app/language.h"
 #include "app/notifier.h"
 #include "engine/date_reader.h"
 #include "engine/person_rules.h"
@@ -67,6 +68,11 @@ QString upperCase(const QString &text) {
     for (QChar &c : upper)
         c = c.toUpper();
     return upper;
+}
+
+// The language the user types dates in: the one the window speaks.
+QLocale::Language typingLanguage() {
+    return app::localeLanguage(app::currentLanguage());
 }
 
 } // namespace
@@ -313,8 +319,9 @@ void Form1::Form_Load() {
         places_ = std::make_unique<municipality::MunicipalityList>(
             municipality::MunicipalityList::load(registerPath_));
     } catch (const municipality::StoreError &error) {
-        app::Notifier::instance().message(this, u"Errore n° "_qs + QString::number(error.number) +
-                                                    u' ' + error.description);
+        app::Notifier::instance().message(
+            this, QCoreApplication::translate("message", "Errore n° %1 %2")
+                      .arg(QString::number(error.number), error.description));
     }
 }
 
@@ -333,7 +340,7 @@ void Form1::cmdElabora_Click() {
     static const municipality::MunicipalityList noRegister;
     const person::Outcome outcome =
         person::compute({txtCognome->text(), txtNome->text(), txtDataNascita->text(),
-                         cboSesso->currentText(), Text1->text()},
+                         cboSesso->currentText(), Text1->text(), typingLanguage()},
                         places_ ? *places_ : noRegister, app::Clock::instance().today(),
                         person::Checks::StopAtFirst);
     if (!outcome.problems.empty())
@@ -349,7 +356,8 @@ void Form1::cmdElabora_Click() {
 
 void Form1::txtDataNascita_LostFocus() {
     const bool isDate =
-        engine::readDate(txtDataNascita->text(), app::Clock::instance().today()).has_value();
+        engine::readDate(txtDataNascita->text(), app::Clock::instance().today(), typingLanguage())
+            .has_value();
     validity::setTextColour(*txtDataNascita,
                             isDate ? validity::TextColour::Black : validity::TextColour::DarkRed);
 }

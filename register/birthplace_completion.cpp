@@ -5,6 +5,8 @@
 
 #include "engine/transliteration.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace municipality {
@@ -65,8 +67,9 @@ std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
             }
         }
     } catch (const StoreError &e) {
-        actions.push_back({CompletionAction::ShowError,
-                           u"FasMsg: "_qs + QString::number(e.number) + u' ' + e.description});
+        actions.push_back(
+            {CompletionAction::ShowError, QCoreApplication::translate("message", "FasMsg: %1 %2")
+                                              .arg(QString::number(e.number), e.description)});
         return actions;
     }
 

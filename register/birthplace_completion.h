@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/text.h"
 #include <QString>
 
 #include <optional>
@@ -59,7 +60,7 @@ struct CompletionAction {
     TextColour colour = TextColour::Default;
 };
 
-inline const QString kMissMessage = QStringLiteral("Comune non in elenco");
+inline const app::Text kMissMessage{QT_TRANSLATE_NOOP("message", "Comune non in elenco")};
 
 // The birthplace completion of one key release: looks the trimmed text up in the register,
 // folded as the register writes names ("forlì" seeks FORLI'), and says what to write

@@ -101,6 +101,114 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
     </message>
 </context>
 <context>
+    <name>message</name>
+    <message>
+        <source>it_IT</source>
+        <extracomment>The locale of this translation (de_DE, en_GB): month names are written its way.</extracomment>
+        <translation>de_DE</translation>
+    </message>
+    <message>
+        <source>lunghezza %1 invece di 16 caratteri</source>
+        <translation>Länge %1 statt 16 Zeichen</translation>
+    </message>
+    <message>
+        <source>posizione %1: carattere %2 non ammesso</source>
+        <translation>Stelle %1: Zeichen %2 nicht zulässig</translation>
+    </message>
+    <message>
+        <source>posizione %1: lettera %2 dove va una cifra</source>
+        <translation>Stelle %1: Buchstabe %2, wo eine Ziffer stehen muss</translation>
+    </message>
+    <message>
+        <source>posizione %1: cifra %2 dove va una lettera</source>
+        <translation>Stelle %1: Ziffer %2, wo ein Buchstabe stehen muss</translation>
+    </message>
+    <message>
+        <source>posizione 9: %1 non è una lettera di mese (%2)</source>
+        <translation>Stelle 9: %1 ist kein Monatsbuchstabe (%2)</translation>
+    </message>
+    <message>
+        <source>posizioni 10-11: giorno %1 non valido (01-31 per un uomo, 41-71 per una donna)</source>
+        <translation>Stellen 10-11: Tag %1 ungültig (01-31 für einen Mann, 41-71 für eine Frau)</translation>
+    </message>
+    <message>
+        <source>posizioni 10-11: il giorno 29 febbraio non esiste in un anno che termina per %1</source>
+        <translation>Stellen 10-11: den 29. Februar gibt es nicht in einem Jahr, das auf %1 endet</translation>
+    </message>
+    <message>
+        <source>posizioni 10-11: il giorno %1 %2 non esiste</source>
+        <translation>Stellen 10-11: den %1. %2 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>carattere di controllo %1 errato: dovrebbe essere %2</source>
+        <translation>Kontrollzeichen %1 falsch: richtig wäre %2</translation>
+    </message>
+    <message>
+        <source>%1 in posizione %2 sta per %3</source>
+        <translation>%1 an Stelle %2 steht für %3</translation>
+    </message>
+    <message>
+        <source>(codice vuoto)</source>
+        <translation>(leere Steuernummer)</translation>
+    </message>
+    <message>
+        <source>%1: valido
+</source>
+        <translation>%1: gültig
+</translation>
+    </message>
+    <message>
+        <source>  omocodia: %1
+  codice di base: %2
+</source>
+        <translation>  Omocodia: %1
+  Grundnummer: %2
+</translation>
+    </message>
+    <message>
+        <source>%1: non valido
+</source>
+        <translation>%1: ungültig
+</translation>
+    </message>
+    <message>
+        <source>Comune non univoco, indicare la provincia: %1</source>
+        <translation>Gemeindename nicht eindeutig, bitte die Provinz angeben: %1</translation>
+    </message>
+    <message>
+        <source>Cognome non valido.</source>
+        <translation>Nachname ungültig.</translation>
+    </message>
+    <message>
+        <source>Nome non valido.</source>
+        <translation>Vorname ungültig.</translation>
+    </message>
+    <message>
+        <source>Data di nascita non valida.</source>
+        <translation>Geburtsdatum ungültig.</translation>
+    </message>
+    <message>
+        <source>Immettere il luogo di nascita.</source>
+        <translation>Bitte den Geburtsort eingeben.</translation>
+    </message>
+    <message>
+        <source>Comune non in elenco</source>
+        <translation>Gemeinde nicht im Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Sesso non valido: indicare M o F.</source>
+        <translation>Geschlecht ungültig: M oder F angeben.</translation>
+    </message>
+    <message>
+        <source>FasMsg: %1 %2</source>
+        <translation>FasMsg: %1 %2</translation>
+    </message>
+    <message>
+        <source>Errore n° %1 %2</source>
+        <translation>Fehler Nr. %1 %2</translation>
+    </message>
+</context>
+<context>
     <name>printing</name>
     <message>
         <source>Impossibile stampare.</source>

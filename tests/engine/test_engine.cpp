@@ -28,6 +28,8 @@ private slots:
     void rejectedDates_data();
     void rejectedDates();
     void readingIgnoresLocale();
+    void monthNamesOfTheLanguage_data();
+    void monthNamesOfTheLanguage();
 
     void transliteratedNames_data();
     void transliteratedNames();
@@ -287,6 +289,44 @@ void TestEngine::readingIgnoresLocale() {
     QLocale::setDefault(saved);
     QVERIFY(read.has_value());
     QCOMPARE(*read, d(5, 3, 1980));
+}
+
+// German and English month names are read where the program speaks those languages; the
+// Italian reading stays as it is in every language.
+void TestEngine::monthNamesOfTheLanguage_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QDate>("date"); // invalid: not a date
+    const QDate none;
+    const int it = QLocale::Italian, de = QLocale::German, en = QLocale::English;
+    QTest::newRow("de: day with a dot") << u"15. März 1980"_qs << de << d(15, 3, 1980);
+    QTest::newRow("de: capitals") << u"1 MAI 1990"_qs << de << d(1, 5, 1990);
+    QTest::newRow("de: abbreviated with dots, short year")
+        << u"15. Okt. 80"_qs << de << d(15, 10, 1980);
+    QTest::newRow("de: South Tyrol's January") << u"3 Jänner 1980"_qs << de << d(3, 1, 1980);
+    QTest::newRow("de: März without umlaut") << u"15. Maerz 1980"_qs << de << d(15, 3, 1980);
+    QTest::newRow("de: Mrz") << u"15 Mrz 1980"_qs << de << d(15, 3, 1980);
+    QTest::newRow("de: Dez") << u"24.Dez.1999"_qs << de << d(24, 12, 1999);
+    QTest::newRow("de: Italian names still read") << u"15. marzo 1980"_qs << de << d(15, 3, 1980);
+    QTest::newRow("de: English names not") << u"15 March 1980"_qs << de << none;
+    QTest::newRow("de: in the future") << u"1. Januar 2027"_qs << de << none;
+    QTest::newRow("de: numbers keep one separator") << u"15. 3 1980"_qs << de << none;
+    QTest::newRow("en: day month year") << u"15 March 1980"_qs << en << d(15, 3, 1980);
+    QTest::newRow("en: abbreviation with a dot") << u"15 Oct. 1980"_qs << en << d(15, 10, 1980);
+    QTest::newRow("en: Sept") << u"9 Sept 1975"_qs << en << d(9, 9, 1975);
+    QTest::newRow("en: dashes") << u"1-may-90"_qs << en << d(1, 5, 1990);
+    QTest::newRow("en: German names not") << u"15 März 1980"_qs << en << none;
+    QTest::newRow("it: German name not read") << u"15. März 1980"_qs << it << none;
+    QTest::newRow("it: English name not read") << u"15 March 1980"_qs << it << none;
+    QTest::newRow("it: no dot after the day") << u"5. marzo 1980"_qs << it << none;
+    QTest::newRow("it: mar is March") << u"15 mar 1980"_qs << it << d(15, 3, 1980);
+}
+void TestEngine::monthNamesOfTheLanguage() {
+    QFETCH(QString, text);
+    QFETCH(int, language);
+    QFETCH(QDate, date);
+    const auto read = engine::readDate(text, kToday, QLocale::Language(language));
+    QCOMPARE(read.value_or(QDate()), date);
 }
 
 void TestEngine::transliteratedNames_data() {

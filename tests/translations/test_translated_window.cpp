@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionButton>
@@ -138,6 +139,35 @@ private slots:
         const QString message =
             inLanguage("Impossibile stampare.", "Drucken nicht möglich.", "Unable to print.");
         QCOMPARE(notifier->events, (QStringList{u"beep"_qs, message}));
+    }
+
+    // The compute request's messages speak the language too.
+    void computeMessage() {
+        testing::ScopedNotifier notifier;
+        Form1 form(register_);
+        form.findChild<QPushButton *>(u"cmdElabora"_qs)->click();
+        QCOMPARE(notifier->events,
+                 (QStringList{u"beep"_qs, inLanguage("Cognome non valido.", "Nachname ungültig.",
+                                                     "Surname not valid.")}));
+    }
+
+    // A date written with the language's month name computes the code; Italian ones always do.
+    void monthNameInTheLanguage_data() {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("Italian name") << u"15 marzo 1980"_qs;
+        QTest::newRow("the language's name")
+            << inLanguage("15 mar 1980", "15. März 1980", "15 March 1980");
+    }
+    void monthNameInTheLanguage() {
+        QFETCH(QString, date);
+        Form1 form(register_);
+        form.findChild<QLineEdit *>(u"txtCognome"_qs)->setText(u"Rossi"_qs);
+        form.findChild<QLineEdit *>(u"txtNome"_qs)->setText(u"Mario"_qs);
+        form.findChild<QLineEdit *>(u"txtDataNascita"_qs)->setText(date);
+        form.findChild<QLineEdit *>(u"Text1"_qs)->setText(u"Roma"_qs);
+        form.findChild<QPushButton *>(u"cmdElabora"_qs)->click();
+        QCOMPARE(form.findChild<QLineEdit *>(u"txtCodiceFiscale"_qs)->text(),
+                 u"RSSMRA80C15H501M"_qs);
     }
 
     // Alt and a letter presses one button only.
