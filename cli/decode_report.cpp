@@ -1,5 +1,7 @@
 #include "cli/decode_report.h"
 
+#include <QCoreApplication>
+
 namespace cli {
 
 DecodedCode decodeCode(const engine::CodeAnalysis &analysis,
@@ -10,33 +12,38 @@ DecodedCode decodeCode(const engine::CodeAnalysis &analysis,
 }
 
 QString decodeReport(const engine::CodeAnalysis &analysis, const DecodedCode &decoded) {
-    QString text = u"Codice fiscale: "_qs + analysis.code + u"\n"_qs;
-    text += u"Lettere del cognome: "_qs + decoded.surnameLetters + u"\n"_qs;
-    text += u"Lettere del nome: "_qs + decoded.nameLetters + u"\n"_qs;
-    text += u"Data di nascita: "_qs +
-            (decoded.birthDate.isValid() ? decoded.birthDate.toString(u"dd/MM/yyyy"_qs)
-                                         : u"non determinabile"_qs) +
-            u"\n"_qs;
-    text += u"Sesso: "_qs + decoded.sex +
-            (decoded.sex == u'F' ? u" (femmina)\n"_qs : u" (maschio)\n"_qs);
-    text += u"Luogo di nascita: "_qs;
-    if (const municipality::Municipality *place = decoded.place) {
-        text += place->name;
-        if (place->province == u"EE")
-            text += u" (stato estero)"_qs;
-        else if (!place->province.isEmpty() &&
-                 !place->name.endsWith(u"("_qs + place->province + u")"_qs))
-            text += u" ("_qs + place->province + u")"_qs;
-        if (!place->active)
-            text += u", non più attivo"_qs;
-        text += u"\n"_qs;
+    const auto line = [](const char *label, const QString &value) {
+        return QCoreApplication::translate("message", label).arg(value) + u"\n"_qs;
+    };
+    QString text = line(QT_TRANSLATE_NOOP("message", "Codice fiscale: %1"), analysis.code);
+    text += line(QT_TRANSLATE_NOOP("message", "Lettere del cognome: %1"), decoded.surnameLetters);
+    text += line(QT_TRANSLATE_NOOP("message", "Lettere del nome: %1"), decoded.nameLetters);
+    text += line(QT_TRANSLATE_NOOP("message", "Data di nascita: %1"),
+                 decoded.birthDate.isValid()
+                     ? decoded.birthDate.toString(u"dd/MM/yyyy"_qs)
+                     : QCoreApplication::translate("message", "non determinabile"));
+    text += line(decoded.sex == u'F' ? QT_TRANSLATE_NOOP("message", "Sesso: %1 (femmina)")
+                                     : QT_TRANSLATE_NOOP("message", "Sesso: %1 (maschio)"),
+                 decoded.sex);
+    QString place;
+    if (const municipality::Municipality *row = decoded.place) {
+        place = row->name;
+        if (row->province == u"EE")
+            place += QCoreApplication::translate("message", " (stato estero)");
+        else if (!row->province.isEmpty() && !row->name.endsWith(u"("_qs + row->province + u")"_qs))
+            place += u" ("_qs + row->province + u")"_qs;
+        if (!row->active)
+            place += QCoreApplication::translate("message", ", non più attivo");
     } else {
-        text += u"non in elenco\n"_qs;
+        place = QCoreApplication::translate("message", "non in elenco");
     }
-    text += u"Codice catastale: "_qs + decoded.placeCode + u"\n"_qs;
-    if (analysis.omocode())
-        text += u"Omocodia: "_qs + engine::omocodeExplanation(analysis) + u"\nCodice di base: "_qs +
-                analysis.baseCode + u"\n"_qs;
+    text += line(QT_TRANSLATE_NOOP("message", "Luogo di nascita: %1"), place);
+    text += line(QT_TRANSLATE_NOOP("message", "Codice catastale: %1"), decoded.placeCode);
+    if (analysis.omocode()) {
+        text += line(QT_TRANSLATE_NOOP("message", "Omocodia: %1"),
+                     engine::omocodeExplanation(analysis));
+        text += line(QT_TRANSLATE_NOOP("message", "Codice di base: %1"), analysis.baseCode);
+    }
     return text;
 }
 

@@ -3,6 +3,8 @@
 #include "app/language.h"
 #include "engine/code_reader.h"
 
+#include <QCoreApplication>
+
 namespace cli {
 
 QString fieldName(Field field) {
@@ -88,8 +90,18 @@ PersonResult computePersonCode(const PersonInput &input, const municipality::Mun
     return computePersonCode(input, resolvePlace(input.luogo, list), today);
 }
 
+// The field as a message names it: its column name, in the program's language.
+QString fieldLabel(Field field) {
+    static const char *const labels[kFieldCount] = {
+        QT_TRANSLATE_NOOP("message", "cognome"), QT_TRANSLATE_NOOP("message", "nome"),
+        QT_TRANSLATE_NOOP("message", "data"), QT_TRANSLATE_NOOP("message", "sesso"),
+        QT_TRANSLATE_NOOP("message", "luogo")};
+    return QCoreApplication::translate("message", labels[static_cast<int>(field)]);
+}
+
 QString describe(const FieldError &error) {
-    QString line = u"campo "_qs + fieldName(error.field) + u": "_qs + error.message;
+    QString line = QCoreApplication::translate("message", "campo %1: %2")
+                       .arg(fieldLabel(error.field), error.message);
     if (!error.value.isEmpty())
         line += u" (\""_qs + engine::printable(error.value) + u"\")"_qs;
     return line;

@@ -207,6 +207,86 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <source>Errore n° %1 %2</source>
         <translation>Fehler Nr. %1 %2</translation>
     </message>
+    <message>
+        <source>Codice fiscale: %1</source>
+        <translation>Steuernummer: %1</translation>
+    </message>
+    <message>
+        <source>Lettere del cognome: %1</source>
+        <translation>Buchstaben des Nachnamens: %1</translation>
+    </message>
+    <message>
+        <source>Lettere del nome: %1</source>
+        <translation>Buchstaben des Vornamens: %1</translation>
+    </message>
+    <message>
+        <source>Data di nascita: %1</source>
+        <translation>Geburtsdatum: %1</translation>
+    </message>
+    <message>
+        <source>non determinabile</source>
+        <translation>nicht bestimmbar</translation>
+    </message>
+    <message>
+        <source>Sesso: %1 (femmina)</source>
+        <translation>Geschlecht: %1 (weiblich)</translation>
+    </message>
+    <message>
+        <source>Sesso: %1 (maschio)</source>
+        <translation>Geschlecht: %1 (männlich)</translation>
+    </message>
+    <message>
+        <source> (stato estero)</source>
+        <translation> (ausländischer Staat)</translation>
+    </message>
+    <message>
+        <source>, non più attivo</source>
+        <translation>, nicht mehr bestehend</translation>
+    </message>
+    <message>
+        <source>non in elenco</source>
+        <translation>nicht im Verzeichnis</translation>
+    </message>
+    <message>
+        <source>Luogo di nascita: %1</source>
+        <translation>Geburtsort: %1</translation>
+    </message>
+    <message>
+        <source>Codice catastale: %1</source>
+        <translation>Katastercode: %1</translation>
+    </message>
+    <message>
+        <source>Omocodia: %1</source>
+        <translation>Omocodia: %1</translation>
+    </message>
+    <message>
+        <source>Codice di base: %1</source>
+        <translation>Grundnummer: %1</translation>
+    </message>
+    <message>
+        <source>cognome</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>nome</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>data</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>sesso</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>luogo</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>campo %1: %2</source>
+        <translation>Feld %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -207,6 +207,86 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <source>Errore n° %1 %2</source>
         <translation>Error no. %1 %2</translation>
     </message>
+    <message>
+        <source>Codice fiscale: %1</source>
+        <translation>Tax code: %1</translation>
+    </message>
+    <message>
+        <source>Lettere del cognome: %1</source>
+        <translation>Surname letters: %1</translation>
+    </message>
+    <message>
+        <source>Lettere del nome: %1</source>
+        <translation>Given name letters: %1</translation>
+    </message>
+    <message>
+        <source>Data di nascita: %1</source>
+        <translation>Date of birth: %1</translation>
+    </message>
+    <message>
+        <source>non determinabile</source>
+        <translation>cannot be determined</translation>
+    </message>
+    <message>
+        <source>Sesso: %1 (femmina)</source>
+        <translation>Sex: %1 (female)</translation>
+    </message>
+    <message>
+        <source>Sesso: %1 (maschio)</source>
+        <translation>Sex: %1 (male)</translation>
+    </message>
+    <message>
+        <source> (stato estero)</source>
+        <translation> (foreign state)</translation>
+    </message>
+    <message>
+        <source>, non più attivo</source>
+        <translation>, no longer in existence</translation>
+    </message>
+    <message>
+        <source>non in elenco</source>
+        <translation>not in the register</translation>
+    </message>
+    <message>
+        <source>Luogo di nascita: %1</source>
+        <translation>Place of birth: %1</translation>
+    </message>
+    <message>
+        <source>Codice catastale: %1</source>
+        <translation>Cadastral code: %1</translation>
+    </message>
+    <message>
+        <source>Omocodia: %1</source>
+        <translation>Omocode: %1</translation>
+    </message>
+    <message>
+        <source>Codice di base: %1</source>
+        <translation>Base code: %1</translation>
+    </message>
+    <message>
+        <source>cognome</source>
+        <translation>surname</translation>
+    </message>
+    <message>
+        <source>nome</source>
+        <translation>given name</translation>
+    </message>
+    <message>
+        <source>data</source>
+        <translation>date</translation>
+    </message>
+    <message>
+        <source>sesso</source>
+        <translation>sex</translation>
+    </message>
+    <message>
+        <source>luogo</source>
+        <translation>place</translation>
+    </message>
+    <message>
+        <source>campo %1: %2</source>
+        <translation>field %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

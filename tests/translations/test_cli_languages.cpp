@@ -1,0 +1,115 @@
+// quendra-cf in each language, as a user starts it: the language from the environment or
+// --lingua, the messages and reports in it, the code the same in all.
+#include <QProcess>
+#include <QTest>
+
+class TestCliLanguages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void speaks_data();
+    void speaks();
+};
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QString out, err;
+};
+
+// Runs quendra-cf with the tests' own language settings taken away and these put in.
+Result run(const QStringList &environment, const QStringList &arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "QUENDRA_LINGUA"})
+        env.remove(QString::fromLatin1(name));
+    for (const QString &setting : environment)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUENDRA_CF),
+                  QStringList{u"--register"_qs, QStringLiteral(QUENDRA_SHIPPED_REGISTER)} +
+                      arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+void TestCliLanguages::speaks_data() {
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("out"); // lines the output holds
+    QTest::addColumn<QStringList>("err");
+    const QStringList wrongCheck{u"--check"_qs, u"PVRGFR75P07H501B"_qs};
+    const QStringList decode{u"--decode"_qs, u"PVRGFR75P07H501A"_qs};
+
+    QTest::newRow("nothing set: Italian")
+        << QStringList() << wrongCheck << 1
+        << QStringList{u"PVRGFR75P07H501B: non valido"_qs,
+                       u"  - carattere di controllo 'B' errato: dovrebbe essere 'A'"_qs}
+        << QStringList();
+    QTest::newRow("LANGUAGE=de")
+        << QStringList{u"LANGUAGE=de"_qs} << wrongCheck << 1
+        << QStringList{u"PVRGFR75P07H501B: ungültig"_qs,
+                       u"  - Kontrollzeichen 'B' falsch: richtig wäre 'A'"_qs}
+        << QStringList();
+    QTest::newRow("LANG=en_GB") << QStringList{u"LANG=en_GB.UTF-8"_qs} << decode << 0
+                                << QStringList{u"Tax code: PVRGFR75P07H501A"_qs,
+                                               u"Sex: M (male)"_qs, u"Date of birth: 07/09/1975"_qs,
+                                               u"Cadastral code: H501"_qs}
+                                << QStringList();
+    QTest::newRow("South Tyrol: German first, then Italian")
+        << QStringList{u"LANG=it_IT.UTF-8"_qs, u"LANGUAGE=de_IT:it"_qs} << decode << 0
+        << QStringList{u"Steuernummer: PVRGFR75P07H501A"_qs, u"Geschlecht: M (männlich)"_qs}
+        << QStringList();
+    QTest::newRow("French desktop: Italian")
+        << QStringList{u"LC_ALL=fr_FR.UTF-8"_qs, u"LANGUAGE=fr_FR:fr"_qs} << decode << 0
+        << QStringList{u"Codice fiscale: PVRGFR75P07H501A"_qs, u"Sesso: M (maschio)"_qs}
+        << QStringList();
+    QTest::newRow("QUENDRA_LINGUA beats the desktop")
+        << QStringList{u"LANGUAGE=de"_qs, u"QUENDRA_LINGUA=en"_qs} << wrongCheck << 1
+        << QStringList{u"PVRGFR75P07H501B: not valid"_qs} << QStringList();
+    QTest::newRow("--lingua beats both")
+        << QStringList{u"LANGUAGE=de"_qs, u"QUENDRA_LINGUA=en"_qs}
+        << QStringList{u"--lingua"_qs, u"it"_qs} + wrongCheck << 1
+        << QStringList{u"PVRGFR75P07H501B: non valido"_qs} << QStringList();
+    QTest::newRow("a day February lacks, in German")
+        << QStringList() << QStringList{u"--lingua=de"_qs, u"--check"_qs, u"RSSMRA81B30H501X"_qs}
+        << 1 << QStringList{u"  - Stellen 10-11: den 30. Februar gibt es nicht"_qs}
+        << QStringList();
+    QTest::newRow("German month name")
+        << QStringList{u"LANGUAGE=de"_qs}
+        << QStringList{u"Rossi"_qs, u"Mario"_qs, u"15. März 1980"_qs, u"M"_qs, u"Roma"_qs} << 0
+        << QStringList{u"RSSMRA80C15H501M"_qs} << QStringList();
+    QTest::newRow("English month name")
+        << QStringList{u"LANGUAGE=en"_qs}
+        << QStringList{u"Rossi"_qs, u"Mario"_qs, u"15 March 1980"_qs, u"M"_qs, u"Roma"_qs} << 0
+        << QStringList{u"RSSMRA80C15H501M"_qs} << QStringList();
+    QTest::newRow("German message for a person")
+        << QStringList{u"LANGUAGE=de"_qs}
+        << QStringList{u"Rossi"_qs, u"Mario"_qs, u"15 March 1980"_qs, u"M"_qs, u"Roma"_qs} << 1
+        << QStringList()
+        << QStringList{u"Feld Datum: Geburtsdatum ungültig. (\"15 March 1980\")"_qs};
+}
+
+void TestCliLanguages::speaks() {
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, out);
+    QFETCH(QStringList, err);
+    const Result result = run(environment, arguments);
+    QCOMPARE(result.status, status);
+    const QStringList outLines = result.out.split(u'\n');
+    for (const QString &line : out)
+        QVERIFY2(outLines.contains(line), qPrintable(result.out));
+    for (const QString &text : err)
+        QVERIFY2(result.err.contains(text), qPrintable(result.err));
+}
+
+QTEST_GUILESS_MAIN(TestCliLanguages)
+#include "test_cli_languages.moc"
