@@ -451,10 +451,10 @@ void TestCliCore::batch_data() {
     QTest::newRow("blank lines copied")
         << QByteArray("\nLo;Ida;1/3/1984;F;Roma\n  \n")
         << QByteArray("\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n  \n") << 0 << QByteArray();
-    QTest::newRow("invalid UTF-8 copied unchanged")
+    QTest::newRow("Windows-1252 read, written back unchanged")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC\n")
-        << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;\n") << 1
-        << QByteArray("riga 1, campo luogo: Comune non in elenco");
+        << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;NCLDIA84C41D704F\n") << 0
+        << QByteArray();
 }
 
 void TestCliCore::batch() {
