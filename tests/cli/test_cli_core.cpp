@@ -451,10 +451,31 @@ void TestCliCore::batch_data() {
     QTest::newRow("blank lines copied")
         << QByteArray("\nLo;Ida;1/3/1984;F;Roma\n  \n")
         << QByteArray("\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n  \n") << 0 << QByteArray();
+    QTest::newRow("line end inside a quoted field")
+        << QByteArray("\"Lo\";\"Ida\nMaria\";1/3/1984;F;Roma\r\nLo;Ida;1/3/1984;F;Castro\r\n")
+        << QByteArray("\"Lo\";\"Ida\nMaria\";1/3/1984;F;Roma;LOXDMR84C41H501D\r\n"
+                      "Lo;Ida;1/3/1984;F;Castro;\r\n")
+        << 1 << QByteArray("riga 3, campo luogo:");
+    QTest::newRow("quotes inside a plain field are text")
+        << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma\nLo;Ida;1/3/1984;F;Roma\n")
+        << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma;LXODIA84C41H501I\n"
+                      "Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n")
+        << 0 << QByteArray();
+    QTest::newRow("tab shown by the first row")
+        << QByteArray("\"cognome\"\t\"nome\"\tdata\tsesso\tluogo\nLo\tIda\t1/3/1984\tF\tRoma;x\n")
+        << QByteArray("\"cognome\"\t\"nome\"\tdata\tsesso\tluogo\tcodice\n"
+                      "Lo\tIda\t1/3/1984\tF\tRoma;x\t\n")
+        << 1 << QByteArray("riga 2, campo luogo: Comune non in elenco");
+    QTest::newRow("tab and comma both fit: semicolon stays")
+        << QByteArray("a,b,c,d,e\tb\tc\td\te\n") << QByteArray("a,b,c,d,e\tb\tc\td\te;\n") << 1
+        << QByteArray("riga 1, attesi 5 campi separati da \";\", trovati 1\n");
+    QTest::newRow("comma, wrong field count named with it")
+        << QByteArray("Lo,Ida,1/3/1984,F,Roma\nLo,Ida,1/3/1984,F\n")
+        << QByteArray("Lo,Ida,1/3/1984,F,Roma,LOXDIA84C41H501N\nLo,Ida,1/3/1984,F,\n") << 1
+        << QByteArray("riga 2, attesi 5 campi separati da \",\", trovati 4\n");
     QTest::newRow("Windows-1252 read, written back unchanged")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC\n")
-        << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;NCLDIA84C41D704F\n") << 0
-        << QByteArray();
+        << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;NCLDIA84C41D704F\n") << 0 << QByteArray();
 }
 
 void TestCliCore::batch() {
