@@ -256,10 +256,12 @@ private:
         return raw.substr(raw.size() - unit_) == std::string_view(crlf_).substr(0, unit_);
     }
 
-    bool hasCr(std::string_view raw) const {
+    // A "\r" that is not part of a CRLF.
+    bool hasLoneCr(std::string_view raw) const {
         const std::string_view cr = std::string_view(crlf_).substr(0, unit_);
+        const std::string_view lf = lf_;
         for (std::size_t i = 0; i + unit_ <= raw.size(); i += unit_) {
-            if (raw.substr(i, unit_) == cr)
+            if (raw.substr(i, unit_) == cr && raw.substr(i + unit_, unit_) != lf)
                 return true;
         }
         return false;
@@ -284,7 +286,7 @@ private:
         const std::int64_t number = ++lineNumber_;
         lineNumber_ += innerLines;
         const std::string_view eol = lineEnd(raw, terminated);
-        if (number == 1 && hasCr(raw)) {
+        if (number == 1 && hasLoneCr(raw)) {
             // The old Mac line end: the whole file reads as one row.
             unreadable(u"il file usa solo CR come fine riga"_qs);
             return;
@@ -432,14 +434,14 @@ private:
     void startLongLine(std::string_view part, std::int64_t innerLines) {
         const std::int64_t number = ++lineNumber_;
         lineNumber_ += innerLines;
-        ++result_.rows;
         std::string_view content = part;
         if (endsWithCr(content))
             content.remove_suffix(unit_);
-        if (number == 1 && hasCr(content)) {
+        if (number == 1 && hasLoneCr(content)) {
             unreadable(u"il file usa solo CR come fine riga"_qs);
             return;
         }
+        ++result_.rows;
         fail(number, u"riga più lunga di %1 byte, non elaborata"_qs.arg(options_.maxLine));
         longLine_ = true;
         continueLongLine(part);

@@ -452,8 +452,8 @@ void TestCliCore::batch_data() {
         << QByteArray("\nLo;Ida;1/3/1984;F;Roma\n  \n")
         << QByteArray("\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n  \n") << 0 << QByteArray();
     QTest::newRow("line end inside a quoted field")
-        << QByteArray("\"Lo\";\"Ida\nMaria\";1/3/1984;F;Roma\r\nLo;Ida;1/3/1984;F;Castro\r\n")
-        << QByteArray("\"Lo\";\"Ida\nMaria\";1/3/1984;F;Roma;LOXDMR84C41H501D\r\n"
+        << QByteArray("\"Lo\";\"Ida\r\nMaria\";1/3/1984;F;Roma\r\nLo;Ida;1/3/1984;F;Castro\r\n")
+        << QByteArray("\"Lo\";\"Ida\r\nMaria\";1/3/1984;F;Roma;LOXDMR84C41H501D\r\n"
                       "Lo;Ida;1/3/1984;F;Castro;\r\n")
         << 1 << QByteArray("riga 3, campo luogo:");
     QTest::newRow("quotes inside a plain field are text")
