@@ -67,7 +67,8 @@ public:
 
     void run(std::FILE *in) {
         in_ = in;
-        buffer_.resize(options_.chunk + options_.maxLine);
+        // Room for a byte-order mark however small the reads.
+        buffer_.resize(std::max<std::size_t>(options_.chunk + options_.maxLine, 4));
         // Enough bytes to tell a byte-order mark, and no more: a pipe may hold only one row.
         while (!eof_ && mayBeBomPrefix())
             fill();
@@ -80,6 +81,16 @@ public:
                 const char *data = buffer_.data();
                 const std::size_t newline = findNewline(scan_, filled_);
                 if (newline == npos) {
+                    if (!longLine_ && innerLines > 0 && filled_ - start_ > options_.maxLine) {
+                        // A quote open longer than a row may be: its line ends were line ends
+                        // after all. Each byte is looked at once more, no more.
+                        recordEachLine({data + start_, lineStart_ - start_});
+                        consumed(lineStart_ - start_);
+                        start_ = lineStart_;
+                        innerLines = 0;
+                        quotes_.reset();
+                        continue;
+                    }
                     const std::size_t whole = start_ + (filled_ - start_) / unit * unit;
                     if (longLine_) {
                         continueLongLine({data + start_, whole - start_});
@@ -119,10 +130,14 @@ public:
         }
         if (!stopped_) {
             const std::string_view rest(buffer_.data() + start_, filled_ - start_);
-            if (longLine_)
+            if (longLine_) {
                 endLongLine(rest, false);
-            else if (!rest.empty())
+            } else if (innerLines > 0 && quoteLeftOpen()) {
+                // A quote never closed: its line ends were line ends after all.
+                recordEachLine(rest);
+            } else if (!rest.empty()) {
                 record(rest, false, innerLines);
+            }
         }
     }
 
@@ -244,6 +259,27 @@ private:
             return true;
         quotes_.reset();
         return false;
+    }
+
+    bool quoteLeftOpen() {
+        for (std::size_t i = lineStart_; i + unit_ <= filled_; i += unit_)
+            quotes_.feed(unitAt(i));
+        return quotes_.insideQuotes();
+    }
+
+    void recordEachLine(std::string_view rest) {
+        while (!rest.empty() && !stopped_) {
+            std::size_t end = 0;
+            while (end + unit_ <= rest.size() &&
+                   unitAt(std::size_t(rest.data() - buffer_.data()) + end) != u'\n')
+                end += unit_;
+            if (end + unit_ > rest.size()) {
+                record(rest, false, 0);
+                return;
+            }
+            record(rest.substr(0, end), true, 0);
+            rest.remove_prefix(end + unit_);
+        }
     }
 
     void consumed(std::size_t bytes) { consumedBytes_ += std::int64_t(bytes); }

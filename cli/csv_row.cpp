@@ -12,6 +12,7 @@ const CsvRow &CsvSplitter::split(std::string_view text, char separator) {
     for (;;) {
         if (i < text.size() && text[i] == '"') {
             const std::size_t begin = unquoted_.size();
+            bool closed = false;
             ++i;
             while (i < text.size()) {
                 if (text[i] == '"') {
@@ -21,10 +22,12 @@ const CsvRow &CsvSplitter::split(std::string_view text, char separator) {
                         continue;
                     }
                     ++i;
+                    closed = true;
                     break;
                 }
                 unquoted_ += text[i++];
             }
+            row_.allQuoted = row_.allQuoted && closed;
             // Text after the closing quote stays, as Excel reads it.
             const std::size_t end = text.find(separator, i);
             const std::size_t stop = end == std::string_view::npos ? text.size() : end;

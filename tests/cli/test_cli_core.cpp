@@ -456,6 +456,10 @@ void TestCliCore::batch_data() {
         << QByteArray("\"Lo\";\"Ida\r\nMaria\";1/3/1984;F;Roma;LOXDMR84C41H501D\r\n"
                       "Lo;Ida;1/3/1984;F;Castro;\r\n")
         << 1 << QByteArray("riga 3, campo luogo:");
+    QTest::newRow("quote never closed: each line is its own row")
+        << QByteArray("\"Lo;Ida;1/3/1984;F;Roma\nLo;Ida;1/3/1984;F;Roma\n")
+        << QByteArray("\"Lo;Ida;1/3/1984;F;Roma;\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n") << 1
+        << QByteArray("riga 1, attesi 5 campi separati da \";\", trovati 1\n");
     QTest::newRow("quotes inside a plain field are text")
         << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma\nLo;Ida;1/3/1984;F;Roma\n")
         << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma;LXODIA84C41H501I\n"
