@@ -287,6 +287,8 @@ private:
     // --- rows ------------------------------------------------------------------------------
 
     bool endsWithCr(std::string_view raw) const {
+        if (unit_ == 1)
+            return !raw.empty() && raw.back() == '\r';
         if (raw.size() < unit_)
             return false;
         return raw.substr(raw.size() - unit_) == std::string_view(crlf_).substr(0, unit_);

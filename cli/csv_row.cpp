@@ -1,9 +1,22 @@
 #include "cli/csv_row.h"
 
+#include <cstring>
+
 namespace cli {
 
 const CsvRow &CsvSplitter::split(std::string_view text, char separator) {
     row_.fields.clear();
+    if (!std::memchr(text.data(), '"', text.size())) {
+        // The usual row: no quotes, fields from separator to separator.
+        row_.allQuoted = false;
+        for (std::size_t from = 0;;) {
+            const std::size_t end = text.find(separator, from);
+            row_.fields.push_back(text.substr(from, end - from));
+            if (end == std::string_view::npos)
+                return row_;
+            from = end + 1;
+        }
+    }
     row_.allQuoted = true;
     // Unquoted text is never longer than the row: reserving it keeps the views valid.
     unquoted_.clear();

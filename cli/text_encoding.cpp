@@ -97,7 +97,12 @@ bool isUtf8(std::string_view bytes) {
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
-            ++p;
+            // Names are mostly ASCII around a few accents: skip it eight bytes at a time.
+            std::uint64_t word;
+            while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
+                p += 8;
+            if (p < end && *p < 0x80)
+                ++p;
             continue;
         }
         std::size_t length;
