@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,7 @@ private slots:
     void writeFailureStops_data();
     void writeFailureStops();
     void fileNamesNotUtf8();
+    void progressOnlyBesideTheRows();
     void check_data();
     void check();
     void decodeRoundTrip_data();
@@ -428,6 +431,38 @@ void TestCliProgram::fileNamesNotUtf8() {
                  result.err.contains("/inst\xFF/no\xFD.csv'"),
              result.err.constData());
     QCOMPARE(result.status, 2);
+}
+
+void TestCliProgram::progressOnlyBesideTheRows() {
+#ifndef Q_OS_LINUX
+    QSKIP("needs script(1) for a terminal");
+#endif
+    if (QStandardPaths::findExecutable(u"script"_qs).isEmpty())
+        QSKIP("script(1) is not installed");
+    // Enough rows for the progress line to show on this machine, if the rules let it.
+    const QString prepare =
+        u"yes 'Lo;Ida;1/3/1984;F;Roma' | head -n 400000 > \"$DIR/many.csv\";"_qs;
+
+    // Rows and errors on one terminal: a progress line would break into the rows.
+    Result result = shell(prepare + u" script -qec '\"$CF\" --register \"$REG\" --batch"
+                                    u" \"$DIR/many.csv\"' /dev/null"_qs);
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.size() > 400000 * 40);
+    QVERIFY(!result.out.contains("quendra-cf"));
+
+    // Rows to a file, the terminal for errors: the rows are clean, and whatever progress was
+    // shown is blanked out at the end, not left for the shell's prompt.
+    result = shell(prepare + u" script -qec '\"$CF\" --register \"$REG\" --batch"
+                             u" \"$DIR/many.csv\" > \"$DIR/codes.csv\"' /dev/null"_qs);
+    QCOMPARE(result.status, 0);
+    static const QRegularExpression progress(
+        u"^(\\rquendra-cf: \\d+ righe \\(\\d+%\\))*(\\r +\\r)?$"_qs);
+    QVERIFY2(progress.match(QString::fromUtf8(result.out)).hasMatch(), result.out.constData());
+    QVERIFY(result.out.isEmpty() || result.out.endsWith(" \r"));
+    QFile codes(dir_.filePath(u"codes.csv"_qs));
+    QVERIFY(codes.open(QIODevice::ReadOnly));
+    QCOMPARE(codes.readAll(),
+             QByteArray("Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n").repeated(400000));
 }
 
 void TestCliProgram::check_data() {
