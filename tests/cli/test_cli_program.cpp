@@ -287,7 +287,7 @@ void TestCliProgram::excelFiles_data() {
                       "1 righe su 2 non elaborate\n");
     QTest::newRow("every field quoted, comma separated")
         << u"quoted_comma.in.csv"_qs << u"quoted_comma.out.csv"_qs << 1
-        << QByteArray("riga 2, campo luogo: Comune non in elenco (\"Roma (RM)\")\n"
+        << QByteArray("riga 2, campo luogo: Comune non in elenco (\"Roma Nord\")\n"
                       "1 righe su 2 non elaborate\n");
     QTest::newRow("a row neither UTF-8 nor Windows-1252")
         << u"mixed.in.csv"_qs << u"mixed.out.csv"_qs << 1
