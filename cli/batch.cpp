@@ -143,8 +143,7 @@ public:
 
     BatchResult finish() {
         if (result_.unreadable.isEmpty()) {
-            if (!pendingBom_.empty())
-                write({}); // a file of its byte-order mark alone
+            writeBom(); // a file of its byte-order mark alone
             flushOutput();
             if (!result_.writeError && (std::fflush(out_) != 0 || std::ferror(out_)))
                 writeFailed();
@@ -251,6 +250,7 @@ private:
             if (quotes_.insideQuotes())
                 return true;
             quotes_.reset();
+            plainRow_ = true;
             return false;
         }
         for (std::size_t i = from; i < newline; i += unit_)
@@ -321,6 +321,9 @@ private:
 
     // One row without its line end; innerLines: the line ends inside its quoted fields.
     void record(std::string_view raw, bool terminated, std::int64_t innerLines) {
+        const bool plain = plainRow_;
+        plainRow_ = false;
+        writeBom();
         const std::int64_t number = ++lineNumber_;
         lineNumber_ += innerLines;
         const std::string_view eol = lineEnd(raw, terminated);
@@ -348,7 +351,7 @@ private:
         }
         if (!separator_)
             chooseSeparator(text);
-        const CsvRow &row = splitter_.split(text, separator_);
+        const CsvRow &row = splitter_.split(text, separator_, !plain);
         const std::vector<std::string_view> &fields = row.fields;
         write(raw);
         // A row of empty cells, as Excel writes a blank row: it keeps its place, with no error.
@@ -470,6 +473,7 @@ private:
     // --- rows too long to hold -------------------------------------------------------------
 
     void startLongLine(std::string_view part, std::int64_t innerLines) {
+        writeBom();
         const std::int64_t number = ++lineNumber_;
         lineNumber_ += innerLines;
         std::string_view content = part;
@@ -528,11 +532,16 @@ private:
             flushErrors();
     }
 
-    void write(std::string_view bytes) {
+    // The byte-order mark goes out with the first row, so that a file refused whole gets
+    // nothing.
+    void writeBom() {
         if (!pendingBom_.empty()) {
             outBuffer_.append(pendingBom_);
             pendingBom_.clear();
         }
+    }
+
+    void write(std::string_view bytes) {
         outBuffer_.append(bytes);
         if (outBuffer_.size() >= options_.chunk)
             flushOutput();
@@ -611,6 +620,7 @@ private:
     BatchOptions options_;
     BatchResult result_;
     bool stopped_ = false;
+    bool plainRow_ = false; // the row read last has one line and no quote
 
     // The input: the raw bytes held, the row being read and where the search for its end
     // goes on.

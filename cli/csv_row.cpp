@@ -4,9 +4,9 @@
 
 namespace cli {
 
-const CsvRow &CsvSplitter::split(std::string_view text, char separator) {
+const CsvRow &CsvSplitter::split(std::string_view text, char separator, bool mayHaveQuotes) {
     row_.fields.clear();
-    if (!std::memchr(text.data(), '"', text.size())) {
+    if (!mayHaveQuotes || !std::memchr(text.data(), '"', text.size())) {
         // The usual row: no quotes, fields from separator to separator.
         row_.allQuoted = false;
         for (std::size_t from = 0;;) {

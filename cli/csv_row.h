@@ -17,7 +17,8 @@ struct CsvRow {
 
 class CsvSplitter {
 public:
-    const CsvRow &split(std::string_view text, char separator);
+    // mayHaveQuotes false: the caller knows the text has none.
+    const CsvRow &split(std::string_view text, char separator, bool mayHaveQuotes = true);
 
 private:
     CsvRow row_;

@@ -1,5 +1,7 @@
 #include "cli/text_encoding.h"
 
+#include <QByteArrayView>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -92,43 +94,8 @@ bool isAscii(std::string_view bytes) {
 }
 
 bool isUtf8(std::string_view bytes) {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *end = p + bytes.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            // Names are mostly ASCII around a few accents: skip it eight bytes at a time.
-            std::uint64_t word;
-            while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
-                p += 8;
-            if (p < end && *p < 0x80)
-                ++p;
-            continue;
-        }
-        std::size_t length;
-        char32_t min;
-        char32_t value;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2, min = 0x80, value = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, min = 0x800, value = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, min = 0x10000, value = c & 0x07;
-        } else {
-            return false;
-        }
-        if (std::size_t(end - p) < length)
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            value = value << 6 | (p[k] & 0x3F);
-        }
-        if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        p += length;
-    }
-    return true;
+    // Qt's check skips ASCII a vector at a time and refuses overlong forms and surrogates.
+    return QByteArrayView(bytes.data(), qsizetype(bytes.size())).isValidUtf8();
 }
 
 bool appendAsUtf8(std::string_view bytes, TextEncoding encoding, std::string &out) {
