@@ -58,9 +58,9 @@ bool isHeader(const std::vector<std::string_view> &fields) {
 
 class Batch {
 public:
-    Batch(std::FILE *out, std::FILE *err, const municipality::MunicipalityList &list,
+    Batch(std::FILE *out, std::FILE *err, const municipality::MunicipalityList &list, QDate today,
           const BatchOptions &options)
-        : out_(out), err_(err), list_(list), options_(options) {
+        : out_(out), err_(err), list_(list), today_(today), options_(options) {
         outBuffer_.reserve(options.chunk + 4096);
         lastTick_ = std::chrono::steady_clock::now();
     }
@@ -375,12 +375,13 @@ private:
                 const std::string_view v = fields[std::size_t(f)];
                 return QString::fromUtf8(v.data(), qsizetype(v.size()));
             };
-            const PlaceResult place = resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_);
+            const person::Birthplace place =
+                resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_);
             // The place's text is only needed to name it in an error.
             const PersonResult person = computePersonCode(
                 {value(Field::Cognome), value(Field::Nome), value(Field::Data), value(Field::Sesso),
                  place.code.isEmpty() ? value(Field::Luogo) : QString()},
-                place);
+                place, today_);
             if (person.errors.empty()) {
                 const QByteArray code = person.code.toUtf8();
                 appendField({code.constData(), std::size_t(code.size())}, row.allQuoted);
@@ -617,6 +618,7 @@ private:
     std::FILE *out_;
     std::FILE *err_;
     const municipality::MunicipalityList &list_;
+    QDate today_;
     BatchOptions options_;
     BatchResult result_;
     bool stopped_ = false;
@@ -657,8 +659,9 @@ private:
 } // namespace
 
 BatchResult runBatch(std::FILE *in, std::FILE *out, std::FILE *err,
-                     const municipality::MunicipalityList &list, const BatchOptions &options) {
-    Batch batch(out, err, list, options);
+                     const municipality::MunicipalityList &list, QDate today,
+                     const BatchOptions &options) {
+    Batch batch(out, err, list, today, options);
     batch.run(in);
     return batch.finish();
 }

@@ -2,6 +2,7 @@
 
 #include "register/municipality_list.h"
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -37,8 +38,10 @@ struct BatchResult {
 // is ";", or a tab or "," when the first row has five fields by it alone. What is added is
 // written in the row's encoding, separator and line end, so the file opens as it was. A first
 // line of the five column names is a header and gets "codice". Blank lines are copied as
-// they are.
+// they are. today decides two-digit years and dates in the future, as for a
+// single person.
 BatchResult runBatch(std::FILE *in, std::FILE *out, std::FILE *err,
-                     const municipality::MunicipalityList &list, const BatchOptions &options = {});
+                     const municipality::MunicipalityList &list, QDate today,
+                     const BatchOptions &options = {});
 
 } // namespace cli

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "register/birthplace_completion.h"
+
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -11,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace municipality {
+class MunicipalityList;
 class RegisterDatabase;
 class RegisterRecordset;
 } // namespace municipality
@@ -61,11 +65,17 @@ private:
     void buildControls();
     // Beep and the message; the compute request then stops.
     void rejectEntry(const QString &message);
+    // An edit of an entry makes the shown code another person's.
+    void clearResult();
 
     QString registerPath_;
     // Declared in this order so that the recordset goes before its database.
     std::unique_ptr<municipality::RegisterDatabase> database_;
     std::unique_ptr<municipality::RegisterRecordset> recordset_;
+    // The same register by name, for the compute request's look-up (the one quendra-cf makes).
+    std::unique_ptr<municipality::MunicipalityList> places_;
+    // Text1 as the previous key release left it.
+    std::optional<municipality::FieldState> text1AfterRelease_;
 
     // Controls (owned by the window as their parent).
     QLineEdit *txtCodiceFiscale = nullptr;

@@ -19,9 +19,8 @@ struct Municipality {
     bool active = true; // COMU_ATTIVO; a register without that field counts every row as active
 };
 
-// The form under which names are compared: upper case, blanks trimmed and inner runs of blanks
-// made one, and an accented vowel written the register's way, as the vowel and an apostrophe
-// ("Forlì", "Forli`" and "FORLI'" all give FORLI').
+// The form under which names are compared: engine::foldPlaceName, blanks trimmed and inner runs
+// of blanks made one ("Forlì", "Forli`" and "FORLI'" all give FORLI').
 QString nameKey(QStringView name);
 
 // What a typed name finds.
