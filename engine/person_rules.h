@@ -52,6 +52,11 @@ struct Birthplace {
 Birthplace resolveBirthplace(const BirthplaceQuery &query,
                              const municipality::MunicipalityList &list);
 
+// A cadastral code given as the birthplace (quendra-cf takes one): the register's row that
+// carries it, the active one of several; kUnknownBirthplace when no row does, since a code made
+// up of a letter and three digits is not yet a place.
+Birthplace resolveCadastralCode(QStringView code, const municipality::MunicipalityList &list);
+
 struct Outcome {
     QString code;                  // empty when there is a problem
     std::vector<Problem> problems; // in field order

@@ -88,7 +88,9 @@ void TestCliCore::place_data() {
     QTest::newRow("unknown") << u"Atlantide"_qs << QString() << u"Comune non in elenco"_qs;
     QTest::newRow("empty") << u"  "_qs << QString() << u"Immettere il luogo di nascita."_qs;
     QTest::newRow("cadastral code") << u"h501"_qs << u"H501"_qs << QString();
-    QTest::newRow("code not in register, as it is") << u"Z999"_qs << u"Z999"_qs << QString();
+    QTest::newRow("code of a renamed municipality") << u" a001"_qs << u"A001"_qs << QString();
+    QTest::newRow("code not in the register")
+        << u"A000"_qs << QString() << u"Comune non in elenco"_qs;
     QTest::newRow("tab and backtick, bytes path")
         << u"\tsan  dona` di piave"_qs << u"H823"_qs << QString();
     QTest::newRow("not a code shape") << u"H5011"_qs << QString() << u"Comune non in elenco"_qs;

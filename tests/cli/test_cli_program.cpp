@@ -134,6 +134,9 @@ void TestCliProgram::single_data() {
         << QByteArray()
         << QByteArray("campo luogo: Comune non univoco, indicare la provincia: CASTRO (BG), "
                       "CASTRO (LE), CASTRO (RM) (\"Castro\")\n");
+    QTest::newRow("cadastral code not in the register")
+        << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"A000"_qs} << 1
+        << QByteArray() << QByteArray("campo luogo: Comune non in elenco (\"A000\")\n");
     QTest::newRow("not in the register")
         << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Roma Nord"_qs} << 1
         << QByteArray() << QByteArray("campo luogo: Comune non in elenco (\"Roma Nord\")\n");
