@@ -71,7 +71,7 @@ enum class Checks {
 // Checks the entries in field order and computes the code. A surname or given name needs a
 // letter A-Z once transliterated (engine::transliterateName), which is what the code is computed
 // from; the date is read with engine::readDate. The birthplace comes resolved
-// (quendra-cf also takes a cadastral code as it stands). The sex must be "M" or "F", case and
+// (quendra-cf also takes a cadastral code the register has). The sex must be "M" or "F", case and
 // blanks ignored.
 Outcome compute(const Entries &entries, const Birthplace &birthplace, QDate today, Checks checks);
 // The same, resolving the birthplace by name.
