@@ -5,6 +5,7 @@
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -20,6 +21,15 @@ namespace cli {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+
+// "riga 12, " before a row's error.
+QString rowPrefix(std::int64_t number) {
+    return QCoreApplication::translate("message", "riga %1, ").arg(number);
+}
+
+QString loneCrMessage() {
+    return QCoreApplication::translate("message", "il file usa solo CR come fine riga");
+}
 
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == npos;
@@ -151,7 +161,8 @@ public:
         if (progressShown_)
             clearProgress();
         if (result_.failed > 0 && !result_.writeError && result_.unreadable.isEmpty())
-            report(u"%1 righe su %2 non elaborate"_qs.arg(result_.failed).arg(result_.rows));
+            report(QCoreApplication::translate("message", "%1 righe su %2 non elaborate")
+                       .arg(QString::number(result_.failed), QString::number(result_.rows)));
         flushErrors();
         return result_;
     }
@@ -329,7 +340,7 @@ private:
         const std::string_view eol = lineEnd(raw, terminated);
         if (number == 1 && hasLoneCr(raw)) {
             // The old Mac line end: the whole file reads as one row.
-            unreadable(u"il file usa solo CR come fine riga"_qs);
+            unreadable(loneCrMessage());
             return;
         }
         std::string_view text;
@@ -367,8 +378,9 @@ private:
         }
         ++result_.rows;
         if (fields.size() != std::size_t(kFieldCount)) {
-            fail(number, u"attesi 5 campi separati da %1, trovati %2"_qs.arg(separatorName())
-                             .arg(fields.size()));
+            fail(number,
+                 QCoreApplication::translate("message", "attesi 5 campi separati da %1, trovati %2")
+                     .arg(separatorName(), QString::number(fields.size())));
             appendField({}, row.allQuoted);
         } else {
             const auto value = [&](Field f) {
@@ -387,7 +399,7 @@ private:
                 appendField({code.constData(), std::size_t(code.size())}, row.allQuoted);
             } else {
                 for (const FieldError &error : person.errors)
-                    report(u"riga %1, "_qs.arg(number) + describe(error));
+                    report(rowPrefix(number) + describe(error));
                 ++result_.failed;
                 appendField({}, row.allQuoted);
             }
@@ -404,12 +416,14 @@ private:
                 text = decoded_;
                 return true;
             }
-            report(u"riga %1: il file non è UTF-16 valido"_qs.arg(number));
+            report(QCoreApplication::translate("message", "riga %1: il file non è UTF-16 valido")
+                       .arg(number));
             return false;
         }
         if (number == 1 && !bom_ && std::memchr(raw.data(), '\0', raw.size())) {
-            unreadable(u"il file non è testo UTF-8 né Windows-1252 (forse è UTF-16 senza "
-                       u"byte-order mark)"_qs);
+            unreadable(QCoreApplication::translate("message",
+                                                   "il file non è testo UTF-8 né Windows-1252 "
+                                                   "(forse è UTF-16 senza byte-order mark)"));
             return false;
         }
         if (isAscii(raw)) {
@@ -430,8 +444,11 @@ private:
             text = decoded_;
             return true;
         }
-        report(bom_ ? u"riga %1: il file non è UTF-8 valido"_qs.arg(number)
-                    : u"riga %1: il file non è UTF-8 né Windows-1252"_qs.arg(number));
+        report(bom_ ? QCoreApplication::translate("message", "riga %1: il file non è UTF-8 valido")
+                          .arg(number)
+                    : QCoreApplication::translate("message",
+                                                  "riga %1: il file non è UTF-8 né Windows-1252")
+                          .arg(number));
         return false;
     }
 
@@ -456,7 +473,7 @@ private:
     }
 
     QString separatorName() const {
-        return separator_ == '\t'  ? u"tabulazioni"_qs
+        return separator_ == '\t'  ? QCoreApplication::translate("message", "tabulazioni")
                : separator_ == ',' ? u"\",\""_qs
                                    : u"\";\""_qs;
     }
@@ -481,11 +498,13 @@ private:
         if (endsWithCr(content))
             content.remove_suffix(unit_);
         if (number == 1 && hasLoneCr(content)) {
-            unreadable(u"il file usa solo CR come fine riga"_qs);
+            unreadable(loneCrMessage());
             return;
         }
         ++result_.rows;
-        fail(number, u"riga più lunga di %1 byte, non elaborata"_qs.arg(options_.maxLine));
+        fail(number,
+             QCoreApplication::translate("message", "riga più lunga di %1 byte, non elaborata")
+                 .arg(options_.maxLine));
         longLine_ = true;
         continueLongLine(part);
     }
@@ -524,7 +543,7 @@ private:
 
     void fail(std::int64_t number, const QString &message) {
         ++result_.failed;
-        report(u"riga %1, "_qs.arg(number) + message);
+        report(rowPrefix(number) + message);
     }
 
     void report(const QString &line) {
@@ -597,7 +616,9 @@ private:
             return;
         lastTick_ = now;
         flushErrors();
-        QString text = u"\rquendra-cf: %1 righe"_qs.arg(lineNumber_);
+        QString text =
+            u"\r"_qs +
+            QCoreApplication::translate("message", "quendra-cf: %1 righe").arg(lineNumber_);
         if (options_.inputSize > 0)
             text += u" (%1%)"_qs.arg(consumedBytes_ * 100 / options_.inputSize);
         const QByteArray bytes = text.toUtf8();

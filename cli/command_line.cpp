@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <QCoreApplication>
+
 namespace cli {
 
 CommandLine parseCommandLine(const QStringList &arguments) {
@@ -10,8 +12,9 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     bool optionsEnded = false;
     const auto setMode = [&](CommandLine::Mode mode, const QString &option) {
         if (modeGiven && command.mode != mode && command.error.isEmpty())
-            command.error =
-                u"l'opzione %1 non si può usare insieme a un'altra forma"_qs.arg(option);
+            command.error = QCoreApplication::translate(
+                                "message", "l'opzione %1 non si può usare insieme a un'altra forma")
+                                .arg(option);
         command.mode = mode;
         modeGiven = true;
     };
@@ -38,29 +41,35 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         } else if (argument == u"--register") {
             if (i + 1 >= arguments.size()) {
                 if (command.error.isEmpty())
-                    command.error = u"manca il file dopo --register"_qs;
+                    command.error =
+                        QCoreApplication::translate("message", "manca il file dopo --register");
             } else {
                 command.registerPath = arguments[++i];
                 if (command.registerPath.isEmpty() && command.error.isEmpty())
-                    command.error = u"manca il file dopo --register"_qs;
+                    command.error =
+                        QCoreApplication::translate("message", "manca il file dopo --register");
             }
         } else if (argument.startsWith(u"--register="_qs)) {
             command.registerPath = argument.mid(11);
             if (command.registerPath.isEmpty() && command.error.isEmpty())
-                command.error = u"manca il file dopo --register"_qs;
+                command.error =
+                    QCoreApplication::translate("message", "manca il file dopo --register");
         } else if (argument == u"--lingua" || argument.startsWith(u"--lingua="_qs)) {
             const bool attached = argument.size() > 8;
             if (!attached && i + 1 >= arguments.size()) {
                 if (command.error.isEmpty())
-                    command.error = u"manca la lingua dopo --lingua"_qs;
+                    command.error =
+                        QCoreApplication::translate("message", "manca la lingua dopo --lingua");
                 continue;
             }
             const QString code = attached ? argument.mid(9) : arguments[++i];
             command.language = app::languageFromCode(code);
             if (!command.language && command.error.isEmpty())
-                command.error = u"--lingua vuole it, de o en"_qs;
+                command.error =
+                    QCoreApplication::translate("message", "--lingua vuole it, de o en");
         } else if (command.error.isEmpty()) {
-            command.error = u"opzione sconosciuta: %1"_qs.arg(argument);
+            command.error =
+                QCoreApplication::translate("message", "opzione sconosciuta: %1").arg(argument);
         }
     }
 
@@ -80,22 +89,25 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     switch (command.mode) {
     case CommandLine::Mode::Single:
         if (count == 0)
-            command.error = u"mancano i dati della persona"_qs;
+            command.error = QCoreApplication::translate("message", "mancano i dati della persona");
         else if (count != 5)
             command.error =
-                u"servono 5 argomenti (cognome nome data sesso luogo), ricevuti %1"_qs.arg(count);
+                QCoreApplication::translate(
+                    "message", "servono 5 argomenti (cognome nome data sesso luogo), ricevuti %1")
+                    .arg(count);
         break;
     case CommandLine::Mode::Batch:
         if (count > 1)
-            command.error = u"--batch legge un solo file"_qs;
+            command.error = QCoreApplication::translate("message", "--batch legge un solo file");
         break;
     case CommandLine::Mode::Check:
         if (count == 0)
-            command.error = u"--check vuole almeno un codice"_qs;
+            command.error =
+                QCoreApplication::translate("message", "--check vuole almeno un codice");
         break;
     case CommandLine::Mode::Decode:
         if (count != 1)
-            command.error = u"--decode vuole un solo codice"_qs;
+            command.error = QCoreApplication::translate("message", "--decode vuole un solo codice");
         break;
     case CommandLine::Mode::Help:
     case CommandLine::Mode::Version:
@@ -105,51 +117,59 @@ CommandLine parseCommandLine(const QStringList &arguments) {
 }
 
 QString helpText() {
-    return u"Uso:\n"
-           u"  quendra-cf [--register FILE] COGNOME NOME DATA SESSO LUOGO\n"
-           u"  quendra-cf [--register FILE] --batch [FILE]\n"
-           u"  quendra-cf --check CODICE...\n"
-           u"  quendra-cf [--register FILE] --decode CODICE\n"
-           u"  quendra-cf --help | --version\n"
-           u"\n"
-           u"Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:\n"
-           u"  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma\n"
-           u"  quendra-cf \"De Luca\" \"Anna Maria\" 31/12/2001 F \"Castro (LE)\"\n"
-           u"  DATA     giorno, mese, anno: 07/09/1975, 7-9-75, 7 settembre 1975, 1975-09-07\n"
-           u"  SESSO    M o F\n"
-           u"  LUOGO    il comune o lo stato di nascita, scritto per intero come nel registro\n"
-           u"           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI');\n"
-           u"           per i comuni omonimi va aggiunta la provincia: \"Castro (LE)\";\n"
-           u"           oppure il codice catastale: H501\n"
-           u"\n"
-           u"--batch [FILE]\n"
-           u"  Legge dal FILE (o dallo standard input) righe cognome;nome;data;sesso;luogo\n"
-           u"  e scrive ogni riga con il codice come campo in più. Legge i file salvati da\n"
-           u"  Excel come CSV, CSV UTF-8 o Testo Unicode: UTF-8, UTF-16 con BOM o\n"
-           u"  Windows-1252, campi tra virgolette, separatore \";\" (o tabulazione o \",\"\n"
-           u"  quando la prima riga ha cinque campi con quello); ogni riga torna con la sua\n"
-           u"  codifica, il suo separatore e il suo fine riga. Una prima riga\n"
-           u"  cognome;nome;data;sesso;luogo è l'intestazione e riceve \"codice\".\n"
-           u"  Una riga errata riceve un codice vuoto; l'errore va sullo standard error\n"
-           u"  con il numero di riga, e le altre righe proseguono. Da una pipe ogni riga\n"
-           u"  ha la sua risposta appena letta.\n"
-           u"  quendra-cf --batch persone.csv > codici.csv\n"
-           u"\n"
-           u"--check CODICE...\n"
-           u"  Dice di ogni codice se è valido e, se non lo è, che cosa è errato;\n"
-           u"  riconosce i codici omocodici (lettere L M N P Q R S T U V al posto delle cifre).\n"
-           u"  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS\n"
-           u"\n"
-           u"--decode CODICE\n"
-           u"  Scrive che cosa dice il codice: data di nascita (per l'anno a due cifre la data\n"
-           u"  più recente non futura), sesso, luogo di nascita con la provincia.\n"
-           u"  quendra-cf --decode PVRGFR75P07H501A\n"
-           u"\n"
-           u"--register FILE\n"
-           u"  Il registro dei comuni da usare; senza, Comuni.mdb accanto al programma.\n"
-           u"\n"
-           u"Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;\n"
-           u"2 riga di comando errata, file o registro non leggibile.\n"_qs;
+    return QCoreApplication::translate(
+        "message",
+        "Uso:\n"
+        "  quendra-cf [--register FILE] COGNOME NOME DATA SESSO LUOGO\n"
+        "  quendra-cf [--register FILE] --batch [FILE]\n"
+        "  quendra-cf --check CODICE...\n"
+        "  quendra-cf [--register FILE] --decode CODICE\n"
+        "  quendra-cf --help | --version\n"
+        "  ogni forma accetta anche --lingua it|de|en\n"
+        "\n"
+        "Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:\n"
+        "  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma\n"
+        "  quendra-cf \"De Luca\" \"Anna Maria\" 31/12/2001 F \"Castro (LE)\"\n"
+        "  DATA     giorno, mese, anno: 07/09/1975, 7-9-75, 7 settembre 1975, 1975-09-07\n"
+        "  SESSO    M o F\n"
+        "  LUOGO    il comune o lo stato di nascita, scritto per intero come nel registro\n"
+        "           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI');\n"
+        "           per i comuni omonimi va aggiunta la provincia: \"Castro (LE)\";\n"
+        "           oppure il codice catastale: H501\n"
+        "\n"
+        "--batch [FILE]\n"
+        "  Legge dal FILE (o dallo standard input) righe cognome;nome;data;sesso;luogo\n"
+        "  e scrive ogni riga con il codice come campo in più. Legge i file salvati da\n"
+        "  Excel come CSV, CSV UTF-8 o Testo Unicode: UTF-8, UTF-16 con BOM o\n"
+        "  Windows-1252, campi tra virgolette, separatore \";\" (o tabulazione o \",\"\n"
+        "  quando la prima riga ha cinque campi con quello); ogni riga torna con la sua\n"
+        "  codifica, il suo separatore e il suo fine riga. Una prima riga\n"
+        "  cognome;nome;data;sesso;luogo è l'intestazione e riceve \"codice\".\n"
+        "  Una riga errata riceve un codice vuoto; l'errore va sullo standard error\n"
+        "  con il numero di riga, e le altre righe proseguono. Da una pipe ogni riga\n"
+        "  ha la sua risposta appena letta.\n"
+        "  quendra-cf --batch persone.csv > codici.csv\n"
+        "\n"
+        "--check CODICE...\n"
+        "  Dice di ogni codice se è valido e, se non lo è, che cosa è errato;\n"
+        "  riconosce i codici omocodici (lettere L M N P Q R S T U V al posto delle cifre).\n"
+        "  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS\n"
+        "\n"
+        "--decode CODICE\n"
+        "  Scrive che cosa dice il codice: data di nascita (per l'anno a due cifre la data\n"
+        "  più recente non futura), sesso, luogo di nascita con la provincia.\n"
+        "  quendra-cf --decode PVRGFR75P07H501A\n"
+        "\n"
+        "--register FILE\n"
+        "  Il registro dei comuni da usare; senza, Comuni.mdb accanto al programma.\n"
+        "\n"
+        "--lingua it|de|en\n"
+        "  La lingua dei messaggi (italiano, tedesco, inglese); senza, quella del desktop\n"
+        "  (QUENDRA_LINGUA, poi LANGUAGE, LC_ALL, LC_MESSAGES, LANG), italiano se non è\n"
+        "  né tedesco né inglese.\n"
+        "\n"
+        "Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;\n"
+        "2 riga di comando errata, file o registro non leggibile.\n");
 }
 
 } // namespace cli

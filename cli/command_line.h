@@ -14,7 +14,7 @@ struct CommandLine {
     Mode mode = Mode::Single;
     QString registerPath; // empty: the register beside the program
     QStringList values;   // the five values, the batch file (none: standard input), the codes
-    QString error;        // Italian; set when the command line is wrong
+    QString error;        // in the program's language; set when the command line is wrong
 
     std::optional<app::Language> language; // --lingua; none: the environment's
 };

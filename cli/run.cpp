@@ -11,6 +11,7 @@
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -30,15 +31,18 @@ std::optional<municipality::MunicipalityList> loadRegister(const QString &path,
         return municipality::MunicipalityList::load(path);
     } catch (const municipality::StoreError &e) {
         // The same words as the window's start-up message.
-        print(streams.err,
-              u"Errore n° "_qs + QString::number(e.number) + u" "_qs + e.description + u"\n"_qs);
+        print(streams.err, QCoreApplication::translate("message", "Errore n° %1 %2")
+                                   .arg(QString::number(e.number), e.description) +
+                               u"\n"_qs);
         return std::nullopt;
     }
 }
 
 int finish(const Streams &streams, int status) {
     if (std::fflush(streams.out) != 0 || std::ferror(streams.out)) {
-        print(streams.err, u"quendra-cf: impossibile scrivere il risultato\n"_qs);
+        print(streams.err, QCoreApplication::translate(
+                               "message", "quendra-cf: impossibile scrivere il risultato") +
+                               u"\n"_qs);
         return kExitFailure;
     }
     return status;
@@ -75,13 +79,18 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
         const files::Status status = files::status(path);
         if (status.kind == files::Kind::Directory) {
             print(streams.err,
-                  u"quendra-cf: impossibile aprire il file '%1': è una cartella\n"_qs.arg(path));
+                  QCoreApplication::translate(
+                      "message", "quendra-cf: impossibile aprire il file '%1': è una cartella")
+                          .arg(path) +
+                      u"\n"_qs);
             return kExitFailure;
         }
         opened = files::openForReading(path);
         if (!opened) {
-            print(streams.err, u"quendra-cf: impossibile aprire il file '%1': %2\n"_qs.arg(
-                                   path, QString::fromLocal8Bit(std::strerror(errno))));
+            print(streams.err, QCoreApplication::translate(
+                                   "message", "quendra-cf: impossibile aprire il file '%1': %2")
+                                       .arg(path, QString::fromLocal8Bit(std::strerror(errno))) +
+                                   u"\n"_qs);
             return kExitFailure;
         }
         in = opened;
@@ -109,13 +118,15 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
         return kExitFailure;
     }
     if (result.writeError) {
-        print(streams.err,
-              u"quendra-cf: impossibile scrivere il risultato"_qs + reason() + u"\n"_qs);
+        print(streams.err, QCoreApplication::translate(
+                               "message", "quendra-cf: impossibile scrivere il risultato") +
+                               reason() + u"\n"_qs);
         return kExitFailure;
     }
     if (result.readError) {
-        print(streams.err,
-              u"quendra-cf: errore di lettura dei dati in ingresso"_qs + reason() + u"\n"_qs);
+        print(streams.err, QCoreApplication::translate(
+                               "message", "quendra-cf: errore di lettura dei dati in ingresso") +
+                               reason() + u"\n"_qs);
         return kExitFailure;
     }
     return result.failed > 0 ? kExitInvalid : kExitOk;
@@ -155,8 +166,10 @@ int run(const QStringList &arguments, const QString &defaultRegister, QDate toda
         command = parseCommandLine(arguments); // its messages now in that language
     }
     if (!command.error.isEmpty()) {
-        print(streams.err, u"quendra-cf: "_qs + command.error +
-                               u"\nPer l'elenco delle forme: quendra-cf --help\n"_qs);
+        print(streams.err, u"quendra-cf: "_qs + command.error + u"\n"_qs +
+                               QCoreApplication::translate(
+                                   "message", "Per l'elenco delle forme: quendra-cf --help") +
+                               u"\n"_qs);
         return kExitFailure;
     }
     const QString registerPath =

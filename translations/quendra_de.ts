@@ -287,6 +287,220 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <source>campo %1: %2</source>
         <translation>Feld %1: %2</translation>
     </message>
+    <message>
+        <source>riga %1, </source>
+        <translation>Zeile %1, </translation>
+    </message>
+    <message>
+        <source>il file usa solo CR come fine riga</source>
+        <translation>die Datei verwendet nur CR als Zeilenende</translation>
+    </message>
+    <message>
+        <source>%1 righe su %2 non elaborate</source>
+        <translation>%1 von %2 Zeilen nicht verarbeitet</translation>
+    </message>
+    <message>
+        <source>attesi 5 campi separati da %1, trovati %2</source>
+        <translation>5 durch %1 getrennte Felder erwartet, %2 gefunden</translation>
+    </message>
+    <message>
+        <source>riga %1: il file non è UTF-16 valido</source>
+        <translation>Zeile %1: die Datei ist kein gültiges UTF-16</translation>
+    </message>
+    <message>
+        <source>il file non è testo UTF-8 né Windows-1252 (forse è UTF-16 senza byte-order mark)</source>
+        <translation>die Datei ist weder UTF-8- noch Windows-1252-Text (vielleicht UTF-16 ohne Byte-Order-Mark)</translation>
+    </message>
+    <message>
+        <source>riga %1: il file non è UTF-8 valido</source>
+        <translation>Zeile %1: die Datei ist kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>riga %1: il file non è UTF-8 né Windows-1252</source>
+        <translation>Zeile %1: die Datei ist weder UTF-8 noch Windows-1252</translation>
+    </message>
+    <message>
+        <source>tabulazioni</source>
+        <translation>Tabulatoren</translation>
+    </message>
+    <message>
+        <source>riga più lunga di %1 byte, non elaborata</source>
+        <translation>Zeile länger als %1 Byte, nicht verarbeitet</translation>
+    </message>
+    <message>
+        <source>quendra-cf: %1 righe</source>
+        <translation>quendra-cf: %1 Zeilen</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione %1 non si può usare insieme a un&apos;altra forma</source>
+        <translation>die Option %1 kann nicht mit einer anderen Form zusammen verwendet werden</translation>
+    </message>
+    <message>
+        <source>manca il file dopo --register</source>
+        <translation>nach --register fehlt die Datei</translation>
+    </message>
+    <message>
+        <source>manca la lingua dopo --lingua</source>
+        <translation>nach --lingua fehlt die Sprache</translation>
+    </message>
+    <message>
+        <source>--lingua vuole it, de o en</source>
+        <translation>--lingua verlangt it, de oder en</translation>
+    </message>
+    <message>
+        <source>opzione sconosciuta: %1</source>
+        <translation>unbekannte Option: %1</translation>
+    </message>
+    <message>
+        <source>mancano i dati della persona</source>
+        <translation>die Angaben zur Person fehlen</translation>
+    </message>
+    <message>
+        <source>servono 5 argomenti (cognome nome data sesso luogo), ricevuti %1</source>
+        <translation>5 Argumente nötig (Nachname Vorname Datum Geschlecht Ort), %1 erhalten</translation>
+    </message>
+    <message>
+        <source>--batch legge un solo file</source>
+        <translation>--batch liest nur eine Datei</translation>
+    </message>
+    <message>
+        <source>--check vuole almeno un codice</source>
+        <translation>--check verlangt mindestens eine Steuernummer</translation>
+    </message>
+    <message>
+        <source>--decode vuole un solo codice</source>
+        <translation>--decode verlangt genau eine Steuernummer</translation>
+    </message>
+    <message>
+        <source>Uso:
+  quendra-cf [--register FILE] COGNOME NOME DATA SESSO LUOGO
+  quendra-cf [--register FILE] --batch [FILE]
+  quendra-cf --check CODICE...
+  quendra-cf [--register FILE] --decode CODICE
+  quendra-cf --help | --version
+  ogni forma accetta anche --lingua it|de|en
+
+Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:
+  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
+  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31/12/2001 F &quot;Castro (LE)&quot;
+  DATA     giorno, mese, anno: 07/09/1975, 7-9-75, 7 settembre 1975, 1975-09-07
+  SESSO    M o F
+  LUOGO    il comune o lo stato di nascita, scritto per intero come nel registro
+           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI&apos;);
+           per i comuni omonimi va aggiunta la provincia: &quot;Castro (LE)&quot;;
+           oppure il codice catastale: H501
+
+--batch [FILE]
+  Legge dal FILE (o dallo standard input) righe cognome;nome;data;sesso;luogo
+  e scrive ogni riga con il codice come campo in più. Legge i file salvati da
+  Excel come CSV, CSV UTF-8 o Testo Unicode: UTF-8, UTF-16 con BOM o
+  Windows-1252, campi tra virgolette, separatore &quot;;&quot; (o tabulazione o &quot;,&quot;
+  quando la prima riga ha cinque campi con quello); ogni riga torna con la sua
+  codifica, il suo separatore e il suo fine riga. Una prima riga
+  cognome;nome;data;sesso;luogo è l&apos;intestazione e riceve &quot;codice&quot;.
+  Una riga errata riceve un codice vuoto; l&apos;errore va sullo standard error
+  con il numero di riga, e le altre righe proseguono. Da una pipe ogni riga
+  ha la sua risposta appena letta.
+  quendra-cf --batch persone.csv &gt; codici.csv
+
+--check CODICE...
+  Dice di ogni codice se è valido e, se non lo è, che cosa è errato;
+  riconosce i codici omocodici (lettere L M N P Q R S T U V al posto delle cifre).
+  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
+
+--decode CODICE
+  Scrive che cosa dice il codice: data di nascita (per l&apos;anno a due cifre la data
+  più recente non futura), sesso, luogo di nascita con la provincia.
+  quendra-cf --decode PVRGFR75P07H501A
+
+--register FILE
+  Il registro dei comuni da usare; senza, Comuni.mdb accanto al programma.
+
+--lingua it|de|en
+  La lingua dei messaggi (italiano, tedesco, inglese); senza, quella del desktop
+  (QUENDRA_LINGUA, poi LANGUAGE, LC_ALL, LC_MESSAGES, LANG), italiano se non è
+  né tedesco né inglese.
+
+Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;
+2 riga di comando errata, file o registro non leggibile.
+</source>
+        <translation>Aufruf:
+  quendra-cf [--register DATEI] NACHNAME VORNAME DATUM GESCHLECHT ORT
+  quendra-cf [--register DATEI] --batch [DATEI]
+  quendra-cf --check STEUERNUMMER...
+  quendra-cf [--register DATEI] --decode STEUERNUMMER
+  quendra-cf --help | --version
+  jede Form nimmt auch --lingua it|de|en
+
+Berechnet die italienische Steuernummer (Codice Fiscale) einer Person und gibt sie
+mit einem Zeilenende aus:
+  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
+  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31.12.2001 F &quot;Castro (LE)&quot;
+  DATUM       Tag, Monat, Jahr: 07.09.1975, 7-9-75, 7. September 1975, 1975-09-07
+              (auch italienische Monatsnamen: 7 settembre 1975)
+  GESCHLECHT  M (männlich) oder F (weiblich)
+  ORT         die Geburtsgemeinde oder der Geburtsstaat, ausgeschrieben wie im
+              Verzeichnis (Groß- und Kleinschreibung gleich, Akzente wie Forlì oder
+              FORLI&apos;); bei gleichnamigen Gemeinden mit der Provinz: &quot;Castro (LE)&quot;;
+              oder der Katastercode: H501
+
+--batch [DATEI]
+  Liest aus der DATEI (oder der Standardeingabe) Zeilen
+  cognome;nome;data;sesso;luogo (Nachname, Vorname, Datum, Geschlecht, Ort) und
+  gibt jede Zeile mit der Steuernummer als zusätzlichem Feld aus. Liest Dateien,
+  die Excel als CSV, CSV UTF-8 oder Unicode-Text gespeichert hat: UTF-8, UTF-16 mit
+  BOM oder Windows-1252, Felder in Anführungszeichen, Trennzeichen &quot;;&quot; (oder
+  Tabulator oder &quot;,&quot;, wenn die erste Zeile damit fünf Felder hat); jede Zeile
+  kommt mit ihrer Kodierung, ihrem Trennzeichen und ihrem Zeilenende zurück. Eine
+  erste Zeile cognome;nome;data;sesso;luogo ist die Kopfzeile und erhält &quot;codice&quot;.
+  Eine fehlerhafte Zeile erhält eine leere Steuernummer; der Fehler geht mit der
+  Zeilennummer auf die Standardfehlerausgabe, und die übrigen Zeilen laufen weiter.
+  Aus einer Pipe erhält jede Zeile ihre Antwort, sobald sie gelesen ist.
+  quendra-cf --batch personen.csv &gt; steuernummern.csv
+
+--check STEUERNUMMER...
+  Sagt zu jeder Steuernummer, ob sie gültig ist, und wenn nicht, was falsch ist;
+  erkennt Omocodia-Nummern (Buchstaben L M N P Q R S T U V anstelle der Ziffern).
+  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
+
+--decode STEUERNUMMER
+  Gibt aus, was die Steuernummer aussagt: Geburtsdatum (bei zweistelligem Jahr das
+  jüngste nicht künftige Datum), Geschlecht, Geburtsort mit der Provinz.
+  quendra-cf --decode PVRGFR75P07H501A
+
+--register DATEI
+  Das zu verwendende Gemeindeverzeichnis; ohne die Option Comuni.mdb neben dem
+  Programm.
+
+--lingua it|de|en
+  Die Sprache der Meldungen (Italienisch, Deutsch, Englisch); ohne die Option die
+  des Desktops (QUENDRA_LINGUA, dann LANGUAGE, LC_ALL, LC_MESSAGES, LANG),
+  Italienisch, wenn sie weder Deutsch noch Englisch ist.
+
+Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
+2 falsche Befehlszeile, Datei oder Verzeichnis nicht lesbar.
+</translation>
+    </message>
+    <message>
+        <source>quendra-cf: impossibile scrivere il risultato</source>
+        <translation>quendra-cf: das Ergebnis kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>quendra-cf: impossibile aprire il file &apos;%1&apos;: è una cartella</source>
+        <translation>quendra-cf: die Datei &apos;%1&apos; kann nicht geöffnet werden: sie ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>quendra-cf: impossibile aprire il file &apos;%1&apos;: %2</source>
+        <translation>quendra-cf: die Datei &apos;%1&apos; kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>quendra-cf: errore di lettura dei dati in ingresso</source>
+        <translation>quendra-cf: Fehler beim Lesen der Eingabe</translation>
+    </message>
+    <message>
+        <source>Per l&apos;elenco delle forme: quendra-cf --help</source>
+        <translation>Alle Aufrufformen: quendra-cf --help</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

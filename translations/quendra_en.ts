@@ -287,6 +287,219 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <source>campo %1: %2</source>
         <translation>field %1: %2</translation>
     </message>
+    <message>
+        <source>riga %1, </source>
+        <translation>row %1, </translation>
+    </message>
+    <message>
+        <source>il file usa solo CR come fine riga</source>
+        <translation>the file uses CR alone as line end</translation>
+    </message>
+    <message>
+        <source>%1 righe su %2 non elaborate</source>
+        <translation>%1 of %2 rows not processed</translation>
+    </message>
+    <message>
+        <source>attesi 5 campi separati da %1, trovati %2</source>
+        <translation>expected 5 fields separated by %1, found %2</translation>
+    </message>
+    <message>
+        <source>riga %1: il file non è UTF-16 valido</source>
+        <translation>row %1: the file is not valid UTF-16</translation>
+    </message>
+    <message>
+        <source>il file non è testo UTF-8 né Windows-1252 (forse è UTF-16 senza byte-order mark)</source>
+        <translation>the file is neither UTF-8 nor Windows-1252 text (perhaps UTF-16 without a byte-order mark)</translation>
+    </message>
+    <message>
+        <source>riga %1: il file non è UTF-8 valido</source>
+        <translation>row %1: the file is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>riga %1: il file non è UTF-8 né Windows-1252</source>
+        <translation>row %1: the file is neither UTF-8 nor Windows-1252</translation>
+    </message>
+    <message>
+        <source>tabulazioni</source>
+        <translation>tabs</translation>
+    </message>
+    <message>
+        <source>riga più lunga di %1 byte, non elaborata</source>
+        <translation>row longer than %1 bytes, not processed</translation>
+    </message>
+    <message>
+        <source>quendra-cf: %1 righe</source>
+        <translation>quendra-cf: %1 rows</translation>
+    </message>
+    <message>
+        <source>l&apos;opzione %1 non si può usare insieme a un&apos;altra forma</source>
+        <translation>the option %1 cannot be used together with another form</translation>
+    </message>
+    <message>
+        <source>manca il file dopo --register</source>
+        <translation>the file after --register is missing</translation>
+    </message>
+    <message>
+        <source>manca la lingua dopo --lingua</source>
+        <translation>the language after --lingua is missing</translation>
+    </message>
+    <message>
+        <source>--lingua vuole it, de o en</source>
+        <translation>--lingua takes it, de or en</translation>
+    </message>
+    <message>
+        <source>opzione sconosciuta: %1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>mancano i dati della persona</source>
+        <translation>the person&apos;s data are missing</translation>
+    </message>
+    <message>
+        <source>servono 5 argomenti (cognome nome data sesso luogo), ricevuti %1</source>
+        <translation>5 arguments needed (surname given-name date sex place), %1 given</translation>
+    </message>
+    <message>
+        <source>--batch legge un solo file</source>
+        <translation>--batch reads one file only</translation>
+    </message>
+    <message>
+        <source>--check vuole almeno un codice</source>
+        <translation>--check takes at least one code</translation>
+    </message>
+    <message>
+        <source>--decode vuole un solo codice</source>
+        <translation>--decode takes exactly one code</translation>
+    </message>
+    <message>
+        <source>Uso:
+  quendra-cf [--register FILE] COGNOME NOME DATA SESSO LUOGO
+  quendra-cf [--register FILE] --batch [FILE]
+  quendra-cf --check CODICE...
+  quendra-cf [--register FILE] --decode CODICE
+  quendra-cf --help | --version
+  ogni forma accetta anche --lingua it|de|en
+
+Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:
+  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
+  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31/12/2001 F &quot;Castro (LE)&quot;
+  DATA     giorno, mese, anno: 07/09/1975, 7-9-75, 7 settembre 1975, 1975-09-07
+  SESSO    M o F
+  LUOGO    il comune o lo stato di nascita, scritto per intero come nel registro
+           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI&apos;);
+           per i comuni omonimi va aggiunta la provincia: &quot;Castro (LE)&quot;;
+           oppure il codice catastale: H501
+
+--batch [FILE]
+  Legge dal FILE (o dallo standard input) righe cognome;nome;data;sesso;luogo
+  e scrive ogni riga con il codice come campo in più. Legge i file salvati da
+  Excel come CSV, CSV UTF-8 o Testo Unicode: UTF-8, UTF-16 con BOM o
+  Windows-1252, campi tra virgolette, separatore &quot;;&quot; (o tabulazione o &quot;,&quot;
+  quando la prima riga ha cinque campi con quello); ogni riga torna con la sua
+  codifica, il suo separatore e il suo fine riga. Una prima riga
+  cognome;nome;data;sesso;luogo è l&apos;intestazione e riceve &quot;codice&quot;.
+  Una riga errata riceve un codice vuoto; l&apos;errore va sullo standard error
+  con il numero di riga, e le altre righe proseguono. Da una pipe ogni riga
+  ha la sua risposta appena letta.
+  quendra-cf --batch persone.csv &gt; codici.csv
+
+--check CODICE...
+  Dice di ogni codice se è valido e, se non lo è, che cosa è errato;
+  riconosce i codici omocodici (lettere L M N P Q R S T U V al posto delle cifre).
+  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
+
+--decode CODICE
+  Scrive che cosa dice il codice: data di nascita (per l&apos;anno a due cifre la data
+  più recente non futura), sesso, luogo di nascita con la provincia.
+  quendra-cf --decode PVRGFR75P07H501A
+
+--register FILE
+  Il registro dei comuni da usare; senza, Comuni.mdb accanto al programma.
+
+--lingua it|de|en
+  La lingua dei messaggi (italiano, tedesco, inglese); senza, quella del desktop
+  (QUENDRA_LINGUA, poi LANGUAGE, LC_ALL, LC_MESSAGES, LANG), italiano se non è
+  né tedesco né inglese.
+
+Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;
+2 riga di comando errata, file o registro non leggibile.
+</source>
+        <translation>Usage:
+  quendra-cf [--register FILE] SURNAME GIVEN-NAME DATE SEX PLACE
+  quendra-cf [--register FILE] --batch [FILE]
+  quendra-cf --check CODE...
+  quendra-cf [--register FILE] --decode CODE
+  quendra-cf --help | --version
+  every form also takes --lingua it|de|en
+
+Computes a person&apos;s Italian tax code (codice fiscale) and writes it followed by a
+line end:
+  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
+  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31/12/2001 F &quot;Castro (LE)&quot;
+  DATE     day, month, year: 07/09/1975, 7-9-75, 7 September 1975, 1975-09-07
+           (Italian month names too: 7 settembre 1975)
+  SEX      M (male) or F (female)
+  PLACE    the municipality or state of birth, written in full as in the register
+           (upper and lower case alike, accents as Forlì or FORLI&apos;); for
+           municipalities of the same name add the province: &quot;Castro (LE)&quot;;
+           or the cadastral code: H501
+
+--batch [FILE]
+  Reads from FILE (or standard input) rows cognome;nome;data;sesso;luogo
+  (surname, given name, date, sex, place) and writes each row with the code as
+  one more field. Reads files that Excel saved as CSV, CSV UTF-8 or Unicode Text:
+  UTF-8, UTF-16 with BOM or Windows-1252, fields in quotes, separator &quot;;&quot; (or tab
+  or &quot;,&quot; when the first row has five fields with it); each row comes back with its
+  encoding, its separator and its line end. A first row
+  cognome;nome;data;sesso;luogo is the header and gets &quot;codice&quot;.
+  A wrong row gets an empty code; the error goes to standard error with the row
+  number, and the other rows go on. From a pipe each row gets its answer as soon
+  as it is read.
+  quendra-cf --batch people.csv &gt; codes.csv
+
+--check CODE...
+  Says of each code whether it is valid and, if it is not, what is wrong;
+  recognises omocodes (letters L M N P Q R S T U V in place of digits).
+  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
+
+--decode CODE
+  Writes what the code says: date of birth (for the two-digit year the latest
+  date that is not in the future), sex, place of birth with its province.
+  quendra-cf --decode PVRGFR75P07H501A
+
+--register FILE
+  The register of municipalities to use; without it, Comuni.mdb beside the
+  program.
+
+--lingua it|de|en
+  The language of the messages (Italian, German, English); without it, the
+  desktop&apos;s (QUENDRA_LINGUA, then LANGUAGE, LC_ALL, LC_MESSAGES, LANG), Italian
+  when that is neither German nor English.
+
+Exit status: 0 all correct; 1 data, rows or codes not valid;
+2 wrong command line, file or register not readable.
+</translation>
+    </message>
+    <message>
+        <source>quendra-cf: impossibile scrivere il risultato</source>
+        <translation>quendra-cf: cannot write the result</translation>
+    </message>
+    <message>
+        <source>quendra-cf: impossibile aprire il file &apos;%1&apos;: è una cartella</source>
+        <translation>quendra-cf: cannot open the file &apos;%1&apos;: it is a folder</translation>
+    </message>
+    <message>
+        <source>quendra-cf: impossibile aprire il file &apos;%1&apos;: %2</source>
+        <translation>quendra-cf: cannot open the file &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>quendra-cf: errore di lettura dei dati in ingresso</source>
+        <translation>quendra-cf: error reading the input</translation>
+    </message>
+    <message>
+        <source>Per l&apos;elenco delle forme: quendra-cf --help</source>
+        <translation>For the list of forms: quendra-cf --help</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>
