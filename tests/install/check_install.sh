@@ -32,6 +32,9 @@ elsewhere=$(mktemp -d)
 trap 'rm -rf "$elsewhere"' EXIT
 code=$(cd "$elsewhere" && "$prefix/bin/quendra-cf" Pavoretti Gianfranco 07/09/1975 M Roma || true)
 check "installed quendra-cf through its link computes the code" test "$code" = PVRGFR75P07H501A
+# The translations are inside the programs: nothing beside them is needed to speak German.
+usage=$(cd "$elsewhere" && LANGUAGE=de QUENDRA_LINGUA= "$prefix/bin/quendra-cf" --help | head -n 1 || true)
+check "installed quendra-cf speaks German under LANGUAGE=de" test "$usage" = "Aufruf:"
 
 # Without its register: the start-up message, no crash.
 mv "$app/Comuni.mdb" "$app/Comuni.mdb.away"
