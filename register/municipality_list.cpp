@@ -96,7 +96,9 @@ QString nameKey(QStringView name) {
     return key;
 }
 
-MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::move(rows)) {
+MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable validity,
+                                   std::optional<QDate> updatedOn)
+    : rows_(std::move(rows)), validity_(std::move(validity)), updatedOn_(updatedOn) {
     std::unordered_map<std::string, std::vector<int>> exact;
     std::unordered_map<std::string, std::vector<int>> bare;
     byCode_.reserve(static_cast<qsizetype>(rows_.size()));
@@ -111,15 +113,48 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::
         if (row.code.isEmpty())
             continue;
         const auto it = byCode_.find(row.code);
-        if (it == byCode_.end())
+        if (it == byCode_.end()) {
             byCode_.insert(row.code, i);
-        else if (row.active && !rows_[static_cast<std::size_t>(*it)].active)
-            *it = i;
+        } else {
+            // An active row before a former one, the Italian name before the second language's.
+            const Municipality &held = rows_[static_cast<std::size_t>(*it)];
+            if (std::pair(row.active, !row.secondLanguage) >
+                std::pair(held.active, !held.secondLanguage))
+                *it = i;
+        }
     }
 
+    // Rows of one name and province whose codes were never valid at once: one row per code,
+    // in date order; empty when they are not such rows.
+    const auto placesInTime = [this](const std::vector<const Municipality *> &candidates) {
+        std::vector<const Municipality *> places;
+        for (const Municipality *row : candidates) {
+            if (row->province != candidates.front()->province || !intervals(row->code))
+                return std::vector<const Municipality *>();
+            const auto same = std::find_if(places.begin(), places.end(), [&](auto *p) {
+                return p->code == row->code;
+            });
+            if (same == places.end())
+                places.push_back(row);
+            else if (row->active && !(*same)->active)
+                *same = row;
+        }
+        for (std::size_t a = 0; a < places.size(); ++a)
+            for (std::size_t b = a + 1; b < places.size(); ++b)
+                for (const ValidityInterval &x : *intervals(places[a]->code))
+                    for (const ValidityInterval &y : *intervals(places[b]->code))
+                        if ((y.to.isNull() || x.from <= y.to) && (x.to.isNull() || y.from <= x.to))
+                            return std::vector<const Municipality *>();
+        std::sort(places.begin(), places.end(), [this](auto *p, auto *q) {
+            return intervals(p->code)->front().from < intervals(q->code)->front().from;
+        });
+        return places;
+    };
+
     // One place however many rows name it, as long as they agree on the code; of those rows
-    // the active one. Rows that disagree make the name ambiguous.
-    const auto resolve = [this](const std::vector<int> &indexes) {
+    // the active one. Rows that disagree make the name ambiguous, unless the birth date tells
+    // them apart.
+    const auto resolve = [this, &placesInTime](const std::vector<int> &indexes) {
         NameMatch match;
         const Municipality *chosen = nullptr;
         bool sameCode = true;
@@ -133,9 +168,20 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::
             else if (row.active && !chosen->active)
                 chosen = &row;
         }
-        if (sameCode) {
+        std::vector<const Municipality *> places;
+        if (!sameCode)
+            places = placesInTime(match.candidates);
+        if (sameCode || !places.empty()) {
             match.kind = NameMatch::Kind::Found;
+            if (!places.empty()) {
+                // Without a date: the current place, else the latest.
+                chosen = places.back();
+                for (const Municipality *place : places)
+                    if (place->active)
+                        chosen = place;
+            }
             match.municipality = chosen;
+            match.places = std::move(places);
             match.candidates.clear();
             if (chosen->code.size() <= qsizetype(match.codeChars.size())) {
                 std::copy(chosen->code.utf16(), chosen->code.utf16() + chosen->code.size(),
@@ -165,23 +211,28 @@ MunicipalityList MunicipalityList::load(const QString &path) {
     }
     sqlite3 *db = database.handle();
 
-    // COMU_ATTIVO is optional: a register with only the three fields the window reads serves.
+    // COMU_ATTIVO and COMU_ALTRA_LINGUA are optional: a register with only the three fields
+    // the window reads serves.
     const bool withActive = Statement::compiles(db, "SELECT COMU_ATTIVO FROM Comuni");
-    Statement query(db,
-                    withActive ? "SELECT COMU_DESCR, COMU_PROV, COMU_COD, COMU_ATTIVO FROM Comuni"
-                               : "SELECT COMU_DESCR, COMU_PROV, COMU_COD FROM Comuni",
-                    path);
+    const bool withLanguage = Statement::compiles(db, "SELECT COMU_ALTRA_LINGUA FROM Comuni");
+    const QByteArray sql = QByteArray("SELECT COMU_DESCR, COMU_PROV, COMU_COD, ") +
+                           (withActive ? "COMU_ATTIVO, " : "NULL, ") +
+                           (withLanguage ? "COMU_ALTRA_LINGUA" : "NULL") + " FROM Comuni";
+    Statement query(db, sql.constData(), path);
 
     std::vector<Municipality> rows;
     rows.reserve(16384);
     while (query.step()) {
-        Municipality row{query.text(0).trimmed(), query.text(1).trimmed(),
-                         query.text(2).trimmed().toUpper(), true};
-        if (withActive && !query.isNull(3))
+        Municipality row{query.text(0).trimmed(), query.text(1).trimmed(), query.text(2), true};
+        if (!query.isNull(3))
             row.active = query.integer(3) != 0;
+        if (!query.isNull(4))
+            row.secondLanguage = query.integer(4) != 0;
         rows.push_back(std::move(row));
     }
-    return MunicipalityList(std::move(rows));
+    ValidityTable validity = readValidity(database);
+    const std::optional<QDate> updatedOn = readUpdatedOn(database);
+    return MunicipalityList(std::move(rows), std::move(validity), updatedOn);
 }
 
 const NameMatch &MunicipalityList::findKey(std::string_view key) const {
@@ -219,6 +270,51 @@ const NameMatch &MunicipalityList::findNameUtf8(std::string_view typed) const {
             key[size++] = c;
     }
     return findKey(std::string_view(key, size));
+}
+
+std::vector<const Municipality *> MunicipalityList::rowsNamed(QStringView typed) const {
+    const QString key = nameKey(typed);
+    std::vector<const Municipality *> out;
+    for (const Municipality &row : rows_)
+        if (nameKey(row.name) == key)
+            out.push_back(&row);
+    return out;
+}
+
+std::vector<const Municipality *> MunicipalityList::rowsOfCode(QStringView code) const {
+    std::vector<const Municipality *> out;
+    for (const Municipality &row : rows_)
+        if (row.code == code)
+            out.push_back(&row);
+    return out;
+}
+
+const std::vector<ValidityInterval> *MunicipalityList::intervals(QStringView code) const {
+    const auto it = validity_.constFind(code.toString());
+    return it == validity_.constEnd() || it->empty() ? nullptr : &*it;
+}
+
+MunicipalityList::Validity MunicipalityList::validityOn(QStringView code, QDate day) const {
+    const std::vector<ValidityInterval> *periods = intervals(code);
+    if (!periods)
+        return Validity::Unknown;
+    for (const ValidityInterval &period : *periods)
+        if (period.contains(day))
+            return Validity::Valid;
+    return Validity::NotValid;
+}
+
+const Municipality *MunicipalityList::placeOn(const NameMatch &match, QDate day) const {
+    if (match.kind != NameMatch::Kind::Found)
+        return nullptr;
+    if (match.places.empty())
+        return validityOn(match.municipality->code, day) == Validity::NotValid
+                   ? nullptr
+                   : match.municipality;
+    for (const Municipality *place : match.places)
+        if (validityOn(place->code, day) != Validity::NotValid)
+            return place;
+    return nullptr;
 }
 
 const Municipality *MunicipalityList::findCode(QStringView code) const {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "register/municipality_store.h"
+
+#include <QDate>
 #include <QHash>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +21,7 @@ struct Municipality {
     QString province;   // COMU_PROV
     QString code;       // COMU_COD
     bool active = true; // COMU_ATTIVO; a register without that field counts every row as active
+    bool secondLanguage = false; // COMU_ALTRA_LINGUA: the name in the second official language
 };
 
 // The form under which names are compared: upper case, blanks trimmed and inner runs of blanks
@@ -30,6 +35,10 @@ struct NameMatch {
     Kind kind = Kind::NotFound;
     const Municipality *municipality = nullptr;   // when found
     std::vector<const Municipality *> candidates; // when ambiguous, in register order
+    // When found: one row per code when the name had several codes at different times (same
+    // name and province, codes never valid at once, MONTALCINO F402 then M378), the birth date
+    // choosing among them; `municipality` is then the current one. Empty otherwise.
+    std::vector<const Municipality *> places;
 
     // The found code, from a copy kept in the match itself: a batch looks up a million names,
     // and each look-up then touches no row.
@@ -49,7 +58,8 @@ struct NameMatch {
 class MunicipalityList {
 public:
     MunicipalityList() = default;
-    explicit MunicipalityList(std::vector<Municipality> rows);
+    explicit MunicipalityList(std::vector<Municipality> rows, ValidityTable validity = {},
+                              std::optional<QDate> updatedOn = std::nullopt);
     // The matches point into the rows: moving keeps them, copying would not.
     MunicipalityList(MunicipalityList &&) = default;
     MunicipalityList &operator=(MunicipalityList &&) = default;
@@ -73,6 +83,24 @@ public:
 
     const std::vector<Municipality> &rows() const { return rows_; }
 
+    // Every row whose name is the typed one, matched whole (see nameKey), in register order.
+    std::vector<const Municipality *> rowsNamed(QStringView typed) const;
+    // Every row of a cadastral code, in register order.
+    std::vector<const Municipality *> rowsOfCode(QStringView code) const;
+
+    // The periods in which a code was valid, in date order; null when its validity is unknown.
+    const std::vector<ValidityInterval> *intervals(QStringView code) const;
+    // Whether a code was valid on a day. Unknown validity is never a refusal.
+    enum class Validity { Valid, NotValid, Unknown };
+    Validity validityOn(QStringView code, QDate day) const;
+
+    // The place a found name stands for on a day: of its codes the one valid then (or of
+    // unknown validity); null when none was.
+    const Municipality *placeOn(const NameMatch &match, QDate day) const;
+
+    // The date the register is current to; nothing for a register that does not say.
+    std::optional<QDate> updatedOn() const { return updatedOn_; }
+
 private:
     struct KeyHash {
         using is_transparent = void;
@@ -86,6 +114,8 @@ private:
     // By name key in UTF-8, homonyms' bare names included, each resolved once.
     std::unordered_map<std::string, NameMatch, KeyHash, std::equal_to<>> byName_;
     QHash<QString, int> byCode_;
+    ValidityTable validity_;
+    std::optional<QDate> updatedOn_;
 };
 
 } // namespace municipality

@@ -26,7 +26,119 @@ QByteArray identifier(const QString &name) {
 
 constexpr const char *kFields[] = {"COMU_DESCR", "COMU_PROV", "COMU_COD"};
 
+// A value the register must not hold: the file is damaged, whatever SQLite thinks of it.
+[[noreturn]] void failDamaged(const QString &path, const QString &table, qint64 row,
+                              const QString &what) {
+    fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato: "_qs + what +
+                             u" nella tabella "_qs + quoted(table) + u", riga "_qs +
+                             QString::number(row) + u"."_qs);
+}
+
+// What is wrong with a name record, or nothing.
+QString recordFault(const QString &descr, const QString &prov, const QString &cod) {
+    if (hasControlCharacters(descr))
+        return u"un nome con caratteri di controllo"_qs;
+    if (hasControlCharacters(prov))
+        return u"una provincia con caratteri di controllo"_qs;
+    if (!isCadastralCode(cod))
+        return u"un codice catastale che non è una lettera e tre cifre"_qs;
+    return {};
+}
+
+bool tableExists(sqlite3 *db, const QString &path, const char *table) {
+    Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", path);
+    exists.bind(1, QString::fromLatin1(table));
+    return exists.step();
+}
+
+[[noreturn]] void failField(const QString &path, const QString &table, const QString &field) {
+    fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs + quoted(field) +
+                                   u" nella tabella "_qs + quoted(table) + u" del file "_qs +
+                                   quoted(path) + u"."_qs);
+}
+
 } // namespace
+
+bool isCadastralCode(QStringView code) {
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    return code.size() == 4 && code[0] >= u'A' && code[0] <= u'Z' && digit(code[1]) &&
+           digit(code[2]) && digit(code[3]);
+}
+
+bool hasControlCharacters(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // C0, DEL and C1, and the line and paragraph separators a terminal would act on.
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QDate> readIsoDate(QStringView text) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+    const QDate date = QDate::fromString(text.toString(), Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+ValidityTable readValidity(RegisterDatabase &database) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+    const QString table = u"Validita"_qs;
+    ValidityTable validity;
+    if (!tableExists(db, path, "Validita"))
+        return validity;
+    for (const char *field : {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"}) {
+        const QByteArray probe = QByteArray("SELECT ") + field + " FROM Validita";
+        if (!Statement::compiles(db, probe.constData()))
+            failField(path, table, QString::fromLatin1(field));
+    }
+    Statement rows(db,
+                   "SELECT rowid, COMU_COD, VALIDO_DAL, VALIDO_AL FROM Validita "
+                   "ORDER BY COMU_COD, VALIDO_DAL",
+                   path);
+    while (rows.step()) {
+        const qint64 row = rows.integer(0);
+        const QString code = rows.text(1);
+        if (!isCadastralCode(code))
+            failDamaged(path, table, row,
+                        u"un codice catastale che non è una lettera e tre cifre"_qs);
+        const std::optional<QDate> from = readIsoDate(rows.text(2));
+        const std::optional<QDate> to =
+            rows.isNull(3) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(3));
+        if (!from || !to)
+            failDamaged(path, table, row, u"una data che non è nella forma AAAA-MM-GG"_qs);
+        if (to->isValid() && *to < *from)
+            failDamaged(path, table, row, u"un periodo che finisce prima di cominciare"_qs);
+        validity[code].push_back({*from, *to});
+    }
+    return validity;
+}
+
+std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+    const QString table = u"Registro"_qs;
+    if (!tableExists(db, path, "Registro"))
+        return std::nullopt;
+    if (!Statement::compiles(db, "SELECT AGGIORNATO_AL FROM Registro"))
+        failField(path, table, u"AGGIORNATO_AL"_qs);
+    Statement rows(db, "SELECT rowid, AGGIORNATO_AL FROM Registro", path);
+    if (!rows.step())
+        fail(error::EmptyTable, u"La tabella "_qs + quoted(table) + u" del file "_qs +
+                                    quoted(path) + u" è vuota."_qs);
+    const std::optional<QDate> date = readIsoDate(rows.text(1));
+    if (!date)
+        failDamaged(path, table, rows.integer(0),
+                    u"una data che non è nella forma AAAA-MM-GG"_qs);
+    return date;
+}
 
 // --- RegisterDatabase ---------------------------------------------------------------------------
 
@@ -108,6 +220,16 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
     if (!rows.step())
         fail(error::EmptyTable, u"La tabella "_qs + quoted(table) + u" del file "_qs +
                                     quoted(path) + u" non contiene comuni."_qs);
+
+    // Every record once, now: a damaged one is reported at start-up, not typed into a field.
+    const QByteArray all =
+        "SELECT rowid, COMU_DESCR, COMU_PROV, COMU_COD FROM " + identifier(table);
+    Statement records(db, all.constData(), path);
+    while (records.step()) {
+        const QString fault = recordFault(records.text(1), records.text(2), records.text(3));
+        if (!fault.isEmpty())
+            failDamaged(path, table, records.integer(0), fault);
+    }
 }
 
 RegisterRecordset::~RegisterRecordset() {
@@ -182,7 +304,16 @@ void RegisterRecordset::seekGreaterOrEqual(const QString &key) {
             const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(seek_, column));
             return QString::fromUtf8(data, sqlite3_column_bytes(seek_, column));
         };
-        current_ = std::make_unique<Record>(Record{text(0), text(1), text(2)});
+        auto record = std::make_unique<Record>(Record{text(0), text(1), text(2)});
+        // The file may have changed since it was opened.
+        if (const QString fault = recordFault(record->descr, record->prov, record->cod);
+            !fault.isEmpty()) {
+            sqlite3_reset(seek_);
+            fail(error::Corrupt, u"Il file "_qs + quoted(database_->path()) +
+                                     u" è danneggiato: "_qs + fault + u" nella tabella "_qs +
+                                     quoted(table_) + u"."_qs);
+        }
+        current_ = std::move(record);
     } else if (rc != SQLITE_DONE) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(database_->handle()));
         sqlite3_reset(seek_);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -89,5 +93,28 @@ private:
     sqlite3_stmt *seek_ = nullptr;
     std::unique_ptr<Record> current_;
 };
+
+// What the register may hold, as the store checks it: a damaged value never reaches a field, a
+// code or a terminal.
+bool isCadastralCode(QStringView code); // a capital letter and three digits
+bool hasControlCharacters(QStringView text);
+std::optional<QDate> readIsoDate(QStringView text); // YYYY-MM-DD, a day of the calendar
+
+// One period in which a cadastral code was valid; `to` is null while it still is.
+struct ValidityInterval {
+    QDate from;
+    QDate to;
+    bool contains(QDate day) const { return day >= from && (to.isNull() || day <= to); }
+};
+// The periods of each code, in date order. A code without periods has unknown validity.
+using ValidityTable = QHash<QString, std::vector<ValidityInterval>>;
+
+// The table Validita, checked. A register without it (an older one) gives an empty table: every
+// code's validity is then unknown, which is never a reason to refuse one.
+ValidityTable readValidity(RegisterDatabase &database);
+
+// The date the register is current to, from the table Registro; nothing when the register has
+// no such table (an older one).
+std::optional<QDate> readUpdatedOn(RegisterDatabase &database);
 
 } // namespace municipality
