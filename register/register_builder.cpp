@@ -107,8 +107,11 @@ int main(int argc, char **argv) {
     try {
         using namespace municipality::sources;
         const QDir dir(sourcesDir);
+        std::vector<ArchiveRecord> records = readArchive(archive);
+        if (records.empty())
+            throw SourceError{archive, u"nessun comune nel file"_qs};
         const Content content = makeContent(
-            readArchive(archive), readArchive(dir.filePath(kSupplementFile)),
+            std::move(records), readArchive(dir.filePath(kSupplementFile)),
             readSpellings(dir.filePath(kSpellingsFile)), readStates(dir.filePath(kStatesFile)));
         install(content, target);
         print(stdout, target + u": "_qs + QString::number(content.rows.size()) + u" nomi, "_qs +

@@ -184,8 +184,6 @@ std::vector<ArchiveRecord> readArchive(const QString &path) {
             fail(where, u"DATAULTIMOAGG non valida: "_qs + shown(r.updated));
         records.push_back(std::move(r));
     }
-    if (records.empty())
-        fail(path, u"nessun comune nel file"_qs);
     return records;
 }
 

@@ -46,7 +46,7 @@ struct ForeignState {
 };
 
 // Each reader throws SourceError naming the file and line of the first thing wrong. Records
-// with the code ND (no cadastral code) are left out.
+// with the code ND (no cadastral code) are left out. A file of a header alone gives nothing.
 std::vector<ArchiveRecord> readArchive(const QString &path);
 std::vector<Spelling> readSpellings(const QString &path);
 std::vector<ForeignState> readStates(const QString &path);

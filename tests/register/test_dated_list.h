@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+// The names of the shipped register and the birth date: which code a name had on a day.
+class TestDatedList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void placeOnDay_data();
+    void placeOnDay();
+    void withoutDate_data();
+    void withoutDate();
+    void secondLanguage();
+};
