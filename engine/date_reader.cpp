@@ -130,4 +130,10 @@ std::optional<QDate> readDate(QStringView text) {
     return makeDate(year, *month, *day);
 }
 
+QString monthName(int month) {
+    if (month < 1 || month > 12)
+        return {};
+    return kMonthNames[std::size_t(month - 1)].toString();
+}
+
 } // namespace engine

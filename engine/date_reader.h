@@ -15,4 +15,7 @@ namespace engine {
 //   1980-03-05                               ISO, year first
 std::optional<QDate> readDate(QStringView text);
 
+// The Italian name of a month (1-12) in lower case, "agosto"; empty for any other number.
+QString monthName(int month);
+
 } // namespace engine

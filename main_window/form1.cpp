@@ -218,7 +218,8 @@ void Form1::buildControls() {
     Image1->setToolTip(u"Informazioni su..."_qs);
     Image1->installEventFilter(this);
 
-    Label6 = new QLabel(u"Aggiornato al 2 Marzo 2007"_qs, this);
+    // Filled by the load step with the date the register is current to.
+    Label6 = new QLabel(this);
     Label6->setObjectName(u"Label6"_qs);
     Label6->setGeometry(twips(240, 4420, 2295, 255));
     Label6->setWordWrap(true);
@@ -322,10 +323,22 @@ void Form1::Form_Load() {
         database_ = std::make_unique<municipality::RegisterDatabase>(registerPath_);
         recordset_ = std::make_unique<municipality::RegisterRecordset>(*database_, u"Comuni"_qs);
         recordset_->setIndex(u"COMU_DESCR"_qs);
+        validity_ = municipality::readValidity(*database_);
+        Label6->setText(updateCaption(municipality::readUpdatedOn(*database_)));
     } catch (const municipality::StoreError &error) {
         app::Notifier::instance().message(this, u"Errore n° "_qs + QString::number(error.number) +
                                                     u' ' + error.description);
     }
+}
+
+QString Form1::updateCaption(std::optional<QDate> updatedOn) {
+    // A register that does not say how current it is gets no date rather than a wrong one.
+    if (!updatedOn || !updatedOn->isValid())
+        return {};
+    QString month = engine::monthName(updatedOn->month());
+    month[0] = month[0].toUpper();
+    return u"Aggiornato al "_qs + QString::number(updatedOn->day()) + u' ' + month + u' ' +
+           QString::number(updatedOn->year());
 }
 
 void Form1::rejectEntry(const QString &message) {

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "register/municipality_store.h"
+
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace municipality {
-class RegisterDatabase;
-class RegisterRecordset;
-} // namespace municipality
 
 // The main window, drawn like the paper tax-code card. Creating it runs the load step: the
 // credit line, the sex list and the municipality register, which the window holds until its
@@ -35,6 +34,10 @@ public:
 
     // "Comuni.mdb" in the program's folder, in the platform's notation.
     static QString defaultRegisterPath();
+
+    // Label6's text for the date the register is current to: "Aggiornato al 17 Agosto 2026";
+    // empty when the register does not say.
+    static QString updateCaption(std::optional<QDate> updatedOn);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -66,6 +69,8 @@ private:
     // Declared in this order so that the recordset goes before its database.
     std::unique_ptr<municipality::RegisterDatabase> database_;
     std::unique_ptr<municipality::RegisterRecordset> recordset_;
+    // The periods in which each birthplace code was valid, read at load.
+    municipality::ValidityTable validity_;
 
     // Controls (owned by the window as their parent).
     QLineEdit *txtCodiceFiscale = nullptr;

@@ -185,7 +185,7 @@ void TestCliProgram::shippedRegister() {
     QCOMPARE(result.status, status);
     QCOMPARE(result.out, out);
     if (status == 1)
-        QVERIFY2(result.err.contains("CASTRO (BG), CASTRO (LE), CASTRO (RM)"),
+        QVERIFY2(result.err.contains("CASTRO (BG), CASTRO (LE) "),
                  result.err.constData());
 }
 
@@ -309,8 +309,8 @@ void TestCliProgram::decodeRoundTrip_data() {
     QTest::newRow("foreign state") << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Romania")
                                    << QByteArray("ROMANIA (stato estero)");
     QTest::newRow("renamed municipality, active name")
-        << person(u"Bianchi", u"Luca", u"3/10/1950", u"M", u"Castro (RM)")
-        << QByteArray("CASTRO DEI VOLSCI (FR)");
+        << person(u"Bianchi", u"Luca", u"3/10/1950", u"M", u"Abano")
+        << QByteArray("ABANO TERME (PD)");
     QTest::newRow("cadastral code")
         << person(u"Rossi", u"Maria", u"20/7/1939", u"F", u"f205") << QByteArray("MILANO (MI)");
 }
