@@ -131,9 +131,8 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
         for (const Municipality *row : candidates) {
             if (row->province != candidates.front()->province || !intervals(row->code))
                 return std::vector<const Municipality *>();
-            const auto same = std::find_if(places.begin(), places.end(), [&](auto *p) {
-                return p->code == row->code;
-            });
+            const auto same = std::find_if(places.begin(), places.end(),
+                                           [&](auto *p) { return p->code == row->code; });
             if (same == places.end())
                 places.push_back(row);
             else if (row->active && !(*same)->active)
@@ -308,9 +307,8 @@ const Municipality *MunicipalityList::placeOn(const NameMatch &match, QDate day)
     if (match.kind != NameMatch::Kind::Found)
         return nullptr;
     if (match.places.empty())
-        return validityOn(match.municipality->code, day) == Validity::NotValid
-                   ? nullptr
-                   : match.municipality;
+        return validityOn(match.municipality->code, day) == Validity::NotValid ? nullptr
+                                                                               : match.municipality;
     for (const Municipality *place : match.places)
         if (validityOn(place->code, day) != Validity::NotValid)
             return place;

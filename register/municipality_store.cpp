@@ -131,12 +131,11 @@ std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
         failField(path, table, u"AGGIORNATO_AL"_qs);
     Statement rows(db, "SELECT rowid, AGGIORNATO_AL FROM Registro", path);
     if (!rows.step())
-        fail(error::EmptyTable, u"La tabella "_qs + quoted(table) + u" del file "_qs +
-                                    quoted(path) + u" è vuota."_qs);
+        fail(error::EmptyTable,
+             u"La tabella "_qs + quoted(table) + u" del file "_qs + quoted(path) + u" è vuota."_qs);
     const std::optional<QDate> date = readIsoDate(rows.text(1));
     if (!date)
-        failDamaged(path, table, rows.integer(0),
-                    u"una data che non è nella forma AAAA-MM-GG"_qs);
+        failDamaged(path, table, rows.integer(0), u"una data che non è nella forma AAAA-MM-GG"_qs);
     return date;
 }
 

@@ -60,14 +60,13 @@ void install(const municipality::sources::Content &content, const QString &targe
         if (list.rows().size() != content.rows.size())
             throw SourceError{temporaryPath, u"il registro scritto non rilegge tutti i comuni"_qs};
     } catch (const municipality::StoreError &e) {
-        throw SourceError{temporaryPath, u"il registro scritto non supera il controllo: "_qs +
-                                             e.description};
+        throw SourceError{temporaryPath,
+                          u"il registro scritto non supera il controllo: "_qs + e.description};
     }
 
     // A temporary file is for its owner alone; the register is read by everyone.
-    const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                          QFileDevice::ReadUser | QFileDevice::WriteUser |
-                          QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                          QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QFile::setPermissions(temporaryPath, info.exists() ? info.permissions() : readable);
 
     std::error_code error;

@@ -140,7 +140,7 @@ std::string registerName(const std::string &transliterated) {
 std::vector<ArchiveRecord> readArchive(const QString &path) {
     const auto lines = readLines(path);
     const std::vector<std::string> header = split(path, 1, lines.front().second, ',');
-    const char *const needed[] = {"DATAISTITUZIONE",  "DATACESSAZIONE",          "CODCATASTALE",
+    const char *const needed[] = {"DATAISTITUZIONE",    "DATACESSAZIONE",          "CODCATASTALE",
                                   "DENOMTRASLITTERATA", "ALTRADENOMTRASLITTERATA", "SIGLAPROVINCIA",
                                   "DATAULTIMOAGG"};
     std::size_t column[std::size(needed)];
@@ -161,9 +161,13 @@ std::vector<ArchiveRecord> readArchive(const QString &path) {
         if (f.size() != header.size())
             fail(where, QString::number(f.size()) + u" campi invece di "_qs +
                             QString::number(header.size()));
-        ArchiveRecord r{f[column[0]], f[column[1]], f[column[2]], registerName(f[column[3]]),
+        ArchiveRecord r{f[column[0]],
+                        f[column[1]],
+                        f[column[2]],
+                        registerName(f[column[3]]),
                         f[column[4]].empty() ? std::string() : registerName(f[column[4]]),
-                        f[column[5]], f[column[6]]};
+                        f[column[5]],
+                        f[column[6]]};
         if (r.code == "ND")
             continue; // no cadastral code: nobody's birthplace can be written with it
         if (!isCode(r.code))
@@ -281,8 +285,8 @@ Content makeContent(std::vector<ArchiveRecord> archive,
     std::set<std::pair<std::string, std::string>> seen;
     for (const auto &key : order) {
         const Pair &p = pairs.at(key);
-        rows.push_back({key.first, p.latest->province, key.second,
-                        p.latest->to == kOpenEnd, p.secondLanguage});
+        rows.push_back({key.first, p.latest->province, key.second, p.latest->to == kOpenEnd,
+                        p.secondLanguage});
         seen.insert(key);
     }
     for (const Spelling &s : spellings)

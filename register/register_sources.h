@@ -70,7 +70,8 @@ struct Content {
 // Applies the rules: names and their provinces, validity intervals, homonym labels, order.
 Content makeContent(std::vector<ArchiveRecord> archive,
                     const std::vector<ArchiveRecord> &supplement,
-                    const std::vector<Spelling> &spellings, const std::vector<ForeignState> &states);
+                    const std::vector<Spelling> &spellings,
+                    const std::vector<ForeignState> &states);
 
 // Writes the content as a new SQLite register at path (which must not hold anything yet).
 void writeDatabase(const Content &content, const QString &path);

@@ -185,8 +185,7 @@ void TestCliProgram::shippedRegister() {
     QCOMPARE(result.status, status);
     QCOMPARE(result.out, out);
     if (status == 1)
-        QVERIFY2(result.err.contains("CASTRO (BG), CASTRO (LE) "),
-                 result.err.constData());
+        QVERIFY2(result.err.contains("CASTRO (BG), CASTRO (LE) "), result.err.constData());
 }
 
 namespace {

@@ -135,10 +135,12 @@ private slots:
     void updateLabel_data() {
         QTest::addColumn<QString>("registro"); // empty: no Registro table
         QTest::addColumn<QString>("caption");
-        QTest::newRow("shipped register") << QStringLiteral(QUENDRA_SHIPPED_REGISTER)
-                                          << u"Aggiornato al 17 Agosto 2026"_qs;
-        QTest::newRow("first of the month") << u"2027-01-01"_qs << u"Aggiornato al 1 Gennaio 2027"_qs;
-        QTest::newRow("last of the year") << u"2030-12-31"_qs << u"Aggiornato al 31 Dicembre 2030"_qs;
+        QTest::newRow("shipped register")
+            << QStringLiteral(QUENDRA_SHIPPED_REGISTER) << u"Aggiornato al 17 Agosto 2026"_qs;
+        QTest::newRow("first of the month")
+            << u"2027-01-01"_qs << u"Aggiornato al 1 Gennaio 2027"_qs;
+        QTest::newRow("last of the year")
+            << u"2030-12-31"_qs << u"Aggiornato al 31 Dicembre 2030"_qs;
         QTest::newRow("older register, no date") << QString() << QString();
     }
     void updateLabel() {
@@ -150,8 +152,9 @@ private slots:
             QFile::remove(path);
             QByteArray sql = kGoodRegister;
             if (!registro.isEmpty())
-                sql += "CREATE TABLE Registro (AGGIORNATO_AL TEXT); INSERT INTO Registro VALUES ('" +
-                       registro.toLatin1() + "');";
+                sql +=
+                    "CREATE TABLE Registro (AGGIORNATO_AL TEXT); INSERT INTO Registro VALUES ('" +
+                    registro.toLatin1() + "');";
             QVERIFY(writeRegister(path, sql.constData()));
         }
         const Form1 form(path);

@@ -30,8 +30,7 @@ void TestDatedList::placeOnDay_data() {
     QTest::newRow("Sovizzo 2023") << u"Sovizzo"_qs << QDate(2023, 6, 1) << u"I879"_qs;
     QTest::newRow("Sovizzo 2025") << u"Sovizzo"_qs << QDate(2025, 6, 1) << u"M436"_qs;
     QTest::newRow("Valsamoggia 1980") << u"Valsamoggia"_qs << QDate(1980, 5, 1) << QString();
-    QTest::newRow("Valsamoggia, first day") << u"Valsamoggia"_qs << QDate(2014, 1, 1)
-                                            << u"M320"_qs;
+    QTest::newRow("Valsamoggia, first day") << u"Valsamoggia"_qs << QDate(2014, 1, 1) << u"M320"_qs;
     QTest::newRow("Bazzano 2015") << u"Bazzano"_qs << QDate(2015, 5, 1) << QString();
     QTest::newRow("Bazzano, last day") << u"Bazzano"_qs << QDate(2013, 12, 31) << u"A726"_qs;
     QTest::newRow("Aieta in its gap") << u"Aieta"_qs << QDate(1930, 3, 15) << QString();

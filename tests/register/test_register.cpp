@@ -180,7 +180,7 @@ void TestRegister::brokenRegister() {
 }
 
 const QByteArray kDated = "CREATE TABLE Validita (COMU_COD TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
-                         "CREATE TABLE Registro (AGGIORNATO_AL TEXT);";
+                          "CREATE TABLE Registro (AGGIORNATO_AL TEXT);";
 
 // Values a register must not hold: each is a damaged register, never text for a field.
 void TestRegister::damagedRegister_data() {
@@ -220,9 +220,8 @@ void TestRegister::damagedRegister_data() {
     QTest::newRow("Validita without VALIDO_AL")
         << kGoodSchema + kRows + "CREATE TABLE Validita (COMU_COD TEXT, VALIDO_DAL TEXT);"
         << error::FieldNotFound << u"VALIDO_AL"_qs;
-    QTest::newRow("Registro in words")
-        << good + "INSERT INTO Registro VALUES ('17 Agosto 2026');" << error::Corrupt
-        << u"'Registro'"_qs;
+    QTest::newRow("Registro in words") << good + "INSERT INTO Registro VALUES ('17 Agosto 2026');"
+                                       << error::Corrupt << u"'Registro'"_qs;
     QTest::newRow("Registro empty") << good << error::EmptyTable << u"'Registro'"_qs;
 }
 
@@ -384,11 +383,12 @@ void TestRegister::csvLine_data() {
     QTest::addColumn<char>("separator");
     QTest::addColumn<QStringList>("fields"); // empty: refused
     QTest::addColumn<QByteArray>("why");
-    QTest::newRow("archive row")
-        << QByteArray(R"(1,"1924-11-14","9999-12-31","A001","ABANO TERME","")") << ','
-        << QStringList{u"1"_qs, u"1924-11-14"_qs, u"9999-12-31"_qs, u"A001"_qs,
-                       u"ABANO TERME"_qs, QString()}
-        << QByteArray();
+    QTest::newRow("archive row") << QByteArray(
+                                        R"(1,"1924-11-14","9999-12-31","A001","ABANO TERME","")")
+                                 << ','
+                                 << QStringList{u"1"_qs,    u"1924-11-14"_qs,  u"9999-12-31"_qs,
+                                                u"A001"_qs, u"ABANO TERME"_qs, QString()}
+                                 << QByteArray();
     QTest::newRow("separator inside quotes")
         << QByteArray(R"("BOLZANO, BOZEN",BZ)") << ','
         << QStringList{u"BOLZANO, BOZEN"_qs, u"BZ"_qs} << QByteArray();
@@ -399,9 +399,9 @@ void TestRegister::csvLine_data() {
         << QStringList{u"FORLI' DEL SANNIO"_qs, u"IS"_qs, u"D703"_qs} << QByteArray();
     QTest::newRow("empty fields") << QByteArray(",,") << ','
                                   << QStringList{QString(), QString(), QString()} << QByteArray();
-    QTest::newRow("accented UTF-8") << QByteArray("LA THUILE;AOSTE;\xC3\x80") << ';'
-                                    << QStringList{u"LA THUILE"_qs, u"AOSTE"_qs, u"\u00C0"_qs}
-                                    << QByteArray();
+    QTest::newRow("accented UTF-8")
+        << QByteArray("LA THUILE;AOSTE;\xC3\x80") << ';'
+        << QStringList{u"LA THUILE"_qs, u"AOSTE"_qs, u"\u00C0"_qs} << QByteArray();
     QTest::newRow("unterminated quote")
         << QByteArray(R"("ROMA,RM)") << ',' << QStringList() << QByteArray("virgolette");
     QTest::newRow("text after closing quote")
@@ -410,8 +410,8 @@ void TestRegister::csvLine_data() {
         << QByteArray(R"(RO"MA,RM)") << ',' << QStringList() << QByteArray("dentro");
     QTest::newRow("bad UTF-8") << QByteArray("ROM\xC3;RM") << ';' << QStringList()
                                << QByteArray("UTF-8");
-    QTest::newRow("overlong UTF-8") << QByteArray("RO\xC0\xAF;RM") << ';' << QStringList()
-                                    << QByteArray("UTF-8");
+    QTest::newRow("overlong UTF-8")
+        << QByteArray("RO\xC0\xAF;RM") << ';' << QStringList() << QByteArray("UTF-8");
     QTest::newRow("control character in quotes")
         << QByteArray("\"RO\tMA\",RM") << ',' << QStringList() << QByteArray("controllo");
 }
@@ -455,7 +455,7 @@ void TestRegister::shippedRegisterIsTheExpectedOne() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QList<QByteArray> want = file.readAll().split('\n');
     QCOMPARE(want.takeLast(), QByteArray()); // the file ends with a line end
-    want.removeFirst();                        // the header
+    want.removeFirst();                      // the header
 
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open_v2(QUENDRA_SHIPPED_REGISTER, &db, SQLITE_OPEN_READONLY, nullptr),
@@ -504,7 +504,8 @@ void TestCompletion::makeFixture(const QString &path) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return testing::runTests<TestRegister, TestCompletion, TestRegisterUpdate, TestDatedList>(argc, argv);
+    return testing::runTests<TestRegister, TestCompletion, TestRegisterUpdate, TestDatedList>(argc,
+                                                                                              argv);
 }
 
 #include "test_register.moc"

@@ -95,8 +95,7 @@ void TestRegisterUpdate::newerArchive() {
     QCOMPARE(before.findName(u"borgo nuovo"_qs).kind, municipality::NameMatch::Kind::NotFound);
     QCOMPARE(before.updatedOn(), std::optional(QDate(2026, 8, 17)));
 
-    QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs), u"--out"_qs,
-                    registerPath_}),
+    QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs), u"--out"_qs, registerPath_}),
              0);
     QVERIFY2(out_.contains(u"aggiornato al 2027-01-01"_qs), qPrintable(out_));
 
@@ -171,8 +170,7 @@ void TestRegisterUpdate::badUpdate() {
     }
     const auto before = snapshot(folder);
 
-    const int status = build({u"--aggiorna"_qs, archivePath, u"--out"_qs,
-                              dir_->filePath(target)});
+    const int status = build({u"--aggiorna"_qs, archivePath, u"--out"_qs, dir_->filePath(target)});
     if (readOnly)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
