@@ -5,6 +5,7 @@
 #include "app/clock.h"
 #include "links/links.h"
 #include "resources/art.h"
+#include "resources/card_layout.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -17,34 +18,19 @@
 
 namespace {
 
-// Layout is kept in twips, as drawn; 15 twips make one device-independent pixel.
-constexpr int px(int twips) {
-    return (twips + 7) / 15;
-}
-
-QRect box(int left, int top, int width, int height) {
-    return {px(left), px(top), px(width), px(height)};
-}
+using layout::px;
+using layout::twips;
 
 const QColor lightGreen(128, 255, 128);
 const QColor navy(0, 0, 128);
 const QColor blue(0, 0, 255);
 
-QFont sansSerif(qreal points, bool bold = false, bool underline = false) {
-    QFont font;
-    // The nearest installed face takes the place of MS Sans Serif where it is missing.
-    font.setFamilies(
-        {u"MS Sans Serif"_qs, u"Microsoft Sans Serif"_qs, u"Liberation Sans"_qs, u"Arial"_qs});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    // The stand-ins are wider than MS Sans Serif; narrowed a little, the captions keep to the
-    // boxes they were drawn in (a wider "Per aggiornamenti disponibili:" would cover the site).
-    const QString family = QFontInfo(font).family();
-    if (!family.contains(u"Sans Serif"_qs)) {
+// The stand-ins are wider than MS Sans Serif; narrowed a little, the captions keep to the
+// boxes they were drawn in (a wider "Per aggiornamenti disponibili:" would cover the site).
+QFont dialogFont(int pixelSize, bool bold = false, bool underline = false) {
+    QFont font = layout::sansSerif(pixelSize, bold, underline);
+    if (!QFontInfo(font).family().contains(u"Sans Serif"_qs))
         font.setStretch(92);
-    }
     return font;
 }
 
@@ -55,10 +41,7 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &geometry, c
     label->setGeometry(geometry);
     label->setFont(font);
     label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, lightGreen);
-    palette.setColor(QPalette::WindowText, text);
-    label->setPalette(palette);
+    layout::setColours(*label, QPalette::Window, lightGreen, QPalette::WindowText, text);
     label->setFocusPolicy(Qt::NoFocus);
     return label;
 }
@@ -94,20 +77,20 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
     setModal(false);
     setWindowTitle(u" "_qs);
     setWindowIcon(art::windowIcon());
-    setFont(sansSerif(8.25));
+    setFont(dialogFont(11));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, lightGreen);
     setPalette(palette);
     setAutoFillBackground(true);
 
-    const QFont windowFont = sansSerif(8.25);
-    const QFont linkFont = sansSerif(8.25, false, true);
+    const QFont windowFont = dialogFont(11);
+    const QFont linkFont = dialogFont(11, false, true);
     const QCursor hand = art::handCursor();
 
     cmdOK = new QPushButton(u"OK"_qs, this);
     cmdOK->setObjectName(u"cmdOK"_qs);
-    cmdOK->setGeometry(box(3720, 1970, 1020, 345));
-    cmdOK->setFont(sansSerif(8.25, true));
+    cmdOK->setGeometry(twips(3720, 1970, 1020, 345));
+    cmdOK->setFont(dialogFont(11, true));
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
     cmdOK->setStyleSheet(u"QPushButton#cmdOK { background-color: rgb(255, 255, 0); color: black;"
@@ -115,46 +98,47 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
                          "QPushButton#cmdOK:focus { border: 1px solid black; }"
                          "QPushButton#cmdOK:pressed { border: 2px inset rgb(160, 160, 0); }"_qs);
 
-    Label5 = makeLabel(this, u"Label5"_qs, box(2295, 1440, 2295, 195), blue, linkFont);
+    Label5 = makeLabel(this, u"Label5"_qs, twips(2295, 1440, 2295, 195), blue, linkFont);
     Label5->setCursor(hand);
     Label5->setToolTip(u"Fai clic per visitare il sito"_qs);
     setFittingText(Label5, app::author::site());
 
-    Label4 = makeLabel(this, u"Label4"_qs, box(180, 1440, 2040, 195), navy, windowFont);
+    Label4 = makeLabel(this, u"Label4"_qs, twips(180, 1440, 2040, 195), navy, windowFont);
     setFittingText(Label4, u"Per aggiornamenti disponibili:"_qs);
 
-    lblIndirizzo = makeLabel(this, u"lblIndirizzo"_qs, box(1440, 1110, 1845, 195), blue, linkFont);
+    lblIndirizzo =
+        makeLabel(this, u"lblIndirizzo"_qs, twips(1440, 1110, 1845, 195), blue, linkFont);
     lblIndirizzo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblIndirizzo->setCursor(hand);
     lblIndirizzo->setToolTip(u"Scrivi a "_qs + app::author::name());
     setFittingText(lblIndirizzo, app::author::email());
 
-    Label2 = makeLabel(this, u"Label2"_qs, box(180, 1110, 1155, 195), navy, windowFont);
+    Label2 = makeLabel(this, u"Label2"_qs, twips(180, 1110, 1155, 195), navy, windowFont);
     setFittingText(Label2, u"Per informazioni:"_qs);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(u"Image1"_qs);
-    Image1->setGeometry(box(240, 120, 765, 825));
+    Image1->setGeometry(twips(240, 120, 765, 825));
     Image1->setScaledContents(true);
     Image1->setPixmap(QPixmap(u":/about/about_picture.png"_qs));
 
     lblCopyRightBy =
-        makeLabel(this, u"lblCopyRightBy"_qs, box(1080, 764, 1545, 195), navy, windowFont);
+        makeLabel(this, u"lblCopyRightBy"_qs, twips(1080, 764, 1545, 195), navy, windowFont);
 
     Line1_1 = makeLine(this, u"Line1_1"_qs, QColor(128, 128, 128), 1);
 
-    lblTitle = makeLabel(this, u"lblTitle"_qs, box(1320, 120, 2025, 240), QColor(255, 0, 0),
-                         sansSerif(9.75, true));
+    lblTitle = makeLabel(this, u"lblTitle"_qs, twips(1320, 120, 2025, 240), QColor(255, 0, 0),
+                         dialogFont(13, true));
 
     Line1_0 = makeLine(this, u"Line1_0"_qs, QColor(255, 255, 255), 2);
     // The grey element lies on the white one, so that both show as an etched rule.
     Line1_1->raise();
 
-    lblVersion = makeLabel(this, u"lblVersion"_qs, box(1320, 435, 645, 195), QColor(255, 255, 255),
-                           sansSerif(8.25, true));
+    lblVersion = makeLabel(this, u"lblVersion"_qs, twips(1320, 435, 645, 195),
+                           QColor(255, 255, 255), dialogFont(11, true));
 
     lblDisclaimer =
-        makeLabel(this, u"lblDisclaimer"_qs, box(120, 1845, 3495, 585), navy, windowFont);
+        makeLabel(this, u"lblDisclaimer"_qs, twips(120, 1845, 3495, 585), navy, windowFont);
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

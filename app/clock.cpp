@@ -8,21 +8,10 @@ public:
     QDate today() const override { return QDate::currentDate(); }
 };
 
-std::unique_ptr<Clock> &current() {
-    static std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
-    return clock;
-}
-
 } // namespace
 
-const Clock &Clock::instance() {
-    return *current();
-}
-
-std::unique_ptr<Clock> Clock::install(std::unique_ptr<Clock> clock) {
-    std::unique_ptr<Clock> previous = std::move(current());
-    current() = clock ? std::move(clock) : std::make_unique<SystemClock>();
-    return previous;
+std::unique_ptr<Clock> Clock::makeDefault() {
+    return std::make_unique<SystemClock>();
 }
 
 QString endYear(const Clock &clock) {

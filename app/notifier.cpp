@@ -18,21 +18,10 @@ public:
     }
 };
 
-std::unique_ptr<Notifier> &current() {
-    static std::unique_ptr<Notifier> notifier = std::make_unique<DesktopNotifier>();
-    return notifier;
-}
-
 } // namespace
 
-Notifier &Notifier::instance() {
-    return *current();
-}
-
-std::unique_ptr<Notifier> Notifier::install(std::unique_ptr<Notifier> notifier) {
-    std::unique_ptr<Notifier> previous = std::move(current());
-    current() = notifier ? std::move(notifier) : std::make_unique<DesktopNotifier>();
-    return previous;
+std::unique_ptr<Notifier> Notifier::makeDefault() {
+    return std::make_unique<DesktopNotifier>();
 }
 
 } // namespace app

@@ -57,21 +57,10 @@ public:
     }
 };
 
-std::unique_ptr<CardPrinter> &current() {
-    static std::unique_ptr<CardPrinter> printer = std::make_unique<SystemCardPrinter>();
-    return printer;
-}
-
 } // namespace
 
-CardPrinter &CardPrinter::instance() {
-    return *current();
-}
-
-std::unique_ptr<CardPrinter> CardPrinter::install(std::unique_ptr<CardPrinter> printer) {
-    std::unique_ptr<CardPrinter> previous = std::move(current());
-    current() = printer ? std::move(printer) : std::make_unique<SystemCardPrinter>();
-    return previous;
+std::unique_ptr<CardPrinter> CardPrinter::makeDefault() {
+    return std::make_unique<SystemCardPrinter>();
 }
 
 bool renderClientArea(QWidget &window, QPaintDevice &device) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/seam.h"
+
 #include <memory>
 
 class QPaintDevice;
@@ -9,15 +11,14 @@ namespace printing {
 
 // The printer seam: prints an image of a window's client area on the default printer, as one
 // job, without a dialog. Tests install a fake that keeps the image instead.
-class CardPrinter {
+class CardPrinter : public app::Seam<CardPrinter> {
 public:
     virtual ~CardPrinter() = default;
     // False when nothing was printed: no default printer, printer unreachable, job refused.
     virtual bool print(QWidget &window) = 0;
 
-    static CardPrinter &instance();
-    // Replaces the printer for the whole program; returns the previous one.
-    static std::unique_ptr<CardPrinter> install(std::unique_ptr<CardPrinter> printer);
+    // The desktop's default printer.
+    static std::unique_ptr<CardPrinter> makeDefault();
 };
 
 // Draws the window's client area (its background and visible children) onto the device at

@@ -13,6 +13,7 @@
 #include "register/birthplace_completion.h"
 #include "register/municipality_store.h"
 #include "resources/art.h"
+#include "resources/card_layout.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,17 +29,11 @@
 
 namespace {
 
-// Layout is kept in twips, 15 to a device-independent pixel, so the card keeps its proportions
-// on every screen scale.
-int px(int twips) {
-    return qRound(twips / 15.0);
-}
-QRect twips(int left, int top, int width, int height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
-QRectF twipsF(int left, int top, int width, int height) {
-    return QRectF(left / 15.0, top / 15.0, width / 15.0, height / 15.0);
-}
+using layout::px;
+using layout::sansSerif;
+using layout::setColours;
+using layout::twips;
+using layout::twipsF;
 
 const QColor kGrey(224, 224, 224);
 const QColor kNavy(0, 0, 128);
@@ -46,29 +41,6 @@ const QColor kGreen(0, 192, 0);
 const QColor kLightGreen(192, 255, 192);
 const QColor kDarkGreen(0, 64, 0);
 const QColor kBlue(0, 0, 255);
-
-// MS Sans Serif where it exists, otherwise the nearest sans-serif face. Sizes in pixels:
-// 8.25 pt is 11 px and 9.75 pt is 13 px at 96 dots per inch.
-QFont sansSerif(int pixelSize, bool bold = false, bool underline = false) {
-    QFont font(QStringList{u"MS Sans Serif"_qs, u"Microsoft Sans Serif"_qs, u"Liberation Sans"_qs,
-                           u"Arial"_qs, u"DejaVu Sans"_qs});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setUnderline(underline);
-    return font;
-}
-
-void setColours(QWidget &widget, QPalette::ColorRole backgroundRole, const QColor &background,
-                QPalette::ColorRole textRole, const QColor &text) {
-    QPalette palette = widget.palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        if (background.isValid())
-            palette.setColor(group, backgroundRole, background);
-        palette.setColor(group, textRole, text);
-    }
-    widget.setPalette(palette);
-}
 
 // The card: eight filled shapes without outlines, painted back to front.
 struct Shape {

@@ -1,6 +1,7 @@
 #include "register/birthplace_completion.h"
 
 #include "register/municipality_store.h"
+#include "register/sqlite_statement.h"
 
 namespace municipality {
 
@@ -26,7 +27,7 @@ std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
     TextColour target = TextColour::Black;
     try {
         if (!recordset)
-            throw StoreError{error::NotOpen, u"Il registro dei comuni non è aperto."_qs};
+            failNotOpen();
         recordset->seekGreaterOrEqual(trimmed);
         // Both tests are read, as the store offers them; either means no name at or after.
         const bool noMatch = recordset->noMatch();

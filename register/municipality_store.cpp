@@ -9,14 +9,6 @@
 namespace municipality {
 namespace {
 
-[[noreturn]] void fail(int number, const QString &description) {
-    throw StoreError{number, description};
-}
-
-QString quoted(const QString &path) {
-    return u"'"_qs + path + u"'"_qs;
-}
-
 // Quotes an identifier for SQL, so that a table or index name is never read as SQL.
 QByteArray identifier(const QString &name) {
     QByteArray quotedName = name.toUtf8();
@@ -29,9 +21,8 @@ constexpr const char *kFields[] = {"COMU_DESCR", "COMU_PROV", "COMU_COD"};
 // A value the register must not hold: the file is damaged, whatever SQLite thinks of it.
 [[noreturn]] void failDamaged(const QString &path, const QString &table, qint64 row,
                               const QString &what) {
-    fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato: "_qs + what +
-                             u" nella tabella "_qs + quoted(table) + u", riga "_qs +
-                             QString::number(row) + u"."_qs);
+    failCorrupt(path, what + u" nella tabella "_qs + quoted(table) + u", riga "_qs +
+                          QString::number(row));
 }
 
 // What is wrong with a name record, or nothing.
@@ -45,9 +36,9 @@ QString recordFault(const QString &descr, const QString &prov, const QString &co
     return {};
 }
 
-bool tableExists(sqlite3 *db, const QString &path, const char *table) {
+bool tableExists(sqlite3 *db, const QString &path, const QString &table) {
     Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", path);
-    exists.bind(1, QString::fromLatin1(table));
+    exists.bind(1, table);
     return exists.step();
 }
 
@@ -92,7 +83,7 @@ ValidityTable readValidity(RegisterDatabase &database) {
     const QString &path = database.path();
     const QString table = u"Validita"_qs;
     ValidityTable validity;
-    if (!tableExists(db, path, "Validita"))
+    if (!tableExists(db, path, table))
         return validity;
     for (const char *field : {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"}) {
         const QByteArray probe = QByteArray("SELECT ") + field + " FROM Validita";
@@ -125,7 +116,7 @@ std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
     sqlite3 *db = database.handle();
     const QString &path = database.path();
     const QString table = u"Registro"_qs;
-    if (!tableExists(db, path, "Registro"))
+    if (!tableExists(db, path, table))
         return std::nullopt;
     if (!Statement::compiles(db, "SELECT AGGIORNATO_AL FROM Registro"))
         failField(path, table, u"AGGIORNATO_AL"_qs);
@@ -146,12 +137,10 @@ RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
     if (!info.exists() || !info.isFile())
         fail(error::FileNotFound, u"Impossibile trovare il file "_qs + quoted(path) + u"."_qs);
     if (!info.isReadable())
-        fail(error::AccessDenied,
-             u"Impossibile aprire il file "_qs + quoted(path) + u": accesso negato."_qs);
+        failAccessDenied(path);
     // SQLite takes an empty file for an empty database: that is no register either.
     if (info.size() == 0)
-        fail(error::NotADatabase,
-             u"Il file "_qs + quoted(path) + u" non è un database del registro dei comuni."_qs);
+        failNotADatabase(path);
 
     // Read-only and never created: the register is not ours to write.
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
@@ -165,7 +154,7 @@ RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
         // some later key press.
         Statement check(db_, "PRAGMA quick_check(1)", path_);
         if (!check.step() || check.text(0) != u"ok")
-            fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato."_qs);
+            failCorrupt(path);
     } catch (...) {
         close();
         throw;
@@ -184,7 +173,7 @@ void RegisterDatabase::close() {
 
 sqlite3 *RegisterDatabase::handle() const {
     if (!db_)
-        fail(error::NotOpen, u"Il registro dei comuni "_qs + quoted(path_) + u" non è aperto."_qs);
+        failNotOpen(path_);
     return db_;
 }
 
@@ -195,9 +184,7 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
     sqlite3 *db = database.handle();
     const QString &path = database.path();
 
-    Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", path);
-    exists.bind(1, table);
-    if (!exists.step())
+    if (!tableExists(db, path, table))
         fail(error::TableNotFound, u"Impossibile trovare la tabella "_qs + quoted(table) +
                                        u" nel file "_qs + quoted(path) + u"."_qs);
 
@@ -208,10 +195,7 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
         present << columns.text(1).toUpper();
     for (const char *field : kFields) {
         if (!present.contains(QLatin1String(field)))
-            fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs +
-                                           quoted(QLatin1String(field)) + u" nella tabella "_qs +
-                                           quoted(table) + u" del file "_qs + quoted(path) +
-                                           u"."_qs);
+            failField(path, table, QLatin1String(field));
     }
 
     const QByteArray any = "SELECT 1 FROM " + identifier(table) + " LIMIT 1";
@@ -245,7 +229,7 @@ QString RegisterRecordset::location() const {
 
 void RegisterRecordset::setIndex(const QString &index) {
     if (!database_)
-        fail(error::NotOpen, u"Il registro dei comuni non è aperto."_qs);
+        failNotOpen();
     sqlite3 *db = database_->handle();
     const QString &path = database_->path();
 
@@ -260,70 +244,57 @@ void RegisterRecordset::setIndex(const QString &index) {
                                        u" nella tabella "_qs + location() + u"."_qs);
 
     // The seek relies on the index ordering the names with case ignored.
-    const QByteArray xinfo = "PRAGMA index_xinfo(" + identifier(index) + ")";
-    Statement keys(db, xinfo.constData(), path);
-    if (!keys.step() || keys.text(2).toUpper() != u"COMU_DESCR" ||
-        keys.text(4).toUpper() != u"NOCASE" || keys.text(3) != u"0")
+    const auto failUnordered = [&] {
         fail(error::IndexNotFound, u"L'indice "_qs + quoted(index) + u" della tabella "_qs +
                                        location() +
                                        u" non ordina i nomi dei comuni senza distinguere le "
                                        u"maiuscole."_qs);
+    };
+    const QByteArray xinfo = "PRAGMA index_xinfo(" + identifier(index) + ")";
+    Statement keys(db, xinfo.constData(), path);
+    if (!keys.step() || keys.text(2).toUpper() != u"COMU_DESCR" ||
+        keys.text(4).toUpper() != u"NOCASE" || keys.text(3) != u"0")
+        failUnordered();
 
     // INDEXED BY makes the seek use this index or fail to prepare: never a scan of the table.
     const QByteArray sql = "SELECT COMU_DESCR, COMU_PROV, COMU_COD FROM " + identifier(table_) +
                            " INDEXED BY " + identifier(index) +
                            " WHERE COMU_DESCR COLLATE NOCASE >= ?1"
                            " ORDER BY COMU_DESCR COLLATE NOCASE LIMIT 1";
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        fail(error::IndexNotFound, u"L'indice "_qs + quoted(index) + u" della tabella "_qs +
-                                       location() +
-                                       u" non ordina i nomi dei comuni senza distinguere le "
-                                       u"maiuscole."_qs);
-    }
-    sqlite3_finalize(seek_);
-    seek_ = stmt;
+    if (!Statement::compiles(db, sql.constData()))
+        failUnordered();
+    seek_ = std::make_unique<Statement>(db, sql.constData(), path);
     current_.reset();
 }
 
 void RegisterRecordset::seekGreaterOrEqual(const QString &key) {
     if (!database_ || !database_->isOpen())
-        fail(error::NotOpen, u"Il registro dei comuni non è aperto."_qs);
+        failNotOpen();
     if (!seek_)
         fail(error::IndexNotFound,
              u"Nessun indice scelto per la ricerca nella tabella "_qs + location() + u"."_qs);
     current_.reset();
-    sqlite3_reset(seek_);
-    const QByteArray utf8 = key.toUtf8();
-    sqlite3_bind_text(seek_, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(seek_);
-    if (rc == SQLITE_ROW) {
-        auto text = [this](int column) {
-            const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(seek_, column));
-            return QString::fromUtf8(data, sqlite3_column_bytes(seek_, column));
-        };
-        auto record = std::make_unique<Record>(Record{text(0), text(1), text(2)});
+    seek_->reset();
+    seek_->bind(1, key);
+    // Reset however the step ends: no read lock is held between key presses.
+    struct Reset {
+        Statement &statement;
+        ~Reset() { statement.reset(); }
+    } const reset{*seek_};
+    if (seek_->step()) {
+        auto record =
+            std::make_unique<Record>(Record{seek_->text(0), seek_->text(1), seek_->text(2)});
         // The file may have changed since it was opened.
         if (const QString fault = recordFault(record->descr, record->prov, record->cod);
-            !fault.isEmpty()) {
-            sqlite3_reset(seek_);
-            fail(error::Corrupt, u"Il file "_qs + quoted(database_->path()) +
-                                     u" è danneggiato: "_qs + fault + u" nella tabella "_qs +
-                                     quoted(table_) + u"."_qs);
-        }
+            !fault.isEmpty())
+            failCorrupt(database_->path(), fault + u" nella tabella "_qs + quoted(table_));
         current_ = std::move(record);
-    } else if (rc != SQLITE_DONE) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(database_->handle()));
-        sqlite3_reset(seek_);
-        failFromSqlite(rc, database_->path(), message);
     }
-    sqlite3_reset(seek_); // releases the read lock between key presses
 }
 
 QString RegisterRecordset::field(const QString &name) const {
     if (!database_)
-        fail(error::NotOpen, u"Il registro dei comuni non è aperto."_qs);
+        failNotOpen();
     if (!current_)
         fail(error::NoCurrentRecord,
              u"Nessun comune corrente nella tabella "_qs + location() + u"."_qs);
@@ -339,8 +310,7 @@ QString RegisterRecordset::field(const QString &name) const {
 }
 
 void RegisterRecordset::close() {
-    sqlite3_finalize(seek_);
-    seek_ = nullptr;
+    seek_.reset();
     current_.reset();
     database_ = nullptr;
 }

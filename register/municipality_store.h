@@ -9,9 +9,10 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace municipality {
+
+class Statement;
 
 // A failure of the register, as the user sees it: a number and an Italian description that
 // names the file. Thrown by every operation below.
@@ -90,7 +91,7 @@ private:
 
     RegisterDatabase *database_ = nullptr;
     QString table_;
-    sqlite3_stmt *seek_ = nullptr;
+    std::unique_ptr<Statement> seek_;
     std::unique_ptr<Record> current_;
 };
 

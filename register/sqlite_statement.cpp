@@ -5,17 +5,35 @@
 #include <sqlite3.h>
 
 namespace municipality {
-namespace {
 
-[[noreturn]] void fail(int number, const QString &description) {
+void fail(int number, const QString &description) {
     throw StoreError{number, description};
 }
 
-QString quoted(const QString &path) {
-    return u"'"_qs + path + u"'"_qs;
+QString quoted(const QString &name) {
+    return u"'"_qs + name + u"'"_qs;
 }
 
-} // namespace
+void failNotOpen(const QString &path) {
+    if (path.isEmpty())
+        fail(error::NotOpen, u"Il registro dei comuni non è aperto."_qs);
+    fail(error::NotOpen, u"Il registro dei comuni "_qs + quoted(path) + u" non è aperto."_qs);
+}
+
+void failAccessDenied(const QString &path) {
+    fail(error::AccessDenied,
+         u"Impossibile aprire il file "_qs + quoted(path) + u": accesso negato."_qs);
+}
+
+void failNotADatabase(const QString &path) {
+    fail(error::NotADatabase,
+         u"Il file "_qs + quoted(path) + u" non è un database del registro dei comuni."_qs);
+}
+
+void failCorrupt(const QString &path, const QString &what) {
+    fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato"_qs +
+                             (what.isEmpty() ? QString() : u": "_qs + what) + u"."_qs);
+}
 
 void failFromSqlite(int code, const QString &path, const QString &what) {
     switch (code & 0xff) {
@@ -24,15 +42,13 @@ void failFromSqlite(int code, const QString &path, const QString &what) {
         fail(error::Locked, u"Il file "_qs + quoted(path) +
                                 u" è bloccato da un altro processo; riprovare più tardi."_qs);
     case SQLITE_NOTADB:
-        fail(error::NotADatabase,
-             u"Il file "_qs + quoted(path) + u" non è un database del registro dei comuni."_qs);
+        failNotADatabase(path);
     case SQLITE_CORRUPT:
-        fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato."_qs);
+        failCorrupt(path);
     case SQLITE_PERM:
     case SQLITE_AUTH:
     case SQLITE_CANTOPEN:
-        fail(error::AccessDenied,
-             u"Impossibile aprire il file "_qs + quoted(path) + u": accesso negato."_qs);
+        failAccessDenied(path);
     default:
         fail(error::ReadFailed,
              u"Errore di lettura del file "_qs + quoted(path) + u" ("_qs + what + u")."_qs);
@@ -65,6 +81,10 @@ bool Statement::step() {
     if (rc == SQLITE_DONE)
         return false;
     failFromSqlite(rc, path_, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
 }
 
 void Statement::bind(int index, const QString &text) {

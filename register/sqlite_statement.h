@@ -10,6 +10,19 @@ struct sqlite3_stmt;
 
 namespace municipality {
 
+// Throws a StoreError.
+[[noreturn]] void fail(int number, const QString &description);
+
+// A name in the quotes the store's messages put around files, tables, fields and indexes.
+QString quoted(const QString &name);
+
+// The failures that more than one place reports, each with its number and text.
+[[noreturn]] void failNotOpen(const QString &path = {});
+[[noreturn]] void failAccessDenied(const QString &path);
+[[noreturn]] void failNotADatabase(const QString &path);
+// "what" says what is damaged, where the store knows it.
+[[noreturn]] void failCorrupt(const QString &path, const QString &what = {});
+
 // Throws the StoreError that an SQLite result code stands for, naming the file.
 [[noreturn]] void failFromSqlite(int code, const QString &path, const QString &what);
 
@@ -26,6 +39,8 @@ public:
 
     // True while there is a row.
     bool step();
+    // Back to before the first row, bindings kept; releases the statement's read lock.
+    void reset();
     void bind(int index, const QString &text);
     QString text(int column) const;
     bool isNull(int column) const;

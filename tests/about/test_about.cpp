@@ -15,13 +15,15 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-using testing::FixedClock;
+std::optional<testing::ScopedClock> fixedClock;
 
 void setYear(int year) {
-    app::Clock::install(std::make_unique<FixedClock>(QDate(year, 6, 15)));
+    fixedClock.reset();
+    fixedClock.emplace(QDate(year, 6, 15));
 }
 
 // Lets a closed dialog go (it deletes itself on close).
@@ -50,7 +52,7 @@ void TestAbout::cleanup() {
         }
     }
     flushDeletes();
-    app::Clock::install(nullptr);
+    fixedClock.reset();
 }
 
 void TestAbout::window() {
@@ -134,7 +136,7 @@ void TestAbout::loadStep() {
     setYear(year);
     QWidget *dialog = about::showAboutDialog();
     QCOMPARE(dialog->windowTitle(), u" Informazioni su Quendra"_qs);
-    QCOMPARE(control(dialog, "lblVersion")->text(), u"Vers. 1.1.0"_qs);
+    QCOMPARE(control(dialog, "lblVersion")->text(), u"Vers. "_qs + testing::projectVersion());
     QCOMPARE(control(dialog, "lblTitle")->text(), u"Quendra"_qs);
     QCOMPARE(control(dialog, "lblCopyRightBy")->text(), credit);
     QCOMPARE(
@@ -197,9 +199,9 @@ void TestAbout::linkLabels() {
     QWidget *dialog = about::showAboutDialog();
     QTest::mouseClick(control(dialog, "Label5"), Qt::LeftButton);
     QTest::mouseClick(control(dialog, "lblIndirizzo"), Qt::LeftButton);
-    QCOMPARE(recorder.opened,
-             (QStringList{u"https://quendra.example.org"_qs,
-                          u"mailto:autore@example.org?SUBJECT=Quendra - vers.1.1.0"_qs}));
+    QCOMPARE(recorder.opened, (QStringList{u"https://quendra.example.org"_qs,
+                                           u"mailto:autore@example.org?SUBJECT=Quendra - vers."_qs +
+                                               testing::projectVersion()}));
 }
 
 void TestAbout::pictureDoesNothing() {

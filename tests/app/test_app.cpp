@@ -30,7 +30,7 @@ private slots:
         QCOMPARE(app::versionText(v), text);
     }
     void runningVersion() {
-        QCOMPARE(app::versionText(), u"1.1.0"_qs);
+        QCOMPARE(app::versionText(), testing::projectVersion());
         QCOMPARE(app::title(), u"Quendra"_qs);
     }
     void endYear_data() {
@@ -49,9 +49,11 @@ private slots:
         QCOMPARE(app::endYear(FixedClock(today)), year);
     }
     void installedClockIsUsed() {
-        auto previous = app::Clock::install(std::make_unique<FixedClock>(QDate(2010, 1, 1)));
-        QCOMPARE(app::endYear(), u"2010"_qs);
-        app::Clock::install(std::move(previous));
+        {
+            const testing::ScopedClock clock(QDate(2010, 1, 1));
+            QCOMPARE(app::endYear(), u"2010"_qs);
+        }
+        QCOMPARE(app::endYear(), app::endYear(*app::Clock::makeDefault()));
     }
 };
 

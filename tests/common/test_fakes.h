@@ -13,6 +13,11 @@
 
 namespace testing {
 
+// The version the build gives the program: project(... VERSION) in the top CMakeLists.txt.
+inline QString projectVersion() {
+    return QStringLiteral(QUENDRA_PROJECT_VERSION);
+}
+
 class FixedClock final : public app::Clock {
 public:
     explicit FixedClock(QDate d) : date(d) {}

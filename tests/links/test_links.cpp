@@ -35,8 +35,8 @@ private slots:
     }
 
     void mailLinkUsesRunningVersion() {
-        QCOMPARE(links::mailLink(),
-                 u"mailto:"_qs + app::author::email() + u"?SUBJECT=Quendra - vers.1.1.0"_qs);
+        QCOMPARE(links::mailLink(), u"mailto:"_qs + app::author::email() +
+                                        u"?SUBJECT=Quendra - vers."_qs + testing::projectVersion());
     }
 
     // What reaches the handler is the link text itself, blanks included.
@@ -79,7 +79,8 @@ private slots:
         QTest::mouseClick(form.findChild<QLabel *>(u"lblIndirizzo"_qs), Qt::LeftButton);
         QCOMPARE(recorder.opened,
                  (QStringList{u"https://quendra.example.org"_qs,
-                              u"mailto:autore@example.org?SUBJECT=Quendra - vers.1.1.0"_qs}));
+                              u"mailto:autore@example.org?SUBJECT=Quendra - vers."_qs +
+                                  testing::projectVersion()}));
     }
 
     void labelClickRunsHandlerOnce() {

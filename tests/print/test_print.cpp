@@ -28,6 +28,8 @@
 #ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <unistd.h>
+
+#include <optional>
 #endif
 
 namespace {
@@ -271,8 +273,8 @@ bool administerTestQueue(const QString &command) {
 class TestPrint : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<app::Notifier> previousNotifier;
-    std::unique_ptr<printing::CardPrinter> previousPrinter;
+    std::optional<testing::ScopedNotifier> recorder;
+    std::optional<testing::ScopedSeam<printing::CardPrinter, FakePrinter>> fakePrinter;
     RecordingNotifier *notifier = nullptr;
     FakePrinter *printer = nullptr;
     std::unique_ptr<CardWindow> window;
@@ -280,12 +282,8 @@ class TestPrint : public QObject {
 
 private slots:
     void init() {
-        auto recorder = std::make_unique<RecordingNotifier>();
-        notifier = recorder.get();
-        previousNotifier = app::Notifier::install(std::move(recorder));
-        auto fake = std::make_unique<FakePrinter>();
-        printer = fake.get();
-        previousPrinter = printing::CardPrinter::install(std::move(fake));
+        notifier = &*recorder.emplace();
+        printer = &*fakePrinter.emplace();
         window = std::make_unique<CardWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -295,8 +293,8 @@ private slots:
 
     void cleanup() {
         window.reset();
-        printing::CardPrinter::install(std::move(previousPrinter));
-        app::Notifier::install(std::move(previousNotifier));
+        fakePrinter.reset();
+        recorder.reset();
     }
 
     void stepsRunInOrder() {
