@@ -51,6 +51,19 @@ QString bareName(const QString &key) {
 
 } // namespace
 
+QString plainName(const Municipality &row) {
+    const QString &name = row.name;
+    if (!name.endsWith(u')'))
+        return name;
+    const qsizetype open = name.lastIndexOf(u" ("_qs);
+    if (open <= 0)
+        return name;
+    const QString label = name.mid(open + 2, name.size() - open - 3);
+    if (label == row.province || label == row.province + u' ' + row.code)
+        return name.left(open);
+    return name;
+}
+
 QString nameKey(QStringView name) {
     QString composed;
     if (hasCombiningMark(name)) {
@@ -97,8 +110,9 @@ QString nameKey(QStringView name) {
 }
 
 MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable validity,
-                                   std::optional<QDate> updatedOn)
-    : rows_(std::move(rows)), validity_(std::move(validity)), updatedOn_(updatedOn) {
+                                   std::optional<QDate> updatedOn, NameHistory names)
+    : rows_(std::move(rows)), validity_(std::move(validity)), updatedOn_(updatedOn),
+      names_(std::move(names)) {
     std::unordered_map<std::string, std::vector<int>> exact;
     std::unordered_map<std::string, std::vector<int>> bare;
     byCode_.reserve(static_cast<qsizetype>(rows_.size()));
@@ -231,7 +245,8 @@ MunicipalityList MunicipalityList::load(const QString &path) {
     }
     ValidityTable validity = readValidity(database);
     const std::optional<QDate> updatedOn = readUpdatedOn(database);
-    return MunicipalityList(std::move(rows), std::move(validity), updatedOn);
+    NameHistory names = readNameHistory(database);
+    return MunicipalityList(std::move(rows), std::move(validity), updatedOn, std::move(names));
 }
 
 const NameMatch &MunicipalityList::findKey(std::string_view key) const {
@@ -313,6 +328,27 @@ const Municipality *MunicipalityList::placeOn(const NameMatch &match, QDate day)
         if (validityOn(place->code, day) != Validity::NotValid)
             return place;
     return nullptr;
+}
+
+std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) const {
+    if (const auto it = names_.constFind(code.toString()); it != names_.constEnd()) {
+        for (const DatedName &name : *it)
+            if (name.contains(day))
+                return name;
+    }
+    const Municipality *row = findCode(code);
+    if (!row)
+        return std::nullopt;
+    DatedName name{plainName(*row), {}, row->province, {}, {}};
+    // The second-language row of the same code, where the register has one.
+    if (!row->secondLanguage) {
+        for (const Municipality *other : rowsOfCode(code))
+            if (other->secondLanguage && other->active == row->active) {
+                name.otherName = plainName(*other);
+                break;
+            }
+    }
+    return name;
 }
 
 const Municipality *MunicipalityList::findCode(QStringView code) const {

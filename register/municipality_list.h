@@ -29,6 +29,10 @@ struct Municipality {
 // ("Forlì", "Forli`" and "FORLI'" all give FORLI').
 QString nameKey(QStringView name);
 
+// A register name without its homonym label: "CASTRO (LE)" and "SAMONE (TO H753)" give CASTRO
+// and SAMONE when the label names the row's province; any other name as it stands.
+QString plainName(const Municipality &row);
+
 // What a typed name finds.
 struct NameMatch {
     enum class Kind { Found, NotFound, Ambiguous };
@@ -59,7 +63,8 @@ class MunicipalityList {
 public:
     MunicipalityList() = default;
     explicit MunicipalityList(std::vector<Municipality> rows, ValidityTable validity = {},
-                              std::optional<QDate> updatedOn = std::nullopt);
+                              std::optional<QDate> updatedOn = std::nullopt,
+                              NameHistory names = {});
     // The matches point into the rows: moving keeps them, copying would not.
     MunicipalityList(MunicipalityList &&) = default;
     MunicipalityList &operator=(MunicipalityList &&) = default;
@@ -98,6 +103,10 @@ public:
     // unknown validity); null when none was.
     const Municipality *placeOn(const NameMatch &match, QDate day) const;
 
+    // The name a code had on a day, as a person writes it: from the register's history of
+    // names, else the code's own row without its homonym label. Null when the code is unknown.
+    std::optional<DatedName> nameOn(QStringView code, QDate day) const;
+
     // The date the register is current to; nothing for a register that does not say.
     std::optional<QDate> updatedOn() const { return updatedOn_; }
 
@@ -116,6 +125,7 @@ private:
     QHash<QString, int> byCode_;
     ValidityTable validity_;
     std::optional<QDate> updatedOn_;
+    NameHistory names_;
 };
 
 } // namespace municipality

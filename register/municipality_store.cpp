@@ -112,6 +112,43 @@ ValidityTable readValidity(RegisterDatabase &database) {
     return validity;
 }
 
+NameHistory readNameHistory(RegisterDatabase &database) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+    const QString table = u"Denominazioni"_qs;
+    NameHistory history;
+    if (!tableExists(db, path, table))
+        return history;
+    for (const char *field :
+         {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"}) {
+        const QByteArray probe = QByteArray("SELECT ") + field + " FROM Denominazioni";
+        if (!Statement::compiles(db, probe.constData()))
+            failField(path, table, QString::fromLatin1(field));
+    }
+    Statement rows(db,
+                   "SELECT rowid, COMU_COD, COMU_DESCR, ifnull(COMU_ALTRA_DESCR, ''), COMU_PROV,"
+                   " VALIDO_DAL, VALIDO_AL FROM Denominazioni ORDER BY COMU_COD, VALIDO_DAL",
+                   path);
+    while (rows.step()) {
+        const qint64 row = rows.integer(0);
+        const QString code = rows.text(1);
+        DatedName name{rows.text(2), rows.text(3), rows.text(4), {}, {}};
+        if (const QString fault = recordFault(name.name, name.province, code); !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        if (hasControlCharacters(name.otherName))
+            failDamaged(path, table, row, u"un nome con caratteri di controllo"_qs);
+        const std::optional<QDate> from = readIsoDate(rows.text(5));
+        const std::optional<QDate> to =
+            rows.isNull(6) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(6));
+        if (!from || !to)
+            failDamaged(path, table, row, u"una data che non è nella forma AAAA-MM-GG"_qs);
+        name.from = *from;
+        name.to = *to;
+        history[code].push_back(std::move(name));
+    }
+    return history;
+}
+
 std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
     sqlite3 *db = database.handle();
     const QString &path = database.path();

@@ -114,6 +114,22 @@ using ValidityTable = QHash<QString, std::vector<ValidityInterval>>;
 // code's validity is then unknown, which is never a reason to refuse one.
 ValidityTable readValidity(RegisterDatabase &database);
 
+// The name a code had in one period, as a person writes it (no homonym label).
+struct DatedName {
+    QString name;
+    QString otherName; // in the second official language, or empty
+    QString province;
+    QDate from;
+    QDate to; // null while still valid
+    bool contains(QDate day) const { return day >= from && (to.isNull() || day <= to); }
+};
+// The names of each code, in date order. A register without them (an older one, or a code
+// with no history such as a foreign state) gives none.
+using NameHistory = QHash<QString, std::vector<DatedName>>;
+
+// The table Denominazioni, checked; empty when the register has none.
+NameHistory readNameHistory(RegisterDatabase &database);
+
 // The date the register is current to, from the table Registro; nothing when the register has
 // no such table (an older one).
 std::optional<QDate> readUpdatedOn(RegisterDatabase &database);

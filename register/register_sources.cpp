@@ -257,6 +257,13 @@ Content makeContent(std::vector<ArchiveRecord> archive,
             archive[it->second] = s;
     }
 
+    for (const ArchiveRecord &r : archive)
+        content.names.push_back({r.code, r.name, r.otherName, r.province, r.from,
+                                 r.to == kOpenEnd ? std::string() : r.to});
+    std::sort(content.names.begin(), content.names.end(), [](const auto &a, const auto &b) {
+        return std::tie(a.code, a.from) < std::tie(b.code, b.from);
+    });
+
     // Names: each (name, code) once, with the province and state of its latest record.
     struct Pair {
         const ArchiveRecord *latest;
@@ -433,7 +440,14 @@ void writeDatabase(const Content &content, const QString &path) {
          " COMU_COD TEXT NOT NULL,"
          " VALIDO_DAL TEXT NOT NULL,"
          " VALIDO_AL TEXT);"
-         "CREATE TABLE Registro (AGGIORNATO_AL TEXT NOT NULL);",
+         "CREATE TABLE Registro (AGGIORNATO_AL TEXT NOT NULL);"
+         "CREATE TABLE Denominazioni ("
+         " COMU_COD TEXT NOT NULL,"
+         " COMU_DESCR TEXT NOT NULL,"
+         " COMU_ALTRA_DESCR TEXT,"
+         " COMU_PROV TEXT NOT NULL,"
+         " VALIDO_DAL TEXT NOT NULL,"
+         " VALIDO_AL TEXT);",
          path);
 
     Stmt name = prepare(db.get(), "INSERT INTO Comuni VALUES (?1, ?2, ?3, ?4, ?5)", path);
@@ -453,16 +467,31 @@ void writeDatabase(const Content &content, const QString &path) {
             bind(interval.get(), 3, v.to); // unbound: NULL, still valid
         run(db.get(), interval.get(), path);
     }
+    Stmt named =
+        prepare(db.get(), "INSERT INTO Denominazioni VALUES (?1, ?2, ?3, ?4, ?5, ?6)", path);
+    for (const DatedName &n : content.names) {
+        bind(named.get(), 1, n.code);
+        bind(named.get(), 2, n.name);
+        if (!n.otherName.empty())
+            bind(named.get(), 3, n.otherName);
+        bind(named.get(), 4, n.province);
+        bind(named.get(), 5, n.from);
+        if (!n.to.empty())
+            bind(named.get(), 6, n.to);
+        run(db.get(), named.get(), path);
+    }
     Stmt date = prepare(db.get(), "INSERT INTO Registro VALUES (?1)", path);
     bind(date.get(), 1, content.updatedTo);
     run(db.get(), date.get(), path);
     name.reset();
     interval.reset();
+    named.reset();
     date.reset();
 
     exec(db.get(),
          "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE ASC);"
          "CREATE INDEX VALIDITA_COD ON Validita (COMU_COD);"
+         "CREATE INDEX DENOMINAZIONI_COD ON Denominazioni (COMU_COD);"
          "COMMIT; VACUUM;",
          path);
     if (sqlite3_close(db.release()) != SQLITE_OK)

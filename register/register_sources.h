@@ -61,13 +61,20 @@ struct Row {
 struct Interval {
     std::string code, from, to; // `to` empty while still valid
 };
+// The name a code had in one period, for reading a code back: as the archive gives it, without
+// homonym labels.
+struct DatedName {
+    std::string code, name, otherName, province, from, to; // `to` empty while still valid
+};
 struct Content {
     std::vector<Row> rows;
     std::vector<Interval> validity;
     std::string updatedTo;
+    std::vector<DatedName> names; // Denominazioni, by code and date
 };
 
-// Applies the rules: names and their provinces, validity intervals, homonym labels, order.
+// Applies the rules: names and their provinces, validity intervals, homonym labels, order; and
+// the names of each code through time.
 Content makeContent(std::vector<ArchiveRecord> archive,
                     const std::vector<ArchiveRecord> &supplement,
                     const std::vector<Spelling> &spellings,

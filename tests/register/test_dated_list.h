@@ -12,4 +12,8 @@ private slots:
     void withoutDate_data();
     void withoutDate();
     void secondLanguage();
+    void nameOnDay_data();
+    void nameOnDay();
+    void nameWithoutHistory_data();
+    void nameWithoutHistory();
 };

@@ -61,6 +61,7 @@ std::optional<StoreError> openAll(const QString &path) {
         rs.setIndex(kIndex);
         municipality::readValidity(db);
         municipality::readUpdatedOn(db);
+        municipality::readNameHistory(db);
         return std::nullopt;
     } catch (const StoreError &e) {
         return e;
@@ -223,6 +224,12 @@ void TestRegister::damagedRegister_data() {
     QTest::newRow("Registro in words") << good + "INSERT INTO Registro VALUES ('17 Agosto 2026');"
                                        << error::Corrupt << u"'Registro'"_qs;
     QTest::newRow("Registro empty") << good << error::EmptyTable << u"'Registro'"_qs;
+    QTest::newRow("escape in a name of the history")
+        << good + "CREATE TABLE Denominazioni (COMU_COD TEXT, COMU_DESCR TEXT, COMU_ALTRA_DESCR"
+                  " TEXT, COMU_PROV TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
+                  "INSERT INTO Denominazioni VALUES ('H501','ROMA',char(27) || 'c','RM',"
+                  "'1871-01-01',NULL);"
+        << error::Corrupt << u"'Denominazioni'"_qs;
 }
 
 void TestRegister::damagedRegister() {
