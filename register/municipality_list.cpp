@@ -319,15 +319,39 @@ MunicipalityList::Validity MunicipalityList::validityOn(QStringView code, QDate 
 }
 
 const Municipality *MunicipalityList::placeOn(const NameMatch &match, QDate day) const {
+    const DatedPlace dated = placeOnDay(match, day);
+    return dated.kind == DatedPlace::Kind::Found ? dated.place : nullptr;
+}
+
+MunicipalityList::DatedPlace MunicipalityList::placeOnDay(const NameMatch &match, QDate day) const {
+    using Kind = DatedPlace::Kind;
     if (match.kind != NameMatch::Kind::Found)
-        return nullptr;
-    if (match.places.empty())
-        return validityOn(match.municipality->code, day) == Validity::NotValid ? nullptr
-                                                                               : match.municipality;
-    for (const Municipality *place : match.places)
-        if (validityOn(place->code, day) != Validity::NotValid)
-            return place;
-    return nullptr;
+        return {Kind::Found, nullptr, {}};
+    std::vector<const Municipality *> places = match.places;
+    if (places.empty())
+        places.push_back(match.municipality);
+    QDate first, last;
+    bool open = false;
+    for (const Municipality *place : places) {
+        const std::vector<ValidityInterval> *periods = intervals(place->code);
+        if (!periods)
+            return {Kind::Found, place, {}}; // unknown validity is never a refusal
+        for (const ValidityInterval &period : *periods) {
+            if (period.contains(day))
+                return {Kind::Found, place, {}};
+            if (first.isNull() || period.from < first)
+                first = period.from;
+            if (period.to.isNull())
+                open = true;
+            else if (last.isNull() || period.to > last)
+                last = period.to;
+        }
+    }
+    if (day < first)
+        return {Kind::NotYetFounded, match.municipality, first};
+    if (!open && day > last)
+        return {Kind::Ceased, match.municipality, last};
+    return {Kind::Gap, match.municipality, day};
 }
 
 std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) const {

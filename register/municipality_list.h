@@ -103,6 +103,16 @@ public:
     // unknown validity); null when none was.
     const Municipality *placeOn(const NameMatch &match, QDate day) const;
 
+    // The same, and when no code of the name was valid that day, why: the place was founded
+    // only later (on `date`), had ceased before (on `date`), or did not exist in between.
+    struct DatedPlace {
+        enum class Kind { Found, NotYetFounded, Ceased, Gap };
+        Kind kind = Kind::Found;
+        const Municipality *place = nullptr; // Found: that day's row; else the row without date
+        QDate date;
+    };
+    DatedPlace placeOnDay(const NameMatch &match, QDate day) const;
+
     // The name a code had on a day, as a person writes it: from the register's history of
     // names, else the code's own row without its homonym label. Null when the code is unknown.
     std::optional<DatedName> nameOn(QStringView code, QDate day) const;

@@ -52,6 +52,39 @@ void TestDatedList::placeOnDay() {
     QCOMPARE(place ? place->code : QString(), code);
 }
 
+void TestDatedList::whyNoPlace_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QDate>("date");
+    using Kind = MunicipalityList::DatedPlace::Kind;
+    QTest::newRow("Valsamoggia 1980: founded later")
+        << u"valsamoggia"_qs << QDate(1980, 5, 1) << int(Kind::NotYetFounded) << u"VALSAMOGGIA"_qs
+        << QDate(2014, 1, 1);
+    QTest::newRow("Bazzano 2015: ceased before")
+        << u"bazzano"_qs << QDate(2015, 5, 1) << int(Kind::Ceased) << u"BAZZANO"_qs
+        << QDate(2013, 12, 31);
+    QTest::newRow("Aieta 1930: in a gap")
+        << u"aieta"_qs << QDate(1930, 3, 15) << int(Kind::Gap) << u"AIETA"_qs << QDate(1930, 3, 15);
+    QTest::newRow("Montalcino 1860: before either code")
+        << u"montalcino"_qs << QDate(1860, 1, 1) << int(Kind::NotYetFounded) << u"MONTALCINO"_qs
+        << QDate(1861, 3, 17);
+}
+
+void TestDatedList::whyNoPlace() {
+    QFETCH(QString, name);
+    QFETCH(QDate, day);
+    QFETCH(int, kind);
+    QFETCH(QString, row);
+    QFETCH(QDate, date);
+    const auto dated = shipped().placeOnDay(shipped().findName(name), day);
+    QCOMPARE(int(dated.kind), kind);
+    QVERIFY(dated.place);
+    QCOMPARE(dated.place->name, row);
+    QCOMPARE(dated.date, date);
+}
+
 void TestDatedList::withoutDate_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");

@@ -9,6 +9,8 @@ class TestDatedList : public QObject {
 private slots:
     void placeOnDay_data();
     void placeOnDay();
+    void whyNoPlace_data();
+    void whyNoPlace();
     void withoutDate_data();
     void withoutDate();
     void secondLanguage();
