@@ -19,9 +19,12 @@ bool clean(const std::string &s) {
         if (u < 0x20 || u == 0x7f)
             return false;
     }
-    // Valid UTF-8: Qt replaces any broken sequence, so the round trip would change a byte.
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUtf8().toStdString() ==
-           s;
+    // Valid UTF-8: Qt replaces any broken sequence, so the round trip would change a byte. A
+    // letter before it keeps Qt from taking a leading U+FEFF for a byte-order mark.
+    const std::string text = 'x' + s;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+               .toUtf8()
+               .toStdString() == text;
 }
 
 std::string quoted(const std::vector<std::string> &fields, char separator) {
