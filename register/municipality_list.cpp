@@ -209,6 +209,7 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
     byName_.reserve(exact.size() + bare.size());
     for (const auto &[key, indexes] : exact)
         byName_.emplace(key, resolve(indexes));
+    rowsByName_ = std::move(exact);
     // A whole name wins over the same text as the bare name of homonyms.
     for (const auto &[key, indexes] : bare)
         byName_.try_emplace(key, resolve(indexes));
@@ -287,11 +288,10 @@ const NameMatch &MunicipalityList::findNameUtf8(std::string_view typed) const {
 }
 
 std::vector<const Municipality *> MunicipalityList::rowsNamed(QStringView typed) const {
-    const QString key = nameKey(typed);
     std::vector<const Municipality *> out;
-    for (const Municipality &row : rows_)
-        if (nameKey(row.name) == key)
-            out.push_back(&row);
+    if (const auto it = rowsByName_.find(nameKey(typed).toStdString()); it != rowsByName_.end())
+        for (const int i : it->second)
+            out.push_back(&rows_[static_cast<std::size_t>(i)]);
     return out;
 }
 

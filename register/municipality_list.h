@@ -132,6 +132,8 @@ private:
     std::vector<Municipality> rows_;
     // By name key in UTF-8, homonyms' bare names included, each resolved once.
     std::unordered_map<std::string, NameMatch, KeyHash, std::equal_to<>> byName_;
+    // Every row of each whole name key, in register order.
+    std::unordered_map<std::string, std::vector<int>> rowsByName_;
     QHash<QString, int> byCode_;
     ValidityTable validity_;
     std::optional<QDate> updatedOn_;

@@ -59,8 +59,10 @@ bool isCadastralCode(QStringView code) {
 bool hasControlCharacters(QStringView text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        // C0, DEL and C1, and the line and paragraph separators a terminal would act on.
-        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029)
+        // C0, DEL and C1, the line and paragraph separators, and the bidirectional controls
+        // that would make a terminal show the text in another order.
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029 ||
+            (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
             return true;
     }
     return false;

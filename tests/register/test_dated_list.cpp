@@ -111,6 +111,12 @@ void TestDatedList::withoutDate() {
 }
 
 void TestDatedList::secondLanguage() {
+    // Every row of a name, whatever its code.
+    QStringList codes;
+    for (const municipality::Municipality *row : shipped().rowsNamed(u" montalcino "_qs))
+        codes << row->code;
+    QCOMPARE(codes, (QStringList{u"M378"_qs, u"F402"_qs}));
+
     const auto &bozen = shipped().findName(u"bozen"_qs);
     QCOMPARE(bozen.code(), u"A952"_qs);
     QVERIFY(bozen.municipality->secondLanguage);

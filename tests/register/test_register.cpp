@@ -203,6 +203,9 @@ void TestRegister::damagedRegister_data() {
     QTest::newRow("line feed in a name")
         << good + name("'MI' || char(10) || 'LANO','MI','F205','1'") << error::Corrupt
         << u"nome"_qs;
+    QTest::newRow("right-to-left override in a name")
+        << good + name("'MILANO' || char(8238) || 'ONALIM','MI','F205','1'") << error::Corrupt
+        << u"nome"_qs;
     QTest::newRow("terminal escape in a province")
         << good + name("'MILANO',char(27) || '[2J','F205','1'") << error::Corrupt
         << u"provincia"_qs;
