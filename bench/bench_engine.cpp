@@ -56,9 +56,10 @@ void BM_ReadDate(benchmark::State &state) {
     const QStringList texts = {u"05/03/1980"_qs,   u"5-3-1980"_qs,    u"5.3.80"_qs,
                                u"5 marzo 1980"_qs, u"05-mar-1980"_qs, u"1980-03-05"_qs,
                                u"31/04/1980"_qs,   u"abc"_qs};
+    const QDate today(2026, 12, 12);
     qsizetype i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine::readDate(texts[i++ % texts.size()]));
+        benchmark::DoNotOptimize(engine::readDate(texts[i++ % texts.size()], today));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ReadDate);

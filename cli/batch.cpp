@@ -43,9 +43,9 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 class Batch {
 public:
-    Batch(std::FILE *out, std::FILE *err, const municipality::MunicipalityList &list,
+    Batch(std::FILE *out, std::FILE *err, const municipality::MunicipalityList &list, QDate today,
           const BatchOptions &options)
-        : out_(out), err_(err), list_(list), options_(options) {
+        : out_(out), err_(err), list_(list), today_(today), options_(options) {
         outBuffer_.reserve(options.chunk + 4096);
         lastTick_ = std::chrono::steady_clock::now();
     }
@@ -102,12 +102,13 @@ public:
                 const std::string_view v = fields[std::size_t(f)];
                 return QString::fromUtf8(v.data(), qsizetype(v.size()));
             };
-            const PlaceResult place = resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_);
+            const person::Birthplace place =
+                resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_);
             // The place's text is only needed to name it in an error.
             const PersonResult person = computePersonCode(
                 {text(Field::Cognome), text(Field::Nome), text(Field::Data), text(Field::Sesso),
                  place.code.isEmpty() ? text(Field::Luogo) : QString()},
-                place);
+                place, today_);
             if (person.errors.empty()) {
                 const QByteArray code = person.code.toUtf8();
                 write({code.constData(), std::size_t(code.size())});
@@ -253,6 +254,7 @@ private:
     std::FILE *out_;
     std::FILE *err_;
     const municipality::MunicipalityList &list_;
+    QDate today_;
     BatchOptions options_;
     BatchResult result_;
     std::int64_t lineNumber_ = 0;
@@ -270,8 +272,9 @@ private:
 } // namespace
 
 BatchResult runBatch(std::FILE *in, std::FILE *out, std::FILE *err,
-                     const municipality::MunicipalityList &list, const BatchOptions &options) {
-    Batch batch(out, err, list, options);
+                     const municipality::MunicipalityList &list, QDate today,
+                     const BatchOptions &options) {
+    Batch batch(out, err, list, today, options);
     // A row that does not fit is copied through unread (and reported), so memory stays bounded.
     std::vector<char> buffer(options.chunk + options.maxLine);
     std::size_t start = 0;

@@ -2,6 +2,8 @@
 
 #include "register/municipality_list.h"
 
+#include <QDate>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -28,7 +30,9 @@ struct BatchResult {
 // gets an empty code and a line on err naming its line number and field. A first line of the
 // five column names is a header and gets ";codice". Blank lines are copied as they are. Each
 // line keeps its own line end; the byte-order mark is written back when the input had one.
+// today decides two-digit years and dates in the future, as for a single person.
 BatchResult runBatch(std::FILE *in, std::FILE *out, std::FILE *err,
-                     const municipality::MunicipalityList &list, const BatchOptions &options = {});
+                     const municipality::MunicipalityList &list, QDate today,
+                     const BatchOptions &options = {});
 
 } // namespace cli

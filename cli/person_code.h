@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/person_rules.h"
 #include "register/municipality_list.h"
 
+#include <QDate>
 #include <QString>
 
 #include <string_view>
@@ -10,7 +12,7 @@
 namespace cli {
 
 // The five values of one person, in the order of the command line and of a batch row.
-enum class Field { Cognome, Nome, Data, Sesso, Luogo };
+using Field = person::Field;
 constexpr int kFieldCount = 5;
 
 // "cognome", "nome", "data", "sesso", "luogo": the batch header's column names too.
@@ -22,38 +24,32 @@ struct FieldError {
     QString value;   // the offending text, quoted in reports; empty when it says nothing
 };
 
-struct PersonInput {
-    QString cognome, nome, data, sesso, luogo;
-};
+using PersonInput = person::Entries;
 
 struct PersonResult {
     QString code;                   // empty when any field is wrong
     std::vector<FieldError> errors; // every wrong field, in field order
 };
 
-// The cadastral code a birthplace stands for: a letter and three digits taken as they are
-// (upper-cased), or a name looked up whole in the register.
-struct PlaceResult {
-    QString code;
-    QString error; // Italian message when there is no code
-};
-PlaceResult resolvePlace(QStringView luogo, const municipality::MunicipalityList &list);
+// The birthplace of the command line: a letter and three digits taken as they are
+// (upper-cased), otherwise the window's look-up by name (person::resolveBirthplace).
+person::Birthplace resolvePlace(QStringView luogo, const municipality::MunicipalityList &list);
 // The same from UTF-8 bytes, as a batch reads them.
-PlaceResult resolvePlaceUtf8(std::string_view luogo, const municipality::MunicipalityList &list);
+person::Birthplace resolvePlaceUtf8(std::string_view luogo,
+                                    const municipality::MunicipalityList &list);
 
 bool isCadastralCode(QStringView text);
 
-// Validates what the engine takes on trust, then asks it for the code.
+// The person rules with every wrong field reported; today decides two-digit years and
+// dates in the future.
 PersonResult computePersonCode(const PersonInput &person,
-                               const municipality::MunicipalityList &list);
+                               const municipality::MunicipalityList &list, QDate today);
 // The same with the birthplace already resolved; person.luogo only names it in the error.
-PersonResult computePersonCode(const PersonInput &person, const PlaceResult &place);
+PersonResult computePersonCode(const PersonInput &person, const person::Birthplace &place,
+                               QDate today);
 
 // "campo luogo: Comune non in elenco (\"Xyz\")": one error as a line for standard error, control
 // characters of the value made harmless for a terminal.
 QString describe(const FieldError &error);
-
-// The text with control characters replaced, cut to 80 characters: safe to echo on a terminal.
-QString printable(const QString &text);
 
 } // namespace cli

@@ -2,8 +2,8 @@
 
 #include "app/app_info.h"
 #include "cli/batch.h"
-#include "cli/code_reader.h"
 #include "cli/command_line.h"
+#include "cli/decode_report.h"
 #include "cli/person_code.h"
 #include "cli/terminal.h"
 #include "register/municipality_list.h"
@@ -44,12 +44,13 @@ int finish(const Streams &streams, int status) {
     return status;
 }
 
-int single(const CommandLine &command, const QString &registerPath, const Streams &streams) {
+int single(const CommandLine &command, const QString &registerPath, QDate today,
+           const Streams &streams) {
     const auto list = loadRegister(registerPath, streams);
     if (!list)
         return kExitFailure;
     const QStringList &v = command.values;
-    const PersonResult result = computePersonCode({v[0], v[1], v[2], v[3], v[4]}, *list);
+    const PersonResult result = computePersonCode({v[0], v[1], v[2], v[3], v[4]}, *list, today);
     if (!result.errors.empty()) {
         for (const FieldError &error : result.errors)
             print(streams.err, describe(error) + u"\n"_qs);
@@ -59,7 +60,8 @@ int single(const CommandLine &command, const QString &registerPath, const Stream
     return finish(streams, kExitOk);
 }
 
-int batch(const CommandLine &command, const QString &registerPath, const Streams &streams) {
+int batch(const CommandLine &command, const QString &registerPath, QDate today,
+          const Streams &streams) {
     const auto list = loadRegister(registerPath, streams);
     if (!list)
         return kExitFailure;
@@ -86,7 +88,7 @@ int batch(const CommandLine &command, const QString &registerPath, const Streams
     setBinaryMode(streams.out);
     options.progress = isTerminal(streams.err);
 
-    const BatchResult result = runBatch(in, streams.out, streams.err, *list, options);
+    const BatchResult result = runBatch(in, streams.out, streams.err, *list, today, options);
     if (opened)
         std::fclose(opened);
     if (result.readError) {
@@ -103,18 +105,18 @@ int batch(const CommandLine &command, const QString &registerPath, const Streams
 int check(const CommandLine &command, const Streams &streams) {
     bool allValid = true;
     for (const QString &code : command.values) {
-        const CodeAnalysis analysis = analyseCode(code);
+        const engine::CodeAnalysis analysis = engine::analyseCode(code);
         allValid = allValid && analysis.valid();
-        print(streams.out, checkReport(analysis));
+        print(streams.out, engine::checkReport(analysis));
     }
     return finish(streams, allValid ? kExitOk : kExitInvalid);
 }
 
 int decode(const CommandLine &command, const QString &registerPath, QDate today,
            const Streams &streams) {
-    const CodeAnalysis analysis = analyseCode(command.values[0]);
+    const engine::CodeAnalysis analysis = engine::analyseCode(command.values[0]);
     if (!analysis.valid()) {
-        print(streams.err, checkReport(analysis));
+        print(streams.err, engine::checkReport(analysis));
         return kExitInvalid;
     }
     const auto list = loadRegister(registerPath, streams);
@@ -144,9 +146,9 @@ int run(const QStringList &arguments, const QString &defaultRegister, QDate toda
         print(streams.out, u"quendra-cf "_qs + app::versionText() + u"\n"_qs);
         return finish(streams, kExitOk);
     case CommandLine::Mode::Single:
-        return single(command, registerPath, streams);
+        return single(command, registerPath, today, streams);
     case CommandLine::Mode::Batch:
-        return batch(command, registerPath, streams);
+        return batch(command, registerPath, today, streams);
     case CommandLine::Mode::Check:
         return check(command, streams);
     case CommandLine::Mode::Decode:

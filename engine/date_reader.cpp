@@ -1,13 +1,11 @@
 #include "engine/date_reader.h"
 
+#include "engine/months.h"
+
 #include <array>
 
 namespace engine {
 namespace {
-
-constexpr std::array<QStringView, 12> kMonthNames = {
-    u"gennaio", u"febbraio", u"marzo",     u"aprile",  u"maggio",   u"giugno",
-    u"luglio",  u"agosto",   u"settembre", u"ottobre", u"novembre", u"dicembre"};
 
 // A text split into runs: digits, letters, or one separator.
 struct Token {
@@ -82,18 +80,23 @@ std::optional<int> monthFromName(QStringView name) {
     return std::nullopt;
 }
 
-std::optional<QDate> makeDate(int year, int month, int day) {
+std::optional<QDate> makeDate(int year, int month, int day, QDate today) {
     if (year < 1000 || year > 9999)
         return std::nullopt;
     const QDate date(year, month, day);
-    if (!date.isValid())
+    if (!date.isValid() || date > today)
         return std::nullopt;
     return date;
 }
 
 } // namespace
 
-std::optional<QDate> readDate(QStringView text) {
+int fullYear(int twoDigits, QDate today) {
+    const int year = today.year() - today.year() % 100 + twoDigits;
+    return year > today.year() ? year - 100 : year;
+}
+
+std::optional<QDate> readDate(QStringView text, QDate today) {
     const auto tokens = tokenize(text.trimmed());
     if (!tokens)
         return std::nullopt;
@@ -110,7 +113,7 @@ std::optional<QDate> readDate(QStringView text) {
         const auto day = number(third, 1, 2);
         if (!year || !month || !day)
             return std::nullopt;
-        return makeDate(*year, *month, *day);
+        return makeDate(*year, *month, *day, today);
     }
 
     const auto day = number(first, 1, 2);
@@ -122,12 +125,11 @@ std::optional<QDate> readDate(QStringView text) {
     if (third.text.size() == 4) {
         year = *number(third, 4, 4);
     } else if (third.text.size() == 2) {
-        const int yy = *number(third, 2, 2);
-        year = yy < 30 ? 2000 + yy : 1900 + yy;
+        year = fullYear(*number(third, 2, 2), today);
     } else {
         return std::nullopt;
     }
-    return makeDate(year, *month, *day);
+    return makeDate(year, *month, *day, today);
 }
 
 QString monthName(int month) {

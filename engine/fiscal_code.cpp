@@ -1,10 +1,11 @@
 #include "engine/fiscal_code.h"
 
+#include "engine/months.h"
+
 namespace {
 
 constexpr QStringView kVowels = u"AEIOU";
 constexpr QStringView kConsonants = u"BCDFGHJKLMNPQRSTVWXYZ";
-constexpr QStringView kMonthLetters = u"ABCDEHLMPRST";
 constexpr QStringView kOddTable = u"B1A0KKPPLLC2QQD3RRE4VVOOSSF5TTG6UUH7MMI8NNJ9WWZZYYXX";
 constexpr QStringView kEvenTable = u"A0B1C2D3E4F5G6H7I8J9KKLLMMNNOOPPQQRRSSTTUUVVWWXXYYZZ";
 constexpr QStringView kCheckLetters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -122,7 +123,7 @@ QString CalcoloCodFis(const QString &Cognome, const QString &Nome, const QDate &
     DataNascita.getDate(&year, &month, &day);
     const bool female = Sesso.size() == 1 && upper(Sesso[0]) == u'F';
     appendTwoDigits(out, year < 0 ? -year : year);
-    *out++ = month >= 1 && month <= 12 ? kMonthLetters[month - 1].unicode() : u'?';
+    *out++ = month >= 1 && month <= 12 ? engine::kMonthLetters[month - 1].unicode() : u'?';
     appendTwoDigits(out, day + (female ? 40 : 0));
 
     for (const QChar c : Provincia)

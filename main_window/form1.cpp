@@ -6,11 +6,12 @@
 #include "app/clock.h"
 #include "app/notifier.h"
 #include "engine/date_reader.h"
-#include "engine/fiscal_code.h"
+#include "engine/person_rules.h"
 #include "links/links.h"
 #include "main_window/print_sequence.h"
 #include "main_window/validity_colour.h"
 #include "register/birthplace_completion.h"
+#include "register/municipality_list.h"
 #include "register/municipality_store.h"
 #include "resources/art.h"
 #include "resources/card_layout.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -219,6 +221,13 @@ void Form1::buildControls() {
     connect(escape, &QShortcut::activated, cmdEsci, &QPushButton::click);
     txtDataNascita->installEventFilter(this);
     Text1->installEventFilter(this);
+    // Enter presses the focused button, as Space does.
+    for (QPushButton *b : {cmdElabora, cmdStampa, cmdEsci})
+        b->installEventFilter(this);
+    // The user's edits only (a paste too), not the program's own writes.
+    for (QLineEdit *entry : {txtCognome, txtNome, txtDataNascita, Text1})
+        connect(entry, &QLineEdit::textEdited, this, &Form1::clearResult);
+    connect(cboSesso, &QComboBox::currentIndexChanged, this, &Form1::clearResult);
 
     QWidget *const order[] = {txtCognome, txtNome,   txtDataNascita, cboSesso,         Text1,
                               cmdElabora, cmdStampa, cmdEsci,        txtCodiceFiscale, Text2};
@@ -263,6 +272,13 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             txtDataNascita_LostFocus();
+    } else if (event->type() == QEvent::KeyPress &&
+               (watched == cmdElabora || watched == cmdStampa || watched == cmdEsci)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<QPushButton *>(watched)->click();
+            return true;
+        }
     } else if (watched == Text1 && event->type() == QEvent::KeyRelease) {
         // Every key, auto-repeated ones and modifiers included.
         Text1_KeyUp();
@@ -295,8 +311,9 @@ void Form1::Form_Load() {
         database_ = std::make_unique<municipality::RegisterDatabase>(registerPath_);
         recordset_ = std::make_unique<municipality::RegisterRecordset>(*database_, u"Comuni"_qs);
         recordset_->setIndex(u"COMU_DESCR"_qs);
-        validity_ = municipality::readValidity(*database_);
-        Label6->setText(updateCaption(municipality::readUpdatedOn(*database_)));
+        places_ = std::make_unique<municipality::MunicipalityList>(
+            municipality::MunicipalityList::load(registerPath_));
+        Label6->setText(updateCaption(places_->updatedOn()));
     } catch (const municipality::StoreError &error) {
         app::Notifier::instance().message(this, u"Errore n° "_qs + QString::number(error.number) +
                                                     u' ' + error.description);
@@ -319,30 +336,32 @@ void Form1::rejectEntry(const QString &message) {
     notifier.message(this, message);
 }
 
+void Form1::clearResult() {
+    txtCodiceFiscale->clear();
+}
+
+// The same rules as quendra-cf: the code is that of the birthplace the field shows.
 void Form1::cmdElabora_Click() {
-    if (txtCognome->text().isEmpty())
-        return rejectEntry(u"Cognome non valido."_qs);
-    if (txtNome->text().isEmpty())
-        return rejectEntry(u"Nome non valido."_qs);
-    const std::optional<QDate> birthDate = engine::readDate(txtDataNascita->text());
-    if (!birthDate)
-        return rejectEntry(u"Data di nascita non valida."_qs);
-    if (Text1->text().isEmpty())
-        return rejectEntry(u"Immettere il luogo di nascita."_qs);
-    // A birthplace the register does not know ("?"), or that never reached it (empty), has no
-    // cadastral code: no code can be computed, and a shortened one must not look like one.
-    const QString municipalityCode = municipality::trimBlanks(Text3->text());
-    if (municipalityCode.isEmpty() || municipalityCode == u"?")
-        return rejectEntry(u"Comune non in elenco"_qs);
+    static const municipality::MunicipalityList noRegister;
+    const person::Outcome outcome =
+        person::compute({txtCognome->text(), txtNome->text(), txtDataNascita->text(),
+                         cboSesso->currentText(), Text1->text()},
+                        places_ ? *places_ : noRegister, app::Clock::instance().today(),
+                        person::Checks::StopAtFirst);
+    if (!outcome.problems.empty())
+        return rejectEntry(outcome.problems.front().message);
 
     txtCognome->setText(upperCase(txtCognome->text()));
     txtNome->setText(upperCase(txtNome->text()));
-    txtCodiceFiscale->setText(CalcoloCodFis(txtCognome->text(), txtNome->text(), *birthDate,
-                                            cboSesso->currentText(), municipalityCode));
+    if (const municipality::Municipality *place = outcome.birthplace.municipality)
+        Text2->setText(place->province);
+    Text3->setText(outcome.birthplace.code);
+    txtCodiceFiscale->setText(outcome.code);
 }
 
 void Form1::txtDataNascita_LostFocus() {
-    const bool isDate = engine::readDate(txtDataNascita->text()).has_value();
+    const bool isDate =
+        engine::readDate(txtDataNascita->text(), app::Clock::instance().today()).has_value();
     validity::setTextColour(*txtDataNascita,
                             isDate ? validity::TextColour::Black : validity::TextColour::DarkRed);
 }
@@ -367,9 +386,14 @@ void Form1::cmdEsci_Click() {
 // About dialog: shows it, modeless, one instance.
 void Form1::Text1_KeyUp() {
     using municipality::CompletionAction;
-    const municipality::BirthplaceField field{Text1->text(), validity::textColour(*Text1),
+    const municipality::BirthplaceField field{Text1->text(),
+                                              validity::textColour(*Text1),
                                               Text1->property("Tag").toString(),
-                                              Text1->maxLength()};
+                                              Text1->maxLength(),
+                                              Text1->cursorPosition(),
+                                              Text1->selectionStart(),
+                                              Text1->selectionLength(),
+                                              text1AfterRelease_};
     for (const CompletionAction &action : completeBirthplace(field, recordset_.get())) {
         switch (action.kind) {
         case CompletionAction::SetText:
@@ -399,6 +423,8 @@ void Form1::Text1_KeyUp() {
             break;
         }
     }
+    text1AfterRelease_ = municipality::FieldState{
+        Text1->text(), Text1->cursorPosition(), Text1->selectionStart(), Text1->selectionLength()};
 }
 
 // Prints the card without its buttons and Label6; each failing step says so and the rest runs.

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "register/birthplace_completion.h"
+
 #include <memory>
 #include <optional>
 
@@ -13,6 +15,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace municipality {
+class MunicipalityList;
+class RegisterDatabase;
+class RegisterRecordset;
+} // namespace municipality
 
 // The main window, drawn like the paper tax-code card. Creating it runs the load step: the
 // credit line, the sex list and the municipality register, which the window holds until its
@@ -64,13 +72,17 @@ private:
     void buildControls();
     // Beep and the message; the compute request then stops.
     void rejectEntry(const QString &message);
+    // An edit of an entry makes the shown code another person's.
+    void clearResult();
 
     QString registerPath_;
     // Declared in this order so that the recordset goes before its database.
     std::unique_ptr<municipality::RegisterDatabase> database_;
     std::unique_ptr<municipality::RegisterRecordset> recordset_;
-    // The periods in which each birthplace code was valid, read at load.
-    municipality::ValidityTable validity_;
+    // The same register by name, for the compute request's look-up (the one quendra-cf makes).
+    std::unique_ptr<municipality::MunicipalityList> places_;
+    // Text1 as the previous key release left it.
+    std::optional<municipality::FieldState> text1AfterRelease_;
 
     // Controls (owned by the window as their parent).
     QLineEdit *txtCodiceFiscale = nullptr;

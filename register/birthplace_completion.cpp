@@ -3,6 +3,10 @@
 #include "register/municipality_store.h"
 #include "register/sqlite_statement.h"
 
+#include "engine/transliteration.h"
+
+#include <algorithm>
+
 namespace municipality {
 
 QString trimBlanks(const QString &text) {
@@ -18,6 +22,8 @@ QString trimBlanks(const QString &text) {
 std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
                                                  RegisterRecordset *recordset) {
     std::vector<CompletionAction> actions;
+    if (field.afterLastRelease && *field.afterLastRelease == field.state())
+        return actions;
     const QString trimmed = trimBlanks(field.text);
     if (trimmed.isEmpty()) {
         actions.push_back({CompletionAction::SetTag, QString()});
@@ -28,19 +34,21 @@ std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
     try {
         if (!recordset)
             failNotOpen();
-        recordset->seekGreaterOrEqual(trimmed);
+        const QString key = engine::foldPlaceName(trimmed);
+        recordset->seekGreaterOrEqual(key);
         // Both tests are read, as the store offers them; either means no name at or after.
         const bool noMatch = recordset->noMatch();
         const bool eof = recordset->eof();
         if (!noMatch && !eof) {
             const QString name = recordset->field(u"COMU_DESCR"_qs);
-            if (name.left(trimmed.size()).toUpper() == trimmed.toUpper()) {
-                if (trimmed.size() > field.tag.size()) {
+            if (name.left(key.size()).toUpper() == key) {
+                if (key.size() > engine::foldPlaceName(field.tag).size()) {
                     // The field holds at most maxLength characters: a longer name is cut.
                     const QString written = name.left(field.maxLength);
+                    const qsizetype typed = std::min(key.size(), written.size());
                     actions.push_back({CompletionAction::SetText, written});
-                    actions.push_back({CompletionAction::SetSelection, QString(), trimmed.size(),
-                                       written.size() - trimmed.size()});
+                    actions.push_back(
+                        {CompletionAction::SetSelection, QString(), typed, written.size() - typed});
                     actions.push_back(
                         {CompletionAction::SetProvince, recordset->field(u"COMU_PROV"_qs)});
                     actions.push_back(

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace municipality {
@@ -12,12 +13,30 @@ class RegisterRecordset;
 // (usable) or dark red (not usable). The default counts as neither.
 enum class TextColour { Default, Black, DarkRed };
 
+// Text, caret and selection of the birthplace field.
+struct FieldState {
+    QString text;
+    qsizetype cursor = 0;
+    qsizetype selectionStart = 0; // -1 without a selection
+    qsizetype selectionLength = 0;
+    friend bool operator==(const FieldState &, const FieldState &) = default;
+};
+
 // What a key release in the birthplace field starts from, as the field holds it.
 struct BirthplaceField {
     QString text;
     TextColour colour = TextColour::Default;
     QString tag; // the trimmed text at the end of the previous key release
     qsizetype maxLength = 40;
+    qsizetype cursor = 0;
+    qsizetype selectionStart = -1;
+    qsizetype selectionLength = 0;
+    // The field as the previous key release left it. A release that finds it just so changed
+    // nothing (Shift after a capital, the second of two overlapping keys) and does nothing:
+    // otherwise it would complete the whole name and drop the selection the next letter needs.
+    std::optional<FieldState> afterLastRelease = {};
+
+    FieldState state() const { return {text, cursor, selectionStart, selectionLength}; }
 };
 
 // One thing the key release does to the window, in the order it must be done.
@@ -42,8 +61,10 @@ struct CompletionAction {
 
 inline const QString kMissMessage = QStringLiteral("Comune non in elenco");
 
-// The birthplace completion of one key release: looks the trimmed text up in the register
-// (recordset may be null when the register never opened) and says what to write.
+// The birthplace completion of one key release: looks the trimmed text up in the register,
+// folded as the register writes names ("forlì" seeks FORLI'), and says what to write
+// (recordset may be null when the register never opened). Lengths are compared folded, so
+// the caret after a completion stands after the folded text.
 std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
                                                  RegisterRecordset *recordset);
 

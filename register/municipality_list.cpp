@@ -1,5 +1,7 @@
 #include "register/municipality_list.h"
 
+#include "engine/transliteration.h"
+
 #include "register/municipality_store.h"
 #include "register/sqlite_statement.h"
 
@@ -7,37 +9,6 @@
 
 namespace municipality {
 namespace {
-
-// The bare vowel of an Italian accented capital (grave or acute), or a null character.
-QChar accentedVowel(QChar upper) {
-    switch (upper.unicode()) {
-    case u'À':
-    case u'Á':
-        return u'A';
-    case u'È':
-    case u'É':
-        return u'E';
-    case u'Ì':
-    case u'Í':
-        return u'I';
-    case u'Ò':
-    case u'Ó':
-        return u'O';
-    case u'Ù':
-    case u'Ú':
-        return u'U';
-    default:
-        return {};
-    }
-}
-
-bool hasCombiningMark(QStringView text) {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x0300 && c.unicode() <= 0x036F)
-            return true;
-    }
-    return false;
-}
 
 // "CASTRO (LE)" gives "CASTRO"; a name without a parenthesised tail gives an empty text.
 QString bareName(const QString &key) {
@@ -65,16 +36,11 @@ QString plainName(const Municipality &row) {
 }
 
 QString nameKey(QStringView name) {
-    QString composed;
-    if (hasCombiningMark(name)) {
-        // "i" followed by a combining grave accent is the same name as "ì".
-        composed = name.toString().normalized(QString::NormalizationForm_C);
-        name = composed;
-    }
+    const QString folded = engine::foldPlaceName(name);
     QString key;
-    key.reserve(name.size() + 2);
+    key.reserve(folded.size());
     bool blankPending = false;
-    for (const QChar c : name) {
+    for (const QChar c : folded) {
         if (c.isSpace()) {
             blankPending = !key.isEmpty();
             continue;
@@ -83,28 +49,7 @@ QString nameKey(QStringView name) {
             key += u' ';
             blankPending = false;
         }
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            if (u >= u'a' && u <= u'z')
-                key += QChar(char16_t(u - u'a' + u'A'));
-            else if (u == u'`')
-                key += u'\'';
-            else
-                key += c;
-            continue;
-        }
-        // Apostrophes as word processors and keyboards write them.
-        if (u == 0x2019 || u == 0x2018 || u == 0x00B4) {
-            key += u'\'';
-            continue;
-        }
-        const QChar upper = c.toUpper();
-        if (const QChar vowel = accentedVowel(upper); !vowel.isNull()) {
-            key += vowel;
-            key += u'\'';
-        } else {
-            key += upper;
-        }
+        key += c;
     }
     return key;
 }
@@ -261,7 +206,7 @@ const NameMatch &MunicipalityList::findName(QStringView typed) const {
 }
 
 const NameMatch &MunicipalityList::findNameUtf8(std::string_view typed) const {
-    // nameKey's work on plain ASCII, without leaving the bytes.
+    // nameKey's work on plain ASCII (upper case, "`" as "'", blanks), without leaving the bytes.
     char key[128];
     std::size_t size = 0;
     bool blankPending = false;

@@ -24,9 +24,8 @@ struct Municipality {
     bool secondLanguage = false; // COMU_ALTRA_LINGUA: the name in the second official language
 };
 
-// The form under which names are compared: upper case, blanks trimmed and inner runs of blanks
-// made one, and an accented vowel written the register's way, as the vowel and an apostrophe
-// ("Forlì", "Forli`" and "FORLI'" all give FORLI').
+// The form under which names are compared: engine::foldPlaceName, blanks trimmed and inner runs
+// of blanks made one ("Forlì", "Forli`" and "FORLI'" all give FORLI').
 QString nameKey(QStringView name);
 
 // A register name without its homonym label: "CASTRO (LE)" and "SAMONE (TO H753)" give CASTRO

@@ -1,6 +1,6 @@
 #include "cli/batch.h"
-#include "cli/code_reader.h"
 #include "cli/command_line.h"
+#include "cli/decode_report.h"
 #include "cli/person_code.h"
 #include "fixture_register.h"
 
@@ -10,6 +10,11 @@
 #include <memory>
 
 using municipality::MunicipalityList;
+
+namespace {
+// Two-digit years and future dates are read against a fixed today.
+const QDate kToday(2026, 12, 12);
+} // namespace
 
 class TestCliCore : public QObject {
     Q_OBJECT
@@ -23,10 +28,6 @@ private slots:
     void codeLookupPrefersActiveRow();
     void personErrors_data();
     void personErrors();
-    void analyse_data();
-    void analyse();
-    void birthDate_data();
-    void birthDate();
     void decodeOmocode();
     void decodePlace_data();
     void decodePlace();
@@ -45,7 +46,8 @@ void TestCliCore::nameKey_data() {
     QTest::addColumn<QString>("key");
     QTest::newRow("grave") << u"Forlì"_qs << u"FORLI'"_qs;
     QTest::newRow("capital grave") << u"CANTÙ"_qs << u"CANTU'"_qs;
-    QTest::newRow("acute") << u"perché"_qs << u"PERCHE'"_qs;
+    QTest::newRow("acute: the plain vowel") << u"perché"_qs << u"PERCHE"_qs;
+    QTest::newRow("umlaut") << u"Sankt Löwen"_qs << u"SANKT LOEWEN"_qs;
     QTest::newRow("backtick") << u"Forli`"_qs << u"FORLI'"_qs;
     QTest::newRow("typographic apostrophe") << u"Sant’Angelo"_qs << u"SANT'ANGELO"_qs;
     QTest::newRow("combining accent") << u"Forli\u0300"_qs << u"FORLI'"_qs;
@@ -70,6 +72,11 @@ void TestCliCore::place_data() {
     QTest::newRow("accent capital") << u"CANTÙ"_qs << u"B639"_qs << QString();
     QTest::newRow("accent inside") << u"San Donà di Piave"_qs << u"H823"_qs << QString();
     QTest::newRow("homonym with province") << u"Castro (LE)"_qs << u"M261"_qs << QString();
+    QTest::newRow("name with its province") << u"Roma (rm)"_qs << u"H501"_qs << QString();
+    QTest::newRow("name with its province, no blank")
+        << u"milano(MI)"_qs << u"F205"_qs << QString();
+    QTest::newRow("name with another province")
+        << u"Roma (MI)"_qs << QString() << u"Comune non in elenco"_qs;
     QTest::newRow("inactive homonym") << u"castro (rm)"_qs << u"C338"_qs << QString();
     QTest::newRow("bare homonym")
         << u"Castro"_qs << QString()
@@ -91,12 +98,12 @@ void TestCliCore::place() {
     QFETCH(QString, luogo);
     QFETCH(QString, code);
     QFETCH(QString, error);
-    const cli::PlaceResult result = cli::resolvePlace(luogo, list_);
+    const person::Birthplace result = cli::resolvePlace(luogo, list_);
     QCOMPARE(result.code, code);
     QCOMPARE(result.error, error);
     // The batch's path from UTF-8 bytes finds the same.
     const QByteArray utf8 = luogo.toUtf8();
-    const cli::PlaceResult fromBytes =
+    const person::Birthplace fromBytes =
         cli::resolvePlaceUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())), list_);
     QCOMPARE(fromBytes.code, code);
     QCOMPARE(fromBytes.error, error);
@@ -137,6 +144,20 @@ void TestCliCore::personErrors_data() {
                                    << QStringList{u"campo cognome: Cognome non valido."_qs};
     QTest::newRow("blank given name") << row(u"Lo", u"   ", u"1/3/1984", u"F", u"Roma") << QString()
                                       << QStringList{u"campo nome: Nome non valido."_qs};
+    QTest::newRow("surname without letters")
+        << row(u"123", u"Ida", u"1/3/1984", u"F", u"Roma") << QString()
+        << QStringList{u"campo cognome: Cognome non valido."_qs};
+    QTest::newRow("given name in another script")
+        << row(u"Lo", u"王", u"1/3/1984", u"F", u"Roma") << QString()
+        << QStringList{u"campo nome: Nome non valido."_qs};
+    QTest::newRow("accents transliterated") << row(u"Müller", u"Noè", u"1/3/1984", u"M", u"forlì")
+                                            << u"MLLNOE84C01D704O"_qs << QStringList();
+    QTest::newRow("date after today")
+        << row(u"Lo", u"Ida", u"13/12/2026", u"F", u"Roma") << QString()
+        << QStringList{u"campo data: Data di nascita non valida. (\"13/12/2026\")"_qs};
+    QTest::newRow("two-digit year not in the future")
+        << row(u"Lo", u"Ida", u"01/01/29", u"F", u"Roma") << u"LOXDIA29A41H501A"_qs
+        << QStringList();
     QTest::newRow("bad date")
         << row(u"Lo", u"Ida", u"31/02/1984", u"F", u"Roma") << QString()
         << QStringList{u"campo data: Data di nascita non valida. (\"31/02/1984\")"_qs};
@@ -158,8 +179,8 @@ void TestCliCore::personErrors() {
     QFETCH(QStringList, fields);
     QFETCH(QString, code);
     QFETCH(QStringList, errors);
-    const cli::PersonResult result =
-        cli::computePersonCode({fields[0], fields[1], fields[2], fields[3], fields[4]}, list_);
+    const cli::PersonResult result = cli::computePersonCode(
+        {fields[0], fields[1], fields[2], fields[3], fields[4]}, list_, kToday);
     QCOMPARE(result.code, code);
     QStringList described;
     for (const cli::FieldError &error : result.errors)
@@ -167,109 +188,8 @@ void TestCliCore::personErrors() {
     QCOMPARE(described, errors);
 }
 
-void TestCliCore::analyse_data() {
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QStringList>("problems");
-    QTest::addColumn<QList<int>>("omocode");
-    QTest::addColumn<QString>("base");
-    const QStringList none;
-    QTest::newRow("valid") << u"PVRGFR75P07H501A"_qs << none << QList<int>() << QString();
-    QTest::newRow("lower case, blanks around")
-        << u" pvrgfr75p07h501a "_qs << none << QList<int>() << QString();
-    QTest::newRow("woman") << u"LOXDIA84C41H501N"_qs << none << QList<int>() << QString();
-    QTest::newRow("too short") << u"PVRGFR75P07H501"_qs
-                               << QStringList{u"lunghezza 15 invece di 16 caratteri"_qs}
-                               << QList<int>() << QString();
-    QTest::newRow("wrong check letter")
-        << u"PVRGFR75P07H501B"_qs
-        << QStringList{u"carattere di controllo 'B' errato: dovrebbe essere 'A'"_qs} << QList<int>()
-        << QString();
-    QTest::newRow("letter where a digit belongs")
-        << u"RSSMRAX0A01H501A"_qs << QStringList{u"posizione 7: lettera 'X' dove va una cifra"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("digit where a letter belongs")
-        << u"RSSMR180A01H501V"_qs << QStringList{u"posizione 6: cifra '1' dove va una lettera"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("month letter")
-        << u"RSSMRA80F01F205J"_qs
-        << QStringList{u"posizione 9: 'F' non è una lettera di mese (ABCDEHLMPRST)"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("day 32")
-        << u"RSSMRA80A32F205F"_qs
-        << QStringList{u"posizioni 10-11: giorno 32 non valido (01-31 per un uomo, 41-71 per "
-                       u"una donna)"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("day 00")
-        << u"RSSMRA80A00F205Y"_qs
-        << QStringList{u"posizioni 10-11: giorno 00 non valido (01-31 per un uomo, 41-71 per "
-                       u"una donna)"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("31 April") << u"RSSMRA80D31F205G"_qs
-                              << QStringList{u"posizioni 10-11: il giorno 31 aprile non esiste"_qs}
-                              << QList<int>() << QString();
-    QTest::newRow("29 February of a leap year")
-        << u"RSSMRA76B29F205X"_qs << none << QList<int>() << QString();
-    QTest::newRow("29 February of year 00")
-        << u"RSSMRA00B29F205B"_qs << none << QList<int>() << QString();
-    QTest::newRow("29 February of a common year")
-        << u"RSSMRA75B29F205W"_qs
-        << QStringList{u"posizioni 10-11: il giorno 29 febbraio non esiste in un anno che "
-                       u"termina per 75"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("stray character")
-        << u"PVRGFR75P07H5#1A"_qs << QStringList{u"posizione 14: carattere '#' non ammesso"_qs}
-        << QList<int>() << QString();
-    QTest::newRow("omocode, last digit")
-        << u"PVRGFR75P07H50MS"_qs << none << QList<int>{15} << u"PVRGFR75P07H501A"_qs;
-    QTest::newRow("omocode, two digits")
-        << u"PVRGFR75P07H5LMD"_qs << none << QList<int>{14, 15} << u"PVRGFR75P07H501A"_qs;
-    QTest::newRow("omocode, every digit")
-        << u"PVRGFRTRPLTHRLMP"_qs << none << QList<int>{7, 8, 10, 11, 13, 14, 15}
-        << u"PVRGFR75P07H501A"_qs;
-    QTest::newRow("omocode with the base's check letter")
-        << u"PVRGFR75P07H50MA"_qs
-        << QStringList{u"carattere di controllo 'A' errato: dovrebbe essere 'S'"_qs}
-        << QList<int>{15} << QString();
-}
-
-void TestCliCore::analyse() {
-    QFETCH(QString, code);
-    QFETCH(QStringList, problems);
-    QFETCH(QList<int>, omocode);
-    QFETCH(QString, base);
-    const cli::CodeAnalysis analysis = cli::analyseCode(code);
-    QCOMPARE(analysis.problems, problems);
-    QCOMPARE(QList<int>(analysis.omocodePositions.begin(), analysis.omocodePositions.end()),
-             omocode);
-    QCOMPARE(analysis.baseCode, base);
-    QCOMPARE(analysis.valid(), problems.isEmpty());
-}
-
-void TestCliCore::birthDate_data() {
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QDate>("today");
-    QTest::addColumn<QDate>("date");
-    const QDate today(2026, 6, 15);
-    QTest::newRow("last century") << u"PVRGFR75P07H501A"_qs << today << QDate(1975, 9, 7);
-    QTest::newRow("this century, past") << u"RSSMRA26B01H501L"_qs << today << QDate(2026, 2, 1);
-    QTest::newRow("this century would be future")
-        << u"RSSMRA26T01H501Z"_qs << today << QDate(1926, 12, 1);
-    QTest::newRow("today itself") << u"RSSMRA26T01H501Z"_qs << QDate(2026, 12, 1)
-                                  << QDate(2026, 12, 1);
-    QTest::newRow("woman, omocode") << u"LOXDIA84C41H501N"_qs << today << QDate(1984, 3, 1);
-    QTest::newRow("29 February 2000") << u"RSSMRA00B29F205B"_qs << today << QDate(2000, 2, 29);
-    QTest::newRow("all digits omocoded") << u"PVRGFRTRPLTHRLMP"_qs << today << QDate(1975, 9, 7);
-}
-
-void TestCliCore::birthDate() {
-    QFETCH(QString, code);
-    QFETCH(QDate, today);
-    QFETCH(QDate, date);
-    QCOMPARE(cli::birthDate(cli::analyseCode(code), today), date);
-}
-
 void TestCliCore::decodeOmocode() {
-    const cli::CodeAnalysis analysis = cli::analyseCode(u"PVRGFRTRPLTHRLMP"_qs);
+    const engine::CodeAnalysis analysis = engine::analyseCode(u"PVRGFRTRPLTHRLMP"_qs);
     const cli::DecodedCode decoded = cli::decodeCode(analysis, list_, QDate(2026, 1, 1));
     QCOMPARE(decoded.placeCode, u"H501"_qs);
     QVERIFY(decoded.place);
@@ -300,7 +220,7 @@ void TestCliCore::decodePlace_data() {
 void TestCliCore::decodePlace() {
     QFETCH(QString, code);
     QFETCH(QString, line);
-    const cli::CodeAnalysis analysis = cli::analyseCode(code);
+    const engine::CodeAnalysis analysis = engine::analyseCode(code);
     QVERIFY(analysis.valid());
     const QString report =
         cli::decodeReport(analysis, cli::decodeCode(analysis, list_, QDate(2026, 1, 1)));
@@ -394,7 +314,7 @@ BatchRun runBatch(const QByteArray &input, const MunicipalityList &list) {
     std::fwrite(input.constData(), 1, std::size_t(input.size()), in.get());
     std::rewind(in.get());
     BatchRun run;
-    run.result = cli::runBatch(in.get(), out.get(), err.get(), list);
+    run.result = cli::runBatch(in.get(), out.get(), err.get(), list, kToday);
     run.out = readAll(out.get());
     run.err = readAll(err.get());
     return run;

@@ -1,5 +1,7 @@
+#include "engine/code_reader.h"
 #include "engine/date_reader.h"
 #include "engine/fiscal_code.h"
+#include "engine/transliteration.h"
 
 #include <QTest>
 
@@ -26,12 +28,24 @@ private slots:
     void rejectedDates_data();
     void rejectedDates();
     void readingIgnoresLocale();
+
+    void transliteratedNames_data();
+    void transliteratedNames();
+    void foldedPlaceNames_data();
+    void foldedPlaceNames();
+
+    void analyse_data();
+    void analyse();
+    void birthDate_data();
+    void birthDate();
 };
 
 namespace {
 QDate d(int day, int month, int year) {
     return QDate(year, month, day);
 }
+// Dates are read against a fixed today.
+const QDate kToday(2026, 12, 12);
 } // namespace
 
 void TestEngine::fiscalCode_data() {
@@ -209,8 +223,9 @@ void TestEngine::acceptedDates_data() {
     QTest::newRow("several blanks") << u"5   3  1980"_qs << d(5, 3, 1980);
     QTest::newRow("blanks around") << u"  05/03/1980 \t"_qs << d(5, 3, 1980);
     QTest::newRow("blanks around separators") << u"05 / 03 / 1980"_qs << d(5, 3, 1980);
-    QTest::newRow("year 29 is 2029") << u"1/1/29"_qs << d(1, 1, 2029);
-    QTest::newRow("year 30 is 1930") << u"1/1/30"_qs << d(1, 1, 1930);
+    QTest::newRow("year 26 is this year") << u"1/1/26"_qs << d(1, 1, 2026);
+    QTest::newRow("year 27 is last century") << u"1/1/27"_qs << d(1, 1, 1927);
+    QTest::newRow("year 29 is 1929") << u"1/1/29"_qs << d(1, 1, 1929);
     QTest::newRow("year 00 is 2000") << u"29/02/00"_qs << d(29, 2, 2000);
     QTest::newRow("full month name") << u"5 marzo 1980"_qs << d(5, 3, 1980);
     QTest::newRow("short month dashes") << u"05-mar-1980"_qs << d(5, 3, 1980);
@@ -219,13 +234,13 @@ void TestEngine::acceptedDates_data() {
     QTest::newRow("iso") << u"1980-03-05"_qs << d(5, 3, 1980);
     QTest::newRow("leap day") << u"29/02/1984"_qs << d(29, 2, 1984);
     QTest::newRow("year 1000") << u"1/1/1000"_qs << d(1, 1, 1000);
-    QTest::newRow("year 9999") << u"31/12/9999"_qs << d(31, 12, 9999);
+    QTest::newRow("today") << u"12/12/2026"_qs << kToday;
 }
 
 void TestEngine::acceptedDates() {
     QFETCH(QString, text);
     QFETCH(QDate, date);
-    const auto read = engine::readDate(text);
+    const auto read = engine::readDate(text, kToday);
     QVERIFY(read.has_value());
     QCOMPARE(*read, date);
 }
@@ -255,20 +270,168 @@ void TestEngine::rejectedDates_data() {
     QTest::newRow("leading sign") << u"-5/3/1980"_qs;
     QTest::newRow("arabic-indic digits") << u"٠٥/٠٣/١٩٨٠"_qs;
     QTest::newRow("month first US style impossible") << u"12/31/1980"_qs;
+    QTest::newRow("tomorrow") << u"13/12/2026"_qs;
+    QTest::newRow("later this year, two digits") << u"31/12/26"_qs;
+    QTest::newRow("year 9999") << u"31/12/9999"_qs;
 }
 
 void TestEngine::rejectedDates() {
     QFETCH(QString, text);
-    QVERIFY(!engine::readDate(text).has_value());
+    QVERIFY(!engine::readDate(text, kToday).has_value());
 }
 
 void TestEngine::readingIgnoresLocale() {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const auto read = engine::readDate(u"05/03/1980");
+    const auto read = engine::readDate(u"05/03/1980", kToday);
     QLocale::setDefault(saved);
     QVERIFY(read.has_value());
     QCOMPARE(*read, d(5, 3, 1980));
+}
+
+void TestEngine::transliteratedNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QString>("codeLetters"); // as surname, through CalcoloCodFis
+    QTest::newRow("grave accent") << u"Noè"_qs << u"NOE"_qs << u"NOE"_qs;
+    QTest::newRow("umlaut") << u"Müller"_qs << u"MUELLER"_qs << u"MLL"_qs;
+    QTest::newRow("final accent") << u"Nicolò"_qs << u"NICOLO"_qs << u"NCL"_qs;
+    QTest::newRow("diaeresis") << u"Zoë"_qs << u"ZOE"_qs << u"ZOE"_qs;
+    QTest::newRow("sharp s") << u"Strauß"_qs << u"STRAUSS"_qs << u"STR"_qs;
+    QTest::newRow("ligatures") << u"Cœur Æsa"_qs << u"COEURAESA"_qs << u"CRS"_qs;
+    QTest::newRow("caron and cedilla") << u"Čaşçić Žiško"_qs << u"CASCICZISKO"_qs << u"CSC"_qs;
+    QTest::newRow("decomposition fallback") << u"Núñez Åse"_qs << u"NUNEZASE"_qs << u"NNZ"_qs;
+    QTest::newRow("combining accent typed apart") << u"Noe\u0300"_qs << u"NOE"_qs << u"NOE"_qs;
+    QTest::newRow("apostrophe and blanks dropped") << u"D'Avenzo "_qs << u"DAVENZO"_qs << u"DVN"_qs;
+    QTest::newRow("no letters: digits") << u"123"_qs << QString() << u"XXX"_qs;
+    QTest::newRow("no letters: other script") << u"王"_qs << QString() << u"XXX"_qs;
+    QTest::newRow("no letters: apostrophe") << u"'"_qs << QString() << u"XXX"_qs;
+}
+
+void TestEngine::transliteratedNames() {
+    QFETCH(QString, typed);
+    QFETCH(QString, letters);
+    QFETCH(QString, codeLetters);
+    const QString read = engine::transliterateName(typed);
+    QCOMPARE(read, letters);
+    QCOMPARE(CalcoloCodFis(read, u"A"_qs, d(1, 1, 1980), u"M"_qs, u"H501"_qs).left(3), codeLetters);
+}
+
+// The Italian grave accents and apostrophes are in the register's name-key table.
+void TestEngine::foldedPlaceNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("acute and circumflex") << u"péâ"_qs << u"PEA"_qs;
+    QTest::newRow("umlaut and sharp s") << u"Müßö"_qs << u"MUESSOE"_qs;
+    QTest::newRow("caron cedilla") << u"ČçšŽ"_qs << u"CCSZ"_qs;
+    QTest::newRow("blanks kept") << u" a  b "_qs << u" A  B "_qs;
+}
+
+void TestEngine::foldedPlaceNames() {
+    QFETCH(QString, typed);
+    QFETCH(QString, folded);
+    QCOMPARE(engine::foldPlaceName(typed), folded);
+}
+
+void TestEngine::analyse_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<QList<int>>("omocode");
+    QTest::addColumn<QString>("base");
+    const QStringList none;
+    QTest::newRow("valid") << u"PVRGFR75P07H501A"_qs << none << QList<int>() << QString();
+    QTest::newRow("lower case, blanks around")
+        << u" pvrgfr75p07h501a "_qs << none << QList<int>() << QString();
+    QTest::newRow("woman") << u"LOXDIA84C41H501N"_qs << none << QList<int>() << QString();
+    QTest::newRow("too short") << u"PVRGFR75P07H501"_qs
+                               << QStringList{u"lunghezza 15 invece di 16 caratteri"_qs}
+                               << QList<int>() << QString();
+    QTest::newRow("wrong check letter")
+        << u"PVRGFR75P07H501B"_qs
+        << QStringList{u"carattere di controllo 'B' errato: dovrebbe essere 'A'"_qs} << QList<int>()
+        << QString();
+    QTest::newRow("letter where a digit belongs")
+        << u"RSSMRAX0A01H501A"_qs << QStringList{u"posizione 7: lettera 'X' dove va una cifra"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("digit where a letter belongs")
+        << u"RSSMR180A01H501V"_qs << QStringList{u"posizione 6: cifra '1' dove va una lettera"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("month letter")
+        << u"RSSMRA80F01F205J"_qs
+        << QStringList{u"posizione 9: 'F' non è una lettera di mese (ABCDEHLMPRST)"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("day 32")
+        << u"RSSMRA80A32F205F"_qs
+        << QStringList{u"posizioni 10-11: giorno 32 non valido (01-31 per un uomo, 41-71 per "
+                       u"una donna)"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("day 00")
+        << u"RSSMRA80A00F205Y"_qs
+        << QStringList{u"posizioni 10-11: giorno 00 non valido (01-31 per un uomo, 41-71 per "
+                       u"una donna)"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("31 April") << u"RSSMRA80D31F205G"_qs
+                              << QStringList{u"posizioni 10-11: il giorno 31 aprile non esiste"_qs}
+                              << QList<int>() << QString();
+    QTest::newRow("29 February of a leap year")
+        << u"RSSMRA76B29F205X"_qs << none << QList<int>() << QString();
+    QTest::newRow("29 February of year 00")
+        << u"RSSMRA00B29F205B"_qs << none << QList<int>() << QString();
+    QTest::newRow("29 February of a common year")
+        << u"RSSMRA75B29F205W"_qs
+        << QStringList{u"posizioni 10-11: il giorno 29 febbraio non esiste in un anno che "
+                       u"termina per 75"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("stray character")
+        << u"PVRGFR75P07H5#1A"_qs << QStringList{u"posizione 14: carattere '#' non ammesso"_qs}
+        << QList<int>() << QString();
+    QTest::newRow("omocode, last digit")
+        << u"PVRGFR75P07H50MS"_qs << none << QList<int>{15} << u"PVRGFR75P07H501A"_qs;
+    QTest::newRow("omocode, two digits")
+        << u"PVRGFR75P07H5LMD"_qs << none << QList<int>{14, 15} << u"PVRGFR75P07H501A"_qs;
+    QTest::newRow("omocode, every digit")
+        << u"PVRGFRTRPLTHRLMP"_qs << none << QList<int>{7, 8, 10, 11, 13, 14, 15}
+        << u"PVRGFR75P07H501A"_qs;
+    QTest::newRow("omocode with the base's check letter")
+        << u"PVRGFR75P07H50MA"_qs
+        << QStringList{u"carattere di controllo 'A' errato: dovrebbe essere 'S'"_qs}
+        << QList<int>{15} << QString();
+}
+
+void TestEngine::analyse() {
+    QFETCH(QString, code);
+    QFETCH(QStringList, problems);
+    QFETCH(QList<int>, omocode);
+    QFETCH(QString, base);
+    const engine::CodeAnalysis analysis = engine::analyseCode(code);
+    QCOMPARE(analysis.problems, problems);
+    QCOMPARE(QList<int>(analysis.omocodePositions.begin(), analysis.omocodePositions.end()),
+             omocode);
+    QCOMPARE(analysis.baseCode, base);
+    QCOMPARE(analysis.valid(), problems.isEmpty());
+}
+
+void TestEngine::birthDate_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("date");
+    const QDate today(2026, 6, 15);
+    QTest::newRow("last century") << u"PVRGFR75P07H501A"_qs << today << QDate(1975, 9, 7);
+    QTest::newRow("this century, past") << u"RSSMRA26B01H501L"_qs << today << QDate(2026, 2, 1);
+    QTest::newRow("this century would be future")
+        << u"RSSMRA26T01H501Z"_qs << today << QDate(1926, 12, 1);
+    QTest::newRow("today itself") << u"RSSMRA26T01H501Z"_qs << QDate(2026, 12, 1)
+                                  << QDate(2026, 12, 1);
+    QTest::newRow("woman, omocode") << u"LOXDIA84C41H501N"_qs << today << QDate(1984, 3, 1);
+    QTest::newRow("29 February 2000") << u"RSSMRA00B29F205B"_qs << today << QDate(2000, 2, 29);
+    QTest::newRow("all digits omocoded") << u"PVRGFRTRPLTHRLMP"_qs << today << QDate(1975, 9, 7);
+}
+
+void TestEngine::birthDate() {
+    QFETCH(QString, code);
+    QFETCH(QDate, today);
+    QFETCH(QDate, date);
+    QCOMPARE(engine::birthDate(engine::analyseCode(code), today), date);
 }
 
 QTEST_GUILESS_MAIN(TestEngine)

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::FILE *err = open_memstream(&errText, &errSize);
     if (!in || !out || !err)
         std::abort();
-    const cli::BatchResult result = cli::runBatch(in, out, err, smallRegister(), options);
+    const cli::BatchResult result =
+        cli::runBatch(in, out, err, smallRegister(), QDate(2026, 12, 12), options);
     std::fclose(in);
     std::fclose(out);
     std::fclose(err);

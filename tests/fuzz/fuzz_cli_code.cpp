@@ -1,7 +1,7 @@
 // quendra-cf --check on any text, then the decoding of what it accepts.
 // Property: --check accepts exactly what the code reader finds valid, and a code it accepts
 // decodes without error: a birth date on or before today, a sex, a four-character place code.
-#include "cli/code_reader.h"
+#include "cli/decode_report.h"
 #include "cli/run.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const cli::Streams streams{nullptr, devNull(), devNull()};
     // "--" so that a text that begins with "-" is a code, not an option.
     const int status = cli::run({u"--check"_qs, u"--"_qs, text}, QString(), today, streams);
-    const cli::CodeAnalysis analysis = cli::analyseCode(text);
+    const engine::CodeAnalysis analysis = engine::analyseCode(text);
     if (status != (analysis.valid() ? cli::kExitOk : cli::kExitInvalid) ||
-        cli::checkReport(analysis).isEmpty())
+        engine::checkReport(analysis).isEmpty())
         std::abort();
     if (status != cli::kExitOk)
         return 0;

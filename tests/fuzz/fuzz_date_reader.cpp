@@ -1,5 +1,6 @@
 // engine::readDate on any text.
-// Property: a text it accepts, written back as dd/MM/yyyy, reads again as the same date.
+// Property: a text it accepts is a date not after today that, written back as dd/MM/yyyy,
+// reads again as the same date.
 #include "engine/date_reader.h"
 
 #include <cstdint>
@@ -21,13 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         typed = QString::fromUtf8(bytes, length);
     }
 
-    const std::optional<QDate> date = engine::readDate(typed);
+    const QDate today(2026, 12, 12);
+    const std::optional<QDate> date = engine::readDate(typed, today);
     if (!date)
         return 0;
-    if (!date->isValid())
+    if (!date->isValid() || *date > today)
         std::abort();
     const QString written = date->toString(u"dd/MM/yyyy");
-    const std::optional<QDate> again = engine::readDate(written);
+    const std::optional<QDate> again = engine::readDate(written, today);
     if (!again || *again != *date)
         std::abort();
     return 0;

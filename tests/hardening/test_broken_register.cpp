@@ -174,7 +174,8 @@ private slots:
             QVERIFY(locker->ok());
         }
 
-        // --- the window: one message, then a window that works and closes
+        // --- the window: one message, then a window that refuses a birthplace it cannot look up
+        // (whatever the hidden code field holds) and closes
         QString message;
         {
             testing::ScopedNotifier notifier;
@@ -192,12 +193,14 @@ private slots:
             edit(form, "txtNome")->setText(u"Mario"_qs);
             edit(form, "txtDataNascita")->setText(u"01/01/1980"_qs);
             edit(form, "Text1")->setText(u"Roma"_qs);
-            edit(form, "Text3")->setText(u"H501"_qs); // the completion has no register to ask
+            edit(form, "Text3")->setText(u"H501"_qs); // as if left by an earlier completion
             form.findChild<QPushButton *>(u"cmdElabora"_qs)->click();
-            QCOMPARE(edit(form, "txtCodiceFiscale")->text(), u"RSSMRA80A01H501U"_qs);
+            QCOMPARE(edit(form, "txtCodiceFiscale")->text(), QString());
+            QCOMPARE(notifier->events.mid(1),
+                     (QStringList{u"beep"_qs, u"Comune non in elenco"_qs}));
             form.findChild<QPushButton *>(u"cmdEsci"_qs)->click();
             QVERIFY(!form.registerDatabase());
-            QCOMPARE(notifier->events.size(), 1);
+            QCOMPARE(notifier->events.size(), 3);
         }
 
 #ifdef QUENDRA_CF

@@ -40,6 +40,9 @@ void type(QLineEdit *field, const QString &keys) {
             QTest::keyClick(field, Qt::Key_Right);
         else if (c == u'^')
             QTest::keyClick(field, Qt::Key_Shift);
+        else if (c.unicode() >= 0x80) // an accented key: its Latin-1 key code and text
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
         else
             QTest::keyClicks(field, QString(c));
     }
@@ -81,8 +84,12 @@ void TestBirthplace::typing_data() {
         << u"ro\b"_qs << u"RO"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
     QTest::newRow("arrow collapses the selection")
         << u"ro>"_qs << u"ROMA"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
-    QTest::newRow("shift alone completes the whole name")
-        << u"ro^"_qs << u"ROMA"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
+    QTest::newRow("shift alone leaves the completion")
+        << u"ro^"_qs << u"ROMA"_qs << u"MA"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
+    QTest::newRow("accent typed: caret after the folded text")
+        << u"forlì"_qs << u"FORLI'"_qs << QString() << u"black"_qs << u"FC"_qs << u"D704"_qs << 0;
+    QTest::newRow("accent typed, the apostrophe left to complete")
+        << u"forli"_qs << u"FORLI'"_qs << u"'"_qs << u"black"_qs << u"FC"_qs << u"D704"_qs << 0;
     QTest::newRow("first wrong letter after a hit")
         << u"romx"_qs << u"ROMx"_qs << QString() << u"darkred"_qs << u"?"_qs << u"?"_qs << 1;
     QTest::newRow("further wrong letters: one message")

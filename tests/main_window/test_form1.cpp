@@ -1,6 +1,7 @@
 #include "run_tests.h"
 #include "test_birthplace.h"
 #include "test_fakes.h"
+#include "test_ordinary_use.h"
 
 #include "app/author.h"
 #include "app/clock.h"
@@ -62,7 +63,7 @@ void fill(const Form1 &form, const Entries &e) {
     edit(form, "txtDataNascita")->setText(e.data);
     control<QComboBox>(form, "cboSesso")->setCurrentIndex(e.sesso);
     edit(form, "Text1")->setText(e.luogo);
-    // Until the birthplace completion is wired, the code is put in by hand.
+    // What an earlier completion may have left in the hidden code field.
     edit(form, "Text3")->setText(e.codice);
 }
 
@@ -349,13 +350,14 @@ private slots:
         QCOMPARE(form.registerDatabase() != nullptr, databaseHeld);
         QCOMPARE(form.registerRecordset() != nullptr, recordsetHeld);
 
-        // The rest of the load step took place, and the window computes.
+        // The rest of the load step took place; without a register no birthplace is known,
+        // whatever the hidden code field holds.
         QCOMPARE(control<QComboBox>(form, "cboSesso")->count(), 2);
         QVERIFY(control<QLabel>(form, "lblCopyRightBy")->text().contains(u"2001-2007"_qs));
         fill(form, kRossi);
         compute(form);
-        QCOMPARE(edit(form, "txtCodiceFiscale")->text(), u"RSSMRA80A01H501U"_qs);
-        QCOMPARE(notifier->events.size(), 1);
+        QCOMPARE(edit(form, "txtCodiceFiscale")->text(), QString());
+        QCOMPARE(notifier->events.mid(1), (QStringList{u"beep"_qs, u"Comune non in elenco"_qs}));
     }
 
     // --- compute request --------------------------------------------------------------------
@@ -385,11 +387,19 @@ private slots:
         QTest::newRow("birthplace \"?\" with blanks")
             << Entries{e.cognome, e.nome, e.data, u"Xyz"_qs, u" ? "_qs}
             << u"Comune non in elenco"_qs;
-        QTest::newRow("birthplace pasted, never looked up")
-            << Entries{e.cognome, e.nome, e.data, u"Roma"_qs, {}} << u"Comune non in elenco"_qs;
-        QTest::newRow("code only blanks")
-            << Entries{e.cognome, e.nome, e.data, u"Roma"_qs, u"   "_qs}
+        QTest::newRow("birthplace cut short, the whole name's code left behind")
+            << Entries{e.cognome, e.nome, e.data, u"Rom"_qs, e.codice}
             << u"Comune non in elenco"_qs;
+        QTest::newRow("birthplace blanks only")
+            << Entries{e.cognome, e.nome, e.data, u"   "_qs, e.codice}
+            << u"Immettere il luogo di nascita."_qs;
+        QTest::newRow("surname only blanks")
+            << Entries{u"   "_qs, e.nome, e.data, e.luogo, e.codice} << u"Cognome non valido."_qs;
+        QTest::newRow("given name without a letter")
+            << Entries{e.cognome, u"'"_qs, e.data, e.luogo, e.codice} << u"Nome non valido."_qs;
+        QTest::newRow("date after today")
+            << Entries{e.cognome, e.nome, u"03/03/2007"_qs, e.luogo, e.codice}
+            << u"Data di nascita non valida."_qs;
     }
     void refusedEntries() {
         QFETCH(Entries, entries);
@@ -428,9 +438,9 @@ private slots:
         QTest::newRow("same person, man")
             << Entries{u" lo "_qs, u"Ida"_qs, u"01/03/1984"_qs, u"Roma"_qs, u"H501"_qs, 0}
             << u" LO "_qs << u"IDA"_qs << u"LOXDIA84C01H501"_qs;
-        QTest::newRow("surname only blanks")
-            << Entries{u"   "_qs, u"maria  rosa"_qs, u"5/3/1980"_qs, u" roma"_qs, u" H501 "_qs, 1}
-            << u"   "_qs << u"MARIA  ROSA"_qs << u"XXXMRS80C45H501"_qs;
+        QTest::newRow("birthplace pasted, never looked up")
+            << Entries{u"o'"_qs, u"maria  rosa"_qs, u"5/3/1980"_qs, u" roma"_qs, {}, 1} << u"O'"_qs
+            << u"MARIA  ROSA"_qs << u"OXXMRS80C45H501"_qs;
         QTest::newRow("accented letters upper-cased one by one")
             << Entries{u"d'àrco"_qs, u"niccolò"_qs, u"1980-03-05"_qs, u"Roma"_qs, u"H501"_qs}
             << u"D'ÀRCO"_qs << u"NICCOLÒ"_qs << u"DRCNCL80C05H501"_qs;
@@ -449,9 +459,10 @@ private slots:
         const QString code = edit(form, "txtCodiceFiscale")->text();
         QCOMPARE(code.size(), 16);
         QCOMPARE(code.left(15), codeStart);
-        // Nothing else is touched.
+        // The birthplace as typed; province and code from its record.
         QCOMPARE(edit(form, "Text1")->text(), entries.luogo);
-        QCOMPARE(edit(form, "Text3")->text(), entries.codice);
+        QCOMPARE(edit(form, "Text2")->text(), u"RM"_qs);
+        QCOMPARE(edit(form, "Text3")->text(), u"H501"_qs);
         QCOMPARE(validity::textColour(*edit(form, "txtDataNascita")), TextColour::Default);
     }
 
@@ -464,6 +475,8 @@ private slots:
         QTest::newRow("empty") << QString() << int(TextColour::DarkRed);
         QTest::newRow("abc") << u"abc"_qs << int(TextColour::DarkRed);
         QTest::newRow("no such day") << u"30/02/1980"_qs << int(TextColour::DarkRed);
+        QTest::newRow("after today") << u"03/03/2007"_qs << int(TextColour::DarkRed);
+        QTest::newRow("two-digit year, last century") << u"05/03/08"_qs << int(TextColour::Black);
     }
     void dateCheck() {
         QFETCH(QString, typed);
@@ -543,6 +556,6 @@ private slots:
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    return testing::runTests<TestForm1, TestBirthplace>(argc, argv);
+    return testing::runTests<TestForm1, TestBirthplace, TestOrdinaryUse>(argc, argv);
 }
 #include "test_form1.moc"

@@ -113,6 +113,11 @@ void TestCompletion::keyRelease_data() {
     QTest::newRow("apostrophe in the key") << u"forli'"_qs << black << u"forli"_qs
                                            << u"text=FORLI' | sel=6,0 | prov=FC | code=D704 | "
                                               u"tag=forli'"_qs;
+    QTest::newRow("accent typed: the caret after the folded text")
+        << u"forlì"_qs << black << u"forl"_qs
+        << u"text=FORLI' | sel=6,0 | prov=FC | code=D704 | tag=forlì"_qs;
+    QTest::newRow("accent typed, then nothing longer")
+        << u"FORLI'"_qs << black << u"forlì"_qs << u"tag=FORLI'"_qs;
     QTest::newRow("a quote is only text") << u"'; drop"_qs << black << QString()
                                           << u"message=Comune non in elenco | prov=? | "
                                              u"code=? | focus | colour=darkred | tag='; drop"_qs;
@@ -123,14 +128,40 @@ void TestCompletion::keyRelease() {
     QFETCH(int, colour);
     QFETCH(QString, tag);
     QFETCH(QString, expected);
+    QCOMPARE(completeOnFixture({text, TextColour(colour), tag, 40}), expected);
+}
+
+QString TestCompletion::completeOnFixture(const BirthplaceField &field) {
     const QString path = fixtures.filePath(u"fixture.mdb"_qs);
     if (!QFile::exists(path))
         makeFixture(path);
     RegisterDatabase db(path);
     RegisterRecordset rs(db, u"Comuni"_qs);
     rs.setIndex(u"COMU_DESCR"_qs);
-    const BirthplaceField field{text, TextColour(colour), tag, 40};
-    QCOMPARE(describe(completeBirthplace(field, &rs)), expected);
+    return describe(completeBirthplace(field, &rs));
+}
+
+void TestCompletion::unchangedRelease_data() {
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QString>("expected");
+    // After "ro" completed to ROMA: caret at 2, "MA" selected, Tag "ro".
+    QTest::newRow("as the last release left it: nothing") << 4 << 2 << 2 << QString();
+    QTest::newRow("caret moved: the completion runs again")
+        << 4 << -1 << 0 << u"text=ROMA | sel=4,0 | prov=RM | code=H501 | tag=ROMA"_qs;
+}
+
+void TestCompletion::unchangedRelease() {
+    QFETCH(int, cursor);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, expected);
+    const BirthplaceField field{u"ROMA"_qs,      TextColour::Black,
+                                u"ro"_qs,        40,
+                                cursor,          selectionStart,
+                                selectionLength, municipality::FieldState{u"ROMA"_qs, 4, 2, 2}};
+    QCOMPARE(completeOnFixture(field), expected);
 }
 
 void TestCompletion::unopenedRegister() {

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+#include "register/birthplace_completion.h"
+
 class TestCompletion : public QObject {
     Q_OBJECT
 
@@ -11,6 +13,8 @@ private slots:
     void initTestCase();
     void keyRelease_data();
     void keyRelease();
+    void unchangedRelease_data();
+    void unchangedRelease();
     void unopenedRegister();
     void registerThatWentAway();
     void trimBlanksOnly_data();
@@ -18,5 +22,7 @@ private slots:
 
 private:
     static void makeFixture(const QString &path);
+    // One key release on the fixture register, its writes as text.
+    QString completeOnFixture(const municipality::BirthplaceField &field);
     QTemporaryDir fixtures;
 };

@@ -1,18 +1,14 @@
-#include "cli/code_reader.h"
+#include "engine/code_reader.h"
 
-#include "cli/person_code.h"
+#include "engine/date_reader.h"
 #include "engine/fiscal_code.h"
+#include "engine/months.h"
 
 #include <algorithm>
 #include <array>
 
-namespace cli {
+namespace engine {
 namespace {
-
-constexpr QStringView kMonthLetters = u"ABCDEHLMPRST";
-constexpr std::array<QStringView, 12> kMonthNames = {
-    u"gennaio", u"febbraio", u"marzo",     u"aprile",  u"maggio",   u"giugno",
-    u"luglio",  u"agosto",   u"settembre", u"ottobre", u"novembre", u"dicembre"};
 
 bool isDigitPosition(int position) {
     return std::find(std::begin(kDigitPositions), std::end(kDigitPositions), position) !=
@@ -122,10 +118,9 @@ CodeAnalysis analyseCode(QStringView text) {
     return a;
 }
 
-namespace {
+namespace {} // namespace
 
-// "T in posizione 7 sta per 7, ..."
-QString omocodeLetters(const CodeAnalysis &analysis) {
+QString omocodeExplanation(const CodeAnalysis &analysis) {
     QStringList parts;
     for (const int position : analysis.omocodePositions) {
         const QChar letter = analysis.code[position - 1];
@@ -134,6 +129,8 @@ QString omocodeLetters(const CodeAnalysis &analysis) {
     }
     return parts.join(u", "_qs);
 }
+
+namespace {
 
 QString shownCode(const CodeAnalysis &analysis) {
     return analysis.code.isEmpty() ? u"(codice vuoto)"_qs : printable(analysis.code);
@@ -145,7 +142,7 @@ QString checkReport(const CodeAnalysis &analysis) {
     if (analysis.valid()) {
         QString text = shownCode(analysis) + u": valido\n"_qs;
         if (analysis.omocode())
-            text += u"  omocodia: "_qs + omocodeLetters(analysis) + u"\n  codice di base: "_qs +
+            text += u"  omocodia: "_qs + omocodeExplanation(analysis) + u"\n  codice di base: "_qs +
                     analysis.baseCode + u"\n"_qs;
         return text;
     }
@@ -163,59 +160,41 @@ QDate birthDate(const CodeAnalysis &analysis, QDate today) {
     const int month = int(kMonthLetters.indexOf(code[8])) + 1;
     const int rawDay = twoDigits(code, 10);
     const int day = rawDay > 40 ? rawDay - 40 : rawDay;
-    // From this century back: the first that puts the date on or before today.
-    for (int century = today.year() / 100; century >= today.year() / 100 - 2; --century) {
-        const QDate date(century * 100 + yy, month, day);
+    // A code names someone already born: a date after today is a century earlier.
+    for (int year = fullYear(yy, today); year > today.year() - 300; year -= 100) {
+        const QDate date(year, month, day);
         if (date.isValid() && date <= today)
             return date;
     }
     return {};
 }
 
-DecodedCode decodeCode(const CodeAnalysis &analysis, const municipality::MunicipalityList &list,
-                       QDate today) {
-    DecodedCode d;
+CodeFields readFields(const CodeAnalysis &analysis, QDate today) {
+    CodeFields f;
     const QString &code = analysis.code;
-    d.surnameLetters = code.left(3);
-    d.nameLetters = code.mid(3, 3);
-    d.birthDate = birthDate(analysis, today);
-    d.sex = twoDigits(code, 10) > 40 ? u'F' : u'M';
-    d.placeCode = code.mid(11, 4);
+    f.surnameLetters = code.left(3);
+    f.nameLetters = code.mid(3, 3);
+    f.birthDate = birthDate(analysis, today);
+    f.sex = twoDigits(code, 10) > 40 ? u'F' : u'M';
+    f.placeCode = code.mid(11, 4);
     for (int position = 13; position <= 15; ++position)
-        d.placeCode[position - 12] = QChar(char16_t(u'0' + digitValue(code[position - 1])));
-    d.place = list.findCode(d.placeCode);
-    return d;
+        f.placeCode[position - 12] = QChar(char16_t(u'0' + digitValue(code[position - 1])));
+    return f;
 }
 
-QString decodeReport(const CodeAnalysis &analysis, const DecodedCode &decoded) {
-    QString text = u"Codice fiscale: "_qs + analysis.code + u"\n"_qs;
-    text += u"Lettere del cognome: "_qs + decoded.surnameLetters + u"\n"_qs;
-    text += u"Lettere del nome: "_qs + decoded.nameLetters + u"\n"_qs;
-    text += u"Data di nascita: "_qs +
-            (decoded.birthDate.isValid() ? decoded.birthDate.toString(u"dd/MM/yyyy"_qs)
-                                         : u"non determinabile"_qs) +
-            u"\n"_qs;
-    text += u"Sesso: "_qs + decoded.sex +
-            (decoded.sex == u'F' ? u" (femmina)\n"_qs : u" (maschio)\n"_qs);
-    text += u"Luogo di nascita: "_qs;
-    if (const municipality::Municipality *place = decoded.place) {
-        text += place->name;
-        if (place->province == u"EE")
-            text += u" (stato estero)"_qs;
-        else if (!place->province.isEmpty() &&
-                 !place->name.endsWith(u"("_qs + place->province + u")"_qs))
-            text += u" ("_qs + place->province + u")"_qs;
-        if (!place->active)
-            text += u", non più attivo"_qs;
-        text += u"\n"_qs;
-    } else {
-        text += u"non in elenco\n"_qs;
+QString printable(const QString &text) {
+    QString shown;
+    shown.reserve(qMin(text.size(), qsizetype(81)));
+    for (const QChar c : text) {
+        if (shown.size() == 80) {
+            shown += u"…"_qs;
+            break;
+        }
+        const bool control =
+            c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+        shown += control ? QChar(u'?') : c;
     }
-    text += u"Codice catastale: "_qs + decoded.placeCode + u"\n"_qs;
-    if (analysis.omocode())
-        text += u"Omocodia: "_qs + omocodeLetters(analysis) + u"\nCodice di base: "_qs +
-                analysis.baseCode + u"\n"_qs;
-    return text;
+    return shown;
 }
 
-} // namespace cli
+} // namespace engine

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "register/municipality_list.h"
-
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-namespace cli {
+namespace engine {
 
 // What a fiscal code says about itself, without the register.
 struct CodeAnalysis {
@@ -30,23 +28,25 @@ CodeAnalysis analyseCode(QStringView text);
 // "PVRGFR75P07H501A: valido", or "...: non valido" followed by the faults, one per line.
 QString checkReport(const CodeAnalysis &analysis);
 
-struct DecodedCode {
-    QString surnameLetters, nameLetters;
-    QDate birthDate;
-    QChar sex;                                         // 'M' or 'F'
-    QString placeCode;                                 // digits restored
-    const municipality::Municipality *place = nullptr; // null: not in the register
-};
-
-// The birth date of a valid code: for its two-digit year the latest date that is not after
-// today. Invalid for an invalid code.
+// The birth date of a valid code: the year read as typed dates read it (fullYear), a century
+// earlier when that date is after today, since a code names someone already born. Invalid for
+// an invalid code.
 QDate birthDate(const CodeAnalysis &analysis, QDate today);
 
+// What a valid code says of its person; the place only as its cadastral code.
+struct CodeFields {
+    QString surnameLetters, nameLetters;
+    QDate birthDate;   // invalid when no century puts it on or before today
+    QChar sex;         // 'M' or 'F'
+    QString placeCode; // omocode letters read back as digits
+};
 // Requires a valid analysis.
-DecodedCode decodeCode(const CodeAnalysis &analysis, const municipality::MunicipalityList &list,
-                       QDate today);
+CodeFields readFields(const CodeAnalysis &analysis, QDate today);
 
-// The lines --decode prints.
-QString decodeReport(const CodeAnalysis &analysis, const DecodedCode &decoded);
+// "T in posizione 7 sta per 7, ...": what each omocode letter stands for.
+QString omocodeExplanation(const CodeAnalysis &analysis);
 
-} // namespace cli
+// The text with control characters replaced, cut to 80 characters: safe to echo on a terminal.
+QString printable(const QString &text);
+
+} // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "register/municipality_list.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+// The rules a person's entries go through before the code is computed, the same for the window
+// and quendra-cf: the checks and their texts, the reading of names and dates, the birthplace.
+namespace person {
+
+// The messages, each written here only.
+inline const QString kBadSurname = QStringLiteral("Cognome non valido.");
+inline const QString kBadName = QStringLiteral("Nome non valido.");
+inline const QString kBadDate = QStringLiteral("Data di nascita non valida.");
+inline const QString kNoBirthplace = QStringLiteral("Immettere il luogo di nascita.");
+inline const QString kUnknownBirthplace = QStringLiteral("Comune non in elenco");
+inline const QString kBadSex = QStringLiteral("Sesso non valido: indicare M o F.");
+
+// The entries in the order the checks take them (the order of quendra-cf's values too).
+enum class Field { Cognome, Nome, Data, Sesso, Luogo };
+
+struct Problem {
+    Field field;
+    QString message;
+};
+
+// What was typed, as typed.
+struct Entries {
+    QString cognome, nome, data, sesso, luogo;
+};
+
+// What a birthplace is looked up with. A struct, so that what else decides the place (the
+// birth date, for a municipality that changed its code) can join without touching callers.
+struct BirthplaceQuery {
+    QStringView luogo; // as typed
+};
+
+struct Birthplace {
+    const municipality::Municipality *municipality = nullptr; // the row, when found
+    QString code;  // the cadastral code; empty when not found
+    QString error; // the message when not found
+    bool found() const { return !code.isEmpty(); }
+};
+
+// The municipality a typed birthplace names: the whole name, case, blanks and accents folded
+// the register's way ("forlì" is FORLI'), or "NAME (PROV)" for the one of that province.
+// Blanks only give kNoBirthplace; no such name kUnknownBirthplace; a name that several
+// municipalities carry asks for the province.
+Birthplace resolveBirthplace(const BirthplaceQuery &query,
+                             const municipality::MunicipalityList &list);
+
+struct Outcome {
+    QString code;                  // empty when there is a problem
+    std::vector<Problem> problems; // in field order
+    Birthplace birthplace;         // as resolved (when the checks got that far)
+};
+
+enum class Checks {
+    StopAtFirst, // the window: one message per click
+    ReportAll,   // quendra-cf: every wrong field
+};
+
+// Checks the entries in field order and computes the code. A surname or given name needs a
+// letter A-Z once transliterated (engine::transliterateName), which is what the code is computed
+// from; the date is read with engine::readDate. The birthplace comes resolved
+// (quendra-cf also takes a cadastral code as it stands). The sex must be "M" or "F", case and
+// blanks ignored.
+Outcome compute(const Entries &entries, const Birthplace &birthplace, QDate today, Checks checks);
+// The same, resolving the birthplace by name.
+Outcome compute(const Entries &entries, const municipality::MunicipalityList &list, QDate today,
+                Checks checks);
+
+} // namespace person

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+
+// The window as a clerk uses it, keys pressed and released, and beside quendra-cf.
+class TestOrdinaryUse : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typing_data();
+    void typing();
+    void sameAsCommandLine_data();
+    void sameAsCommandLine();
+};
