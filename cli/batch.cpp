@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include "cli/person_code.h"
+#include "engine/date_reader.h"
 
 #include <QString>
 
@@ -102,8 +103,10 @@ public:
                 const std::string_view v = fields[std::size_t(f)];
                 return QString::fromUtf8(v.data(), qsizetype(v.size()));
             };
+            // The birth date picks the place's code; an unreadable one is reported on its own.
             const person::Birthplace place =
-                resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_);
+                resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_,
+                                 engine::readDate(text(Field::Data), today_));
             // The place's text is only needed to name it in an error.
             const PersonResult person = computePersonCode(
                 {text(Field::Cognome), text(Field::Nome), text(Field::Data), text(Field::Sesso),

@@ -132,10 +132,4 @@ std::optional<QDate> readDate(QStringView text, QDate today) {
     return makeDate(year, *month, *day, today);
 }
 
-QString monthName(int month) {
-    if (month < 1 || month > 12)
-        return {};
-    return kMonthNames[std::size_t(month - 1)].toString();
-}
-
 } // namespace engine

@@ -20,7 +20,4 @@ std::optional<QDate> readDate(QStringView text, QDate today);
 // (in 2026, 26 is 2026 and 27 is 1927).
 int fullYear(int twoDigits, QDate today);
 
-// The Italian name of a month (1-12) in lower case, "agosto"; empty for any other number.
-QString monthName(int month);
-
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "app/notifier.h"
 #include "engine/date_reader.h"
+#include "engine/months.h"
 #include "engine/person_rules.h"
 #include "links/links.h"
 #include "main_window/print_sequence.h"
@@ -324,7 +325,7 @@ QString Form1::updateCaption(std::optional<QDate> updatedOn) {
     // A register that does not say how current it is gets no date rather than a wrong one.
     if (!updatedOn || !updatedOn->isValid())
         return {};
-    QString month = engine::monthName(updatedOn->month());
+    QString month = engine::kMonthNames[std::size_t(updatedOn->month() - 1)].toString();
     month[0] = month[0].toUpper();
     return u"Aggiornato al "_qs + QString::number(updatedOn->day()) + u' ' + month + u' ' +
            QString::number(updatedOn->year());

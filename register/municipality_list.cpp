@@ -6,6 +6,7 @@
 #include "register/sqlite_statement.h"
 
 #include <algorithm>
+#include <span>
 
 namespace municipality {
 namespace {
@@ -58,6 +59,9 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
                                    std::optional<QDate> updatedOn, NameHistory names)
     : rows_(std::move(rows)), validity_(std::move(validity)), updatedOn_(updatedOn),
       names_(std::move(names)) {
+    rowPeriods_.reserve(rows_.size());
+    for (const Municipality &row : rows_)
+        rowPeriods_.push_back(intervals(row.code));
     std::unordered_map<std::string, std::vector<int>> exact;
     std::unordered_map<std::string, std::vector<int>> bare;
     byCode_.reserve(static_cast<qsizetype>(rows_.size()));
@@ -272,13 +276,13 @@ MunicipalityList::DatedPlace MunicipalityList::placeOnDay(const NameMatch &match
     using Kind = DatedPlace::Kind;
     if (match.kind != NameMatch::Kind::Found)
         return {Kind::Found, nullptr, {}};
-    std::vector<const Municipality *> places = match.places;
-    if (places.empty())
-        places.push_back(match.municipality);
+    const Municipality *const single[] = {match.municipality};
+    const auto places = match.places.empty() ? std::span<const Municipality *const>(single)
+                                             : std::span<const Municipality *const>(match.places);
     QDate first, last;
     bool open = false;
     for (const Municipality *place : places) {
-        const std::vector<ValidityInterval> *periods = intervals(place->code);
+        const std::vector<ValidityInterval> *periods = periodsOf(*place);
         if (!periods)
             return {Kind::Found, place, {}}; // unknown validity is never a refusal
         for (const ValidityInterval &period : *periods) {
@@ -297,6 +301,13 @@ MunicipalityList::DatedPlace MunicipalityList::placeOnDay(const NameMatch &match
     if (!open && day > last)
         return {Kind::Ceased, match.municipality, last};
     return {Kind::Gap, match.municipality, day};
+}
+
+const std::vector<ValidityInterval> *MunicipalityList::periodsOf(const Municipality &row) const {
+    // A row of this list has its periods at hand; any other is looked up by its code.
+    if (!rows_.empty() && &row >= rows_.data() && &row < rows_.data() + rows_.size())
+        return rowPeriods_[static_cast<std::size_t>(&row - rows_.data())];
+    return intervals(row.code);
 }
 
 std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) const {

@@ -134,7 +134,10 @@ private:
     // Every row of each whole name key, in register order.
     std::unordered_map<std::string, std::vector<int>> rowsByName_;
     QHash<QString, int> byCode_;
-    ValidityTable validity_;
+    const std::vector<ValidityInterval> *periodsOf(const Municipality &row) const;
+
+    ValidityTable validity_; // never changed once built: rowPeriods_ points into it
+    std::vector<const std::vector<ValidityInterval> *> rowPeriods_; // by row, null: unknown
     std::optional<QDate> updatedOn_;
     NameHistory names_;
 };
