@@ -206,6 +206,7 @@ void TestBirthplace::secondLanguageNames_data() {
     QTest::newRow("Slovene") << u"trst"_qs << u"TRST"_qs << u"TS"_qs << u"L424"_qs;
     QTest::newRow("French") << u"Aoste"_qs << u"AOSTE"_qs << u"AO"_qs << u"A326"_qs;
     QTest::newRow("first letters only") << u"mera"_qs << u"MERAN"_qs << u"BZ"_qs << u"F132"_qs;
+    QTest::newRow("umlaut folded") << u"lüsen"_qs << u"LUESEN"_qs << u"BZ"_qs << u"E764"_qs;
 }
 
 void TestBirthplace::secondLanguageNames() {
