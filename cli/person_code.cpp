@@ -34,31 +34,11 @@ bool isCadastralCode(QStringView text) {
     return true;
 }
 
-namespace {
-
-// A cadastral code typed as the birthplace: as it stands, unless the register knows it and it
-// was not valid on the birth date.
-person::Birthplace typedCode(const QString &code, const municipality::MunicipalityList &list,
-                             std::optional<QDate> birthDate) {
-    const municipality::Municipality *row = birthDate ? list.findCode(code) : nullptr;
-    if (row) {
-        municipality::NameMatch alone;
-        alone.kind = municipality::NameMatch::Kind::Found;
-        alone.municipality = row;
-        const person::Birthplace dated = person::placeOnBirthDate(alone, birthDate, list);
-        if (!dated.found())
-            return dated;
-    }
-    return {nullptr, code, {}};
-}
-
-} // namespace
-
 person::Birthplace resolvePlace(QStringView luogo, const municipality::MunicipalityList &list,
                                 std::optional<QDate> birthDate) {
     const QStringView trimmed = luogo.trimmed();
     if (isCadastralCode(trimmed))
-        return typedCode(trimmed.toString().toUpper(), list, birthDate);
+        return person::resolveCadastralCode(trimmed, list, birthDate);
     return person::resolveBirthplace({luogo, birthDate}, list);
 }
 
@@ -72,7 +52,7 @@ person::Birthplace resolvePlaceUtf8(std::string_view luogo,
         if (trimmed.size() == 4) {
             const QString text = QString::fromLatin1(trimmed.data(), 4);
             if (isCadastralCode(text))
-                return typedCode(text.toUpper(), list, birthDate);
+                return person::resolveCadastralCode(text, list, birthDate);
         }
         // The usual row names a place whole in plain ASCII: found without converting it.
         const municipality::NameMatch &match = list.findNameUtf8(trimmed);

@@ -92,6 +92,17 @@ Birthplace resolveBirthplace(const BirthplaceQuery &query,
     return place;
 }
 
+Birthplace resolveCadastralCode(QStringView code, const municipality::MunicipalityList &list,
+                                std::optional<QDate> birthDate) {
+    const municipality::Municipality *row = list.findCode(code.trimmed().toString().toUpper());
+    if (!row)
+        return {nullptr, {}, kUnknownBirthplace};
+    municipality::NameMatch alone;
+    alone.kind = municipality::NameMatch::Kind::Found;
+    alone.municipality = row;
+    return placeOnBirthDate(alone, birthDate, list);
+}
+
 Outcome compute(const Entries &entries, const Birthplace &birthplace, QDate today, Checks checks) {
     Outcome outcome;
     outcome.birthplace = birthplace;

@@ -384,7 +384,7 @@ void Form1::cmdEsci_Click() {
     QCoreApplication::quit();
 }
 
-// About dialog: shows it, modeless, one instance.
+// Birthplace completion: applies what the decision says to write, in its order.
 void Form1::Text1_KeyUp() {
     using municipality::CompletionAction;
     const municipality::BirthplaceField field{Text1->text(),
@@ -410,6 +410,8 @@ void Form1::Text1_KeyUp() {
             Text3->setText(action.text);
             break;
         case CompletionAction::ShowMissMessage:
+            app::Notifier::instance().message(this, person::kUnknownBirthplace);
+            break;
         case CompletionAction::ShowError:
             app::Notifier::instance().message(this, action.text);
             break;

@@ -57,7 +57,7 @@ std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
             } else {
                 // The first name at or after the text does not begin with it: none does.
                 if (field.colour == TextColour::Black)
-                    actions.push_back({CompletionAction::ShowMissMessage, kMissMessage});
+                    actions.push_back({CompletionAction::ShowMissMessage});
                 target = TextColour::DarkRed;
                 actions.push_back({CompletionAction::SetProvince, u"?"_qs});
                 actions.push_back({CompletionAction::SetCode, u"?"_qs});

@@ -46,7 +46,7 @@ struct CompletionAction {
         SetSelection,    // start, length
         SetProvince,     // Text2
         SetCode,         // Text3
-        ShowMissMessage, // "Comune non in elenco", modal
+        ShowMissMessage, // the name is in no record: the window says so, modal
         FocusField,      // give the focus back to the birthplace field
         SetColour,       // the birthplace field's text colour
         SetTag,
@@ -58,8 +58,6 @@ struct CompletionAction {
     qsizetype length = 0;
     TextColour colour = TextColour::Default;
 };
-
-inline const QString kMissMessage = QStringLiteral("Comune non in elenco");
 
 // The birthplace completion of one key release: looks the trimmed text up in the register,
 // folded as the register writes names ("forlì" seeks FORLI'), and says what to write

@@ -63,7 +63,7 @@ void fill(const Form1 &form, const Entries &e) {
     edit(form, "txtDataNascita")->setText(e.data);
     control<QComboBox>(form, "cboSesso")->setCurrentIndex(e.sesso);
     edit(form, "Text1")->setText(e.luogo);
-    // What an earlier completion may have left in the hidden code field.
+    // What an earlier key release may have left in the hidden code field.
     edit(form, "Text3")->setText(e.codice);
 }
 
