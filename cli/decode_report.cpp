@@ -6,9 +6,31 @@ namespace cli {
 
 DecodedCode decodeCode(const engine::CodeAnalysis &analysis,
                        const municipality::MunicipalityList &list, QDate today) {
-    DecodedCode d{engine::readFields(analysis, today)};
+    DecodedCode d{engine::readFields(analysis, today), nullptr, std::nullopt};
     d.place = list.findCode(d.placeCode);
+    d.placeName = list.nameOn(d.placeCode, d.birthDate.isValid() ? d.birthDate : today);
     return d;
+}
+
+QStringList registerProblems(const engine::CodeAnalysis &analysis,
+                             const municipality::MunicipalityList &list, QDate today) {
+    const engine::CodeFields fields = engine::readFields(analysis, today);
+    const municipality::Municipality *place = list.findCode(fields.placeCode);
+    if (!place)
+        return {QCoreApplication::translate(
+                    "message", "codice catastale %1 non presente nel registro dei comuni")
+                    .arg(fields.placeCode)};
+    if (!fields.birthDate.isValid())
+        return {};
+    // The code does not write the century: any day it can stand for since the register began.
+    using Validity = municipality::MunicipalityList::Validity;
+    for (QDate day = fields.birthDate; day.year() >= 1861; day = day.addYears(-100))
+        if (list.validityOn(fields.placeCode, day) != Validity::NotValid)
+            return {};
+    return {
+        QCoreApplication::translate("message", "codice catastale %1 di %2 (%3) non valido il %4")
+            .arg(fields.placeCode, municipality::plainName(*place), place->province,
+                 fields.birthDate.toString(u"dd/MM/yyyy"_qs))};
 }
 
 QString decodeReport(const engine::CodeAnalysis &analysis, const DecodedCode &decoded) {
@@ -26,13 +48,16 @@ QString decodeReport(const engine::CodeAnalysis &analysis, const DecodedCode &de
                                      : QT_TRANSLATE_NOOP("message", "Sesso: %1 (maschio)"),
                  decoded.sex);
     QString place;
-    if (const municipality::Municipality *row = decoded.place) {
-        place = row->name;
-        if (row->province == u"EE")
+    if (decoded.place && decoded.placeName) {
+        const municipality::DatedName &name = *decoded.placeName;
+        place = name.name;
+        if (!name.otherName.isEmpty() && name.otherName != name.name)
+            place += u" / "_qs + name.otherName;
+        if (name.province == u"EE")
             place += QCoreApplication::translate("message", " (stato estero)");
-        else if (!row->province.isEmpty() && !row->name.endsWith(u"("_qs + row->province + u")"_qs))
-            place += u" ("_qs + row->province + u")"_qs;
-        if (!row->active)
+        else if (!name.province.isEmpty())
+            place += u" ("_qs + name.province + u")"_qs;
+        if (!decoded.place->active)
             place += QCoreApplication::translate("message", ", non più attivo");
     } else {
         place = QCoreApplication::translate("message", "non in elenco");

@@ -37,16 +37,6 @@ QString quotedChar(QChar c) {
     return u"'"_qs + c + u"'"_qs;
 }
 
-// A month's name in the program's language; Italian without a translation.
-QString monthName(int month) {
-    // The translation names its locale, so the month reads as that language writes it.
-    //: The locale of this translation (de_DE, en_GB): month names are written its way.
-    const QLocale locale(QCoreApplication::translate("message", "it_IT"));
-    if (locale.language() == QLocale::Italian)
-        return kMonthNames[std::size_t(month - 1)].toString();
-    return locale.monthName(month);
-}
-
 // The code's digits as numbers, omocode letters read back: positions 7-8, 10-11.
 int twoDigits(const QString &code, int firstPosition) {
     return digitValue(code[firstPosition - 1]) * 10 + digitValue(code[firstPosition]);

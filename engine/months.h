@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QLocale>
+#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -27,5 +30,15 @@ inline constexpr std::array<QStringView, 12> kEnglishMonthNames = {
     u"january", u"february", u"march",     u"april",   u"may",      u"june",
     u"july",    u"august",   u"september", u"october", u"november", u"december"};
 inline constexpr std::array<MonthSpelling, 1> kEnglishMonthSpellings = {{{u"sept", 9}}};
+
+// Month n (1-12) as the program's language writes it in a sentence: the Italian name as above
+// without a translation, else the name in the translation's own locale.
+inline QString monthName(int month) {
+    //: The locale of this translation (de_DE, en_GB): month names are written its way.
+    const QLocale locale(QCoreApplication::translate("message", "it_IT"));
+    if (locale.language() == QLocale::Italian)
+        return kMonthNames[std::size_t(month - 1)].toString();
+    return locale.monthName(month);
+}
 
 } // namespace engine

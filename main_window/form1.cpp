@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "app/notifier.h"
 #include "engine/date_reader.h"
+#include "engine/months.h"
 #include "engine/person_rules.h"
 #include "links/links.h"
 #include "main_window/print_sequence.h"
@@ -198,7 +199,8 @@ void Form1::buildControls() {
     Image1->setToolTip(tr("Informazioni su..."));
     Image1->installEventFilter(this);
 
-    Label6 = new QLabel(tr("Aggiornato al 2 Marzo 2007"), this);
+    // Filled by the load step with the date the register is current to.
+    Label6 = new QLabel(this);
     Label6->setObjectName(u"Label6"_qs);
     Label6->setGeometry(twips(240, 4420, 2295, 255));
     Label6->setWordWrap(true);
@@ -318,11 +320,36 @@ void Form1::Form_Load() {
         recordset_->setIndex(u"COMU_DESCR"_qs);
         places_ = std::make_unique<municipality::MunicipalityList>(
             municipality::MunicipalityList::load(registerPath_));
+        showUpdateDate(places_->updatedOn());
     } catch (const municipality::StoreError &error) {
         app::Notifier::instance().message(
             this, QCoreApplication::translate("message", "Errore n° %1 %2")
                       .arg(QString::number(error.number), error.description));
     }
+}
+
+QString Form1::updateCaption(std::optional<QDate> updatedOn) {
+    // A register that does not say how current it is gets no date rather than a wrong one.
+    if (!updatedOn || !updatedOn->isValid())
+        return {};
+    QString month = engine::monthName(updatedOn->month());
+    month[0] = month[0].toUpper();
+    return tr("Aggiornato al %1 %2 %3")
+        .arg(QString::number(updatedOn->day()), month, QString::number(updatedOn->year()));
+}
+
+void Form1::showUpdateDate(std::optional<QDate> updatedOn) {
+    Label6->setText(updateCaption(updatedOn));
+    // Label6 has room for one line of the face the card was drawn in; the stand-in faces are
+    // wider, and some months and languages longer, so narrow the face a little rather than wrap
+    // the year out of sight.
+    QFont font = Label6->font();
+    for (int stretch = 100; stretch >= 80; stretch -= 2) {
+        font.setStretch(stretch);
+        if (QFontMetrics(font).horizontalAdvance(Label6->text()) <= Label6->contentsRect().width())
+            break;
+    }
+    Label6->setFont(font);
 }
 
 void Form1::rejectEntry(const QString &message) {

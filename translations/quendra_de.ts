@@ -28,7 +28,7 @@
         <translation>Geburtsort  </translation>
     </message>
     <message>
-        <source>Fai clic per scrivere all&apos;autore</source>
+        <source>Fai clic per scrivere all'autore</source>
         <translation>Klicken, um dem Autor zu schreiben</translation>
     </message>
     <message>
@@ -38,10 +38,6 @@
     <message>
         <source>Informazioni su...</source>
         <translation>Über Quendra...</translation>
-    </message>
-    <message>
-        <source>Aggiornato al 2 Marzo 2007</source>
-        <translation>Stand: 2. März 2007</translation>
     </message>
     <message>
         <source>&amp;Elabora</source>
@@ -54,6 +50,10 @@
     <message>
         <source>&amp;Chiudi</source>
         <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Aggiornato al %1 %2 %3</source>
+        <translation>Stand: %1. %2 %3</translation>
     </message>
 </context>
 <context>
@@ -332,7 +332,7 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <translation>quendra-cf: %1 Zeilen</translation>
     </message>
     <message>
-        <source>l&apos;opzione %1 non si può usare insieme a un&apos;altra forma</source>
+        <source>l'opzione %1 non si può usare insieme a un'altra forma</source>
         <translation>die Option %1 kann nicht mit einer anderen Form zusammen verwendet werden</translation>
     </message>
     <message>
@@ -372,33 +372,68 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <translation>--decode verlangt genau eine Steuernummer</translation>
     </message>
     <message>
+        <source>quendra-cf: impossibile scrivere il risultato</source>
+        <translation>quendra-cf: das Ergebnis kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>quendra-cf: impossibile aprire il file '%1': è una cartella</source>
+        <translation>quendra-cf: die Datei '%1' kann nicht geöffnet werden: sie ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>quendra-cf: impossibile aprire il file '%1': %2</source>
+        <translation>quendra-cf: die Datei '%1' kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>quendra-cf: errore di lettura dei dati in ingresso</source>
+        <translation>quendra-cf: Fehler beim Lesen der Eingabe</translation>
+    </message>
+    <message>
+        <source>Per l'elenco delle forme: quendra-cf --help</source>
+        <translation>Alle Aufrufformen: quendra-cf --help</translation>
+    </message>
+    <message>
+        <source>%1 è stato istituito il %2: indicare il comune di nascita di allora.</source>
+        <translation>%1 wurde am %2 gegründet: bitte die damalige Geburtsgemeinde angeben.</translation>
+    </message>
+    <message>
+        <source>%1 è cessato il %2: indicare il comune di nascita di allora.</source>
+        <translation>%1 wurde am %2 aufgelöst: bitte die damalige Geburtsgemeinde angeben.</translation>
+    </message>
+    <message>
+        <source>%1 non esisteva il %2.</source>
+        <translation>%1 bestand am %2 nicht.</translation>
+    </message>
+    <message>
         <source>Uso:
   quendra-cf [--register FILE] COGNOME NOME DATA SESSO LUOGO
   quendra-cf [--register FILE] --batch [FILE]
-  quendra-cf --check CODICE...
+  quendra-cf [--register FILE] --check CODICE...
   quendra-cf [--register FILE] --decode CODICE
   quendra-cf --help | --version
   ogni forma accetta anche --lingua it|de|en
 
 Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:
   quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
-  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31/12/2001 F &quot;Castro (LE)&quot;
+  quendra-cf "De Luca" "Anna Maria" 31/12/2001 F "Castro (LE)"
   DATA     giorno, mese, anno: 07/09/1975, 7-9-75, 7 settembre 1975, 1975-09-07
   SESSO    M o F
   LUOGO    il comune o lo stato di nascita, scritto per intero come nel registro
-           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI&apos;);
-           per i comuni omonimi va aggiunta la provincia: &quot;Castro (LE)&quot;;
+           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI');
+           per i comuni omonimi va aggiunta la provincia: "Castro (LE)";
            oppure il codice catastale: H501
+           Vale il codice che il comune aveva alla data di nascita (Montalcino:
+           F402 fino al 2016, M378 dal 2017); un comune che quel giorno non
+           esisteva è rifiutato, con la data in cui fu istituito o cessò.
 
 --batch [FILE]
   Legge dal FILE (o dallo standard input) righe cognome;nome;data;sesso;luogo
   e scrive ogni riga con il codice come campo in più. Legge i file salvati da
   Excel come CSV, CSV UTF-8 o Testo Unicode: UTF-8, UTF-16 con BOM o
-  Windows-1252, campi tra virgolette, separatore &quot;;&quot; (o tabulazione o &quot;,&quot;
+  Windows-1252, campi tra virgolette, separatore ";" (o tabulazione o ","
   quando la prima riga ha cinque campi con quello); ogni riga torna con la sua
   codifica, il suo separatore e il suo fine riga. Una prima riga
-  cognome;nome;data;sesso;luogo è l&apos;intestazione e riceve &quot;codice&quot;.
-  Una riga errata riceve un codice vuoto; l&apos;errore va sullo standard error
+  cognome;nome;data;sesso;luogo è l'intestazione e riceve "codice".
+  Una riga errata riceve un codice vuoto; l'errore va sullo standard error
   con il numero di riga, e le altre righe proseguono. Da una pipe ogni riga
   ha la sua risposta appena letta.
   quendra-cf --batch persone.csv &gt; codici.csv
@@ -406,11 +441,14 @@ Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:
 --check CODICE...
   Dice di ogni codice se è valido e, se non lo è, che cosa è errato;
   riconosce i codici omocodici (lettere L M N P Q R S T U V al posto delle cifre).
+  Un codice catastale che il registro non conosce, o che non era valido alla
+  data di nascita, rende il codice non valido.
   quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
 
 --decode CODICE
-  Scrive che cosa dice il codice: data di nascita (per l&apos;anno a due cifre la data
-  più recente non futura), sesso, luogo di nascita con la provincia.
+  Scrive che cosa dice il codice: data di nascita (per l'anno a due cifre la data
+  più recente non futura), sesso, luogo di nascita con il nome e la provincia
+  che aveva a quella data (e il nome nell'altra lingua: BOLZANO / BOZEN).
   quendra-cf --decode PVRGFR75P07H501A
 
 --register FILE
@@ -427,7 +465,7 @@ Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;
         <translation>Aufruf:
   quendra-cf [--register DATEI] NACHNAME VORNAME DATUM GESCHLECHT ORT
   quendra-cf [--register DATEI] --batch [DATEI]
-  quendra-cf --check STEUERNUMMER...
+  quendra-cf [--register DATEI] --check STEUERNUMMER...
   quendra-cf [--register DATEI] --decode STEUERNUMMER
   quendra-cf --help | --version
   jede Form nimmt auch --lingua it|de|en
@@ -435,24 +473,27 @@ Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;
 Berechnet die italienische Steuernummer (Codice Fiscale) einer Person und gibt sie
 mit einem Zeilenende aus:
   quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
-  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31.12.2001 F &quot;Castro (LE)&quot;
+  quendra-cf "De Luca" "Anna Maria" 31.12.2001 F "Castro (LE)"
   DATUM       Tag, Monat, Jahr: 07.09.1975, 7-9-75, 7. September 1975, 1975-09-07
               (auch italienische Monatsnamen: 7 settembre 1975)
   GESCHLECHT  M (männlich) oder F (weiblich)
   ORT         die Geburtsgemeinde oder der Geburtsstaat, ausgeschrieben wie im
               Verzeichnis (Groß- und Kleinschreibung gleich, Akzente wie Forlì oder
-              FORLI&apos;); bei gleichnamigen Gemeinden mit der Provinz: &quot;Castro (LE)&quot;;
+              FORLI'); bei gleichnamigen Gemeinden mit der Provinz: "Castro (LE)";
               oder der Katastercode: H501
+              Es gilt der Code, den die Gemeinde am Geburtstag hatte (Montalcino:
+              F402 bis 2016, M378 ab 2017); eine Gemeinde, die an dem Tag nicht
+              bestand, wird abgelehnt, mit dem Datum ihrer Gründung oder Auflösung.
 
 --batch [DATEI]
   Liest aus der DATEI (oder der Standardeingabe) Zeilen
   cognome;nome;data;sesso;luogo (Nachname, Vorname, Datum, Geschlecht, Ort) und
   gibt jede Zeile mit der Steuernummer als zusätzlichem Feld aus. Liest Dateien,
   die Excel als CSV, CSV UTF-8 oder Unicode-Text gespeichert hat: UTF-8, UTF-16 mit
-  BOM oder Windows-1252, Felder in Anführungszeichen, Trennzeichen &quot;;&quot; (oder
-  Tabulator oder &quot;,&quot;, wenn die erste Zeile damit fünf Felder hat); jede Zeile
+  BOM oder Windows-1252, Felder in Anführungszeichen, Trennzeichen ";" (oder
+  Tabulator oder ",", wenn die erste Zeile damit fünf Felder hat); jede Zeile
   kommt mit ihrer Kodierung, ihrem Trennzeichen und ihrem Zeilenende zurück. Eine
-  erste Zeile cognome;nome;data;sesso;luogo ist die Kopfzeile und erhält &quot;codice&quot;.
+  erste Zeile cognome;nome;data;sesso;luogo ist die Kopfzeile und erhält "codice".
   Eine fehlerhafte Zeile erhält eine leere Steuernummer; der Fehler geht mit der
   Zeilennummer auf die Standardfehlerausgabe, und die übrigen Zeilen laufen weiter.
   Aus einer Pipe erhält jede Zeile ihre Antwort, sobald sie gelesen ist.
@@ -461,11 +502,15 @@ mit einem Zeilenende aus:
 --check STEUERNUMMER...
   Sagt zu jeder Steuernummer, ob sie gültig ist, und wenn nicht, was falsch ist;
   erkennt Omocodia-Nummern (Buchstaben L M N P Q R S T U V anstelle der Ziffern).
+  Ein Katastercode, den das Verzeichnis nicht kennt oder der am Geburtstag nicht
+  galt, macht die Steuernummer ungültig.
   quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
 
 --decode STEUERNUMMER
   Gibt aus, was die Steuernummer aussagt: Geburtsdatum (bei zweistelligem Jahr das
-  jüngste nicht künftige Datum), Geschlecht, Geburtsort mit der Provinz.
+  jüngste nicht künftige Datum), Geschlecht, Geburtsort mit dem Namen und der
+  Provinz, die er an dem Tag hatte (und dem Namen in der anderen Sprache:
+  BOLZANO / BOZEN).
   quendra-cf --decode PVRGFR75P07H501A
 
 --register DATEI
@@ -482,24 +527,12 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
 </translation>
     </message>
     <message>
-        <source>quendra-cf: impossibile scrivere il risultato</source>
-        <translation>quendra-cf: das Ergebnis kann nicht geschrieben werden</translation>
+        <source>codice catastale %1 non presente nel registro dei comuni</source>
+        <translation>Katastercode %1 nicht im Gemeindeverzeichnis</translation>
     </message>
     <message>
-        <source>quendra-cf: impossibile aprire il file &apos;%1&apos;: è una cartella</source>
-        <translation>quendra-cf: die Datei &apos;%1&apos; kann nicht geöffnet werden: sie ist ein Ordner</translation>
-    </message>
-    <message>
-        <source>quendra-cf: impossibile aprire il file &apos;%1&apos;: %2</source>
-        <translation>quendra-cf: die Datei &apos;%1&apos; kann nicht geöffnet werden: %2</translation>
-    </message>
-    <message>
-        <source>quendra-cf: errore di lettura dei dati in ingresso</source>
-        <translation>quendra-cf: Fehler beim Lesen der Eingabe</translation>
-    </message>
-    <message>
-        <source>Per l&apos;elenco delle forme: quendra-cf --help</source>
-        <translation>Alle Aufrufformen: quendra-cf --help</translation>
+        <source>codice catastale %1 di %2 (%3) non valido il %4</source>
+        <translation>Katastercode %1 von %2 (%3) am %4 nicht gültig</translation>
     </message>
 </context>
 <context>

@@ -40,10 +40,6 @@
         <translation>About Quendra...</translation>
     </message>
     <message>
-        <source>Aggiornato al 2 Marzo 2007</source>
-        <translation>Updated 2 March 2007</translation>
-    </message>
-    <message>
         <source>&amp;Elabora</source>
         <translation>C&amp;ompute</translation>
     </message>
@@ -54,6 +50,10 @@
     <message>
         <source>&amp;Chiudi</source>
         <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Aggiornato al %1 %2 %3</source>
+        <translation>Updated %1 %2 %3</translation>
     </message>
 </context>
 <context>
@@ -372,115 +372,6 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <translation>--decode takes exactly one code</translation>
     </message>
     <message>
-        <source>Uso:
-  quendra-cf [--register FILE] COGNOME NOME DATA SESSO LUOGO
-  quendra-cf [--register FILE] --batch [FILE]
-  quendra-cf --check CODICE...
-  quendra-cf [--register FILE] --decode CODICE
-  quendra-cf --help | --version
-  ogni forma accetta anche --lingua it|de|en
-
-Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:
-  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
-  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31/12/2001 F &quot;Castro (LE)&quot;
-  DATA     giorno, mese, anno: 07/09/1975, 7-9-75, 7 settembre 1975, 1975-09-07
-  SESSO    M o F
-  LUOGO    il comune o lo stato di nascita, scritto per intero come nel registro
-           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI&apos;);
-           per i comuni omonimi va aggiunta la provincia: &quot;Castro (LE)&quot;;
-           oppure il codice catastale: H501
-
---batch [FILE]
-  Legge dal FILE (o dallo standard input) righe cognome;nome;data;sesso;luogo
-  e scrive ogni riga con il codice come campo in più. Legge i file salvati da
-  Excel come CSV, CSV UTF-8 o Testo Unicode: UTF-8, UTF-16 con BOM o
-  Windows-1252, campi tra virgolette, separatore &quot;;&quot; (o tabulazione o &quot;,&quot;
-  quando la prima riga ha cinque campi con quello); ogni riga torna con la sua
-  codifica, il suo separatore e il suo fine riga. Una prima riga
-  cognome;nome;data;sesso;luogo è l&apos;intestazione e riceve &quot;codice&quot;.
-  Una riga errata riceve un codice vuoto; l&apos;errore va sullo standard error
-  con il numero di riga, e le altre righe proseguono. Da una pipe ogni riga
-  ha la sua risposta appena letta.
-  quendra-cf --batch persone.csv &gt; codici.csv
-
---check CODICE...
-  Dice di ogni codice se è valido e, se non lo è, che cosa è errato;
-  riconosce i codici omocodici (lettere L M N P Q R S T U V al posto delle cifre).
-  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
-
---decode CODICE
-  Scrive che cosa dice il codice: data di nascita (per l&apos;anno a due cifre la data
-  più recente non futura), sesso, luogo di nascita con la provincia.
-  quendra-cf --decode PVRGFR75P07H501A
-
---register FILE
-  Il registro dei comuni da usare; senza, Comuni.mdb accanto al programma.
-
---lingua it|de|en
-  La lingua dei messaggi (italiano, tedesco, inglese); senza, quella del desktop
-  (QUENDRA_LINGUA, poi LANGUAGE, LC_ALL, LC_MESSAGES, LANG), italiano se non è
-  né tedesco né inglese.
-
-Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;
-2 riga di comando errata, file o registro non leggibile.
-</source>
-        <translation>Usage:
-  quendra-cf [--register FILE] SURNAME GIVEN-NAME DATE SEX PLACE
-  quendra-cf [--register FILE] --batch [FILE]
-  quendra-cf --check CODE...
-  quendra-cf [--register FILE] --decode CODE
-  quendra-cf --help | --version
-  every form also takes --lingua it|de|en
-
-Computes a person&apos;s Italian tax code (codice fiscale) and writes it followed by a
-line end:
-  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
-  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31/12/2001 F &quot;Castro (LE)&quot;
-  DATE     day, month, year: 07/09/1975, 7-9-75, 7 September 1975, 1975-09-07
-           (Italian month names too: 7 settembre 1975)
-  SEX      M (male) or F (female)
-  PLACE    the municipality or state of birth, written in full as in the register
-           (upper and lower case alike, accents as Forlì or FORLI&apos;); for
-           municipalities of the same name add the province: &quot;Castro (LE)&quot;;
-           or the cadastral code: H501
-
---batch [FILE]
-  Reads from FILE (or standard input) rows cognome;nome;data;sesso;luogo
-  (surname, given name, date, sex, place) and writes each row with the code as
-  one more field. Reads files that Excel saved as CSV, CSV UTF-8 or Unicode Text:
-  UTF-8, UTF-16 with BOM or Windows-1252, fields in quotes, separator &quot;;&quot; (or tab
-  or &quot;,&quot; when the first row has five fields with it); each row comes back with its
-  encoding, its separator and its line end. A first row
-  cognome;nome;data;sesso;luogo is the header and gets &quot;codice&quot;.
-  A wrong row gets an empty code; the error goes to standard error with the row
-  number, and the other rows go on. From a pipe each row gets its answer as soon
-  as it is read.
-  quendra-cf --batch people.csv &gt; codes.csv
-
---check CODE...
-  Says of each code whether it is valid and, if it is not, what is wrong;
-  recognises omocodes (letters L M N P Q R S T U V in place of digits).
-  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
-
---decode CODE
-  Writes what the code says: date of birth (for the two-digit year the latest
-  date that is not in the future), sex, place of birth with its province.
-  quendra-cf --decode PVRGFR75P07H501A
-
---register FILE
-  The register of municipalities to use; without it, Comuni.mdb beside the
-  program.
-
---lingua it|de|en
-  The language of the messages (Italian, German, English); without it, the
-  desktop&apos;s (QUENDRA_LINGUA, then LANGUAGE, LC_ALL, LC_MESSAGES, LANG), Italian
-  when that is neither German nor English.
-
-Exit status: 0 all correct; 1 data, rows or codes not valid;
-2 wrong command line, file or register not readable.
-</translation>
-    </message>
-    <message>
         <source>quendra-cf: impossibile scrivere il risultato</source>
         <translation>quendra-cf: cannot write the result</translation>
     </message>
@@ -499,6 +390,147 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>Per l&apos;elenco delle forme: quendra-cf --help</source>
         <translation>For the list of forms: quendra-cf --help</translation>
+    </message>
+    <message>
+        <source>%1 è stato istituito il %2: indicare il comune di nascita di allora.</source>
+        <translation>%1 was founded on %2: give the municipality of birth as it was then.</translation>
+    </message>
+    <message>
+        <source>%1 è cessato il %2: indicare il comune di nascita di allora.</source>
+        <translation>%1 ceased on %2: give the municipality of birth as it was then.</translation>
+    </message>
+    <message>
+        <source>%1 non esisteva il %2.</source>
+        <translation>%1 did not exist on %2.</translation>
+    </message>
+    <message>
+        <source>Uso:
+  quendra-cf [--register FILE] COGNOME NOME DATA SESSO LUOGO
+  quendra-cf [--register FILE] --batch [FILE]
+  quendra-cf [--register FILE] --check CODICE...
+  quendra-cf [--register FILE] --decode CODICE
+  quendra-cf --help | --version
+  ogni forma accetta anche --lingua it|de|en
+
+Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:
+  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
+  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31/12/2001 F &quot;Castro (LE)&quot;
+  DATA     giorno, mese, anno: 07/09/1975, 7-9-75, 7 settembre 1975, 1975-09-07
+  SESSO    M o F
+  LUOGO    il comune o lo stato di nascita, scritto per intero come nel registro
+           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI&apos;);
+           per i comuni omonimi va aggiunta la provincia: &quot;Castro (LE)&quot;;
+           oppure il codice catastale: H501
+           Vale il codice che il comune aveva alla data di nascita (Montalcino:
+           F402 fino al 2016, M378 dal 2017); un comune che quel giorno non
+           esisteva è rifiutato, con la data in cui fu istituito o cessò.
+
+--batch [FILE]
+  Legge dal FILE (o dallo standard input) righe cognome;nome;data;sesso;luogo
+  e scrive ogni riga con il codice come campo in più. Legge i file salvati da
+  Excel come CSV, CSV UTF-8 o Testo Unicode: UTF-8, UTF-16 con BOM o
+  Windows-1252, campi tra virgolette, separatore &quot;;&quot; (o tabulazione o &quot;,&quot;
+  quando la prima riga ha cinque campi con quello); ogni riga torna con la sua
+  codifica, il suo separatore e il suo fine riga. Una prima riga
+  cognome;nome;data;sesso;luogo è l&apos;intestazione e riceve &quot;codice&quot;.
+  Una riga errata riceve un codice vuoto; l&apos;errore va sullo standard error
+  con il numero di riga, e le altre righe proseguono. Da una pipe ogni riga
+  ha la sua risposta appena letta.
+  quendra-cf --batch persone.csv &gt; codici.csv
+
+--check CODICE...
+  Dice di ogni codice se è valido e, se non lo è, che cosa è errato;
+  riconosce i codici omocodici (lettere L M N P Q R S T U V al posto delle cifre).
+  Un codice catastale che il registro non conosce, o che non era valido alla
+  data di nascita, rende il codice non valido.
+  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
+
+--decode CODICE
+  Scrive che cosa dice il codice: data di nascita (per l&apos;anno a due cifre la data
+  più recente non futura), sesso, luogo di nascita con il nome e la provincia
+  che aveva a quella data (e il nome nell&apos;altra lingua: BOLZANO / BOZEN).
+  quendra-cf --decode PVRGFR75P07H501A
+
+--register FILE
+  Il registro dei comuni da usare; senza, Comuni.mdb accanto al programma.
+
+--lingua it|de|en
+  La lingua dei messaggi (italiano, tedesco, inglese); senza, quella del desktop
+  (QUENDRA_LINGUA, poi LANGUAGE, LC_ALL, LC_MESSAGES, LANG), italiano se non è
+  né tedesco né inglese.
+
+Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;
+2 riga di comando errata, file o registro non leggibile.
+</source>
+        <translation>Usage:
+  quendra-cf [--register FILE] SURNAME GIVEN-NAME DATE SEX PLACE
+  quendra-cf [--register FILE] --batch [FILE]
+  quendra-cf [--register FILE] --check CODE...
+  quendra-cf [--register FILE] --decode CODE
+  quendra-cf --help | --version
+  every form also takes --lingua it|de|en
+
+Computes a person&apos;s Italian tax code (codice fiscale) and writes it followed by a
+line end:
+  quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
+  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31/12/2001 F &quot;Castro (LE)&quot;
+  DATE     day, month, year: 07/09/1975, 7-9-75, 7 September 1975, 1975-09-07
+           (Italian month names too: 7 settembre 1975)
+  SEX      M (male) or F (female)
+  PLACE    the municipality or state of birth, written in full as in the register
+           (upper and lower case alike, accents as Forlì or FORLI&apos;); for
+           municipalities of the same name add the province: &quot;Castro (LE)&quot;;
+           or the cadastral code: H501
+           The code is the one the municipality had on the date of birth
+           (Montalcino: F402 until 2016, M378 from 2017); a municipality that did
+           not exist that day is refused, with the date it was founded or ceased.
+
+--batch [FILE]
+  Reads from FILE (or standard input) rows cognome;nome;data;sesso;luogo
+  (surname, given name, date, sex, place) and writes each row with the code as
+  one more field. Reads files that Excel saved as CSV, CSV UTF-8 or Unicode Text:
+  UTF-8, UTF-16 with BOM or Windows-1252, fields in quotes, separator &quot;;&quot; (or tab
+  or &quot;,&quot; when the first row has five fields with it); each row comes back with its
+  encoding, its separator and its line end. A first row
+  cognome;nome;data;sesso;luogo is the header and gets &quot;codice&quot;.
+  A wrong row gets an empty code; the error goes to standard error with the row
+  number, and the other rows go on. From a pipe each row gets its answer as soon
+  as it is read.
+  quendra-cf --batch people.csv &gt; codes.csv
+
+--check CODE...
+  Says of each code whether it is valid and, if it is not, what is wrong;
+  recognises omocodes (letters L M N P Q R S T U V in place of digits).
+  A cadastral code the register does not know, or that was not valid on the date
+  of birth, makes the code not valid.
+  quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
+
+--decode CODE
+  Writes what the code says: date of birth (for the two-digit year the latest
+  date that is not in the future), sex, place of birth with the name and province
+  it had on that date (and its name in the other language: BOLZANO / BOZEN).
+  quendra-cf --decode PVRGFR75P07H501A
+
+--register FILE
+  The register of municipalities to use; without it, Comuni.mdb beside the
+  program.
+
+--lingua it|de|en
+  The language of the messages (Italian, German, English); without it, the
+  desktop&apos;s (QUENDRA_LINGUA, then LANGUAGE, LC_ALL, LC_MESSAGES, LANG), Italian
+  when that is neither German nor English.
+
+Exit status: 0 all correct; 1 data, rows or codes not valid;
+2 wrong command line, file or register not readable.
+</translation>
+    </message>
+    <message>
+        <source>codice catastale %1 non presente nel registro dei comuni</source>
+        <translation>cadastral code %1 not in the register of municipalities</translation>
+    </message>
+    <message>
+        <source>codice catastale %1 di %2 (%3) non valido il %4</source>
+        <translation>cadastral code %1 of %2 (%3) not valid on %4</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,10 @@ QByteArray registerSql(const QByteArray &columns, bool withIndex, bool withRows)
     return sql;
 }
 const QByteArray kAllColumns = "COMU_DESCR, COMU_PROV, COMU_COD, COMU_ATTIVO";
+const QByteArray kDatedTables =
+    "CREATE TABLE Validita (COMU_COD TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
+    "INSERT INTO Validita VALUES ('H501', '1871-01-01', NULL);"
+    "CREATE TABLE Registro (AGGIORNATO_AL TEXT); INSERT INTO Registro VALUES ('2026-08-17');";
 
 bool execute(sqlite3 *db, const QByteArray &sql) {
     return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -107,6 +111,12 @@ private slots:
         QTest::newRow("no read permission") << u"unreadable"_qs << AccessDenied;
         QTest::newRow("locked by a writer") << u"locked"_qs << Locked;
         QTest::newRow("no rows") << u"no rows"_qs << EmptyTable;
+        // Values no register may hold: they would reach a field, a code or a terminal.
+        QTest::newRow("code not a letter and three digits") << u"bad code"_qs << Corrupt;
+        QTest::newRow("control character in a name") << u"control in name"_qs << Corrupt;
+        QTest::newRow("terminal escape in a province") << u"escape in province"_qs << Corrupt;
+        QTest::newRow("validity date not ISO") << u"validity date"_qs << Corrupt;
+        QTest::newRow("update date not ISO") << u"update date"_qs << Corrupt;
     }
 
     void startUp() {
@@ -119,6 +129,15 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(u"Comuni.mdb"_qs);
         std::unique_ptr<Locker> locker;
+        const QMap<QString, QByteArray> damage{
+            {u"bad code"_qs, "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H5O1', '1');"},
+            {u"control in name"_qs, "INSERT INTO Comuni VALUES ('RO' || char(13) || 'MA', 'RM',"
+                                    " 'H501', '1');"},
+            {u"escape in province"_qs, "INSERT INTO Comuni VALUES ('ROMA', char(27) || ']0;x',"
+                                       " 'H501', '1');"},
+            {u"validity date"_qs, "INSERT INTO Validita VALUES ('H501', '20/09/1870', NULL);"},
+            {u"update date"_qs, "UPDATE Registro SET AGGIORNATO_AL = '17/08/2026';"},
+        };
 
         // --- the broken register
         if (fault == u"empty") {
@@ -135,6 +154,9 @@ private slots:
             QByteArray columns = kAllColumns;
             columns.replace(field + ", ", "");
             QVERIFY(writeRegister(path, registerSql(columns, field != "COMU_DESCR", true)));
+        } else if (damage.contains(fault)) {
+            QVERIFY(writeRegister(path, registerSql(kAllColumns, true, true) + kDatedTables +
+                                            damage.value(fault)));
         } else if (fault != u"missing") {
             QVERIFY(writeRegister(
                 path, registerSql(kAllColumns, fault != u"no index", fault != u"no rows")));
@@ -165,6 +187,7 @@ private slots:
             QVERIFY2(message.startsWith(prefix), qPrintable(message));
             QVERIFY2(message.contains(path), qPrintable(message)); // names the file
             QVERIFY(!message.contains(u'\n'));
+            QVERIFY(!municipality::hasControlCharacters(message));
 
             edit(form, "txtCognome")->setText(u"Rossi"_qs);
             edit(form, "txtNome")->setText(u"Mario"_qs);

@@ -14,6 +14,8 @@ private slots:
     void textSetWithoutKeysIsNotLookedUp();
     void unopenedRegister();
     void fullCodeFromTheShippedRegister();
+    void secondLanguageNames_data();
+    void secondLanguageNames();
 
 private:
     QTemporaryDir dir;

@@ -1,10 +1,13 @@
 #include "run_tests.h"
 #include "test_completion.h"
+#include "test_dated_list.h"
+#include "test_update.h"
 
 #include "register/municipality_store.h"
 #include "register/register_csv.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -56,6 +59,9 @@ std::optional<StoreError> openAll(const QString &path) {
         RegisterDatabase db(path);
         RegisterRecordset rs(db, kTable);
         rs.setIndex(kIndex);
+        municipality::readValidity(db);
+        municipality::readUpdatedOn(db);
+        municipality::readNameHistory(db);
         return std::nullopt;
     } catch (const StoreError &e) {
         return e;
@@ -72,6 +78,9 @@ private slots:
 
     void brokenRegister_data();
     void brokenRegister();
+    void damagedRegister_data();
+    void damagedRegister();
+    void olderRegister();
     void lockedRegister();
     void neverCreatesTheFile();
 
@@ -82,10 +91,10 @@ private slots:
     void closedDatabase();
     void seekUsesTheIndex();
 
-    void csvRow_data();
-    void csvRow();
-    void builderStopsOnBadRow_data();
-    void builderStopsOnBadRow();
+    void csvLine_data();
+    void csvLine();
+    void shippedRegisterIsTheExpectedOne_data();
+    void shippedRegisterIsTheExpectedOne();
     void shippedRegister();
 
 private:
@@ -169,6 +178,90 @@ void TestRegister::brokenRegister() {
     QCOMPARE(failure->number, number);
     QVERIFY2(failure->description.contains(mentions), qPrintable(failure->description));
     QCOMPARE(digest(path), before);
+}
+
+const QByteArray kDated = "CREATE TABLE Validita (COMU_COD TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
+                          "CREATE TABLE Registro (AGGIORNATO_AL TEXT);";
+
+// Values a register must not hold: each is a damaged register, never text for a field.
+void TestRegister::damagedRegister_data() {
+    QTest::addColumn<QByteArray>("sql");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("mentions");
+    const QByteArray good = kGoodSchema + kRows + kDated;
+    const auto name = [](const QByteArray &values) {
+        return "INSERT INTO Comuni VALUES (" + values + ");";
+    };
+    QTest::newRow("code of a letter and two digits")
+        << good + name("'MILANO','MI','F25','1'") << error::Corrupt << u"riga 7"_qs;
+    QTest::newRow("code with a letter O for a zero")
+        << good + name("'MILANO','MI','F2O5','1'") << error::Corrupt << u"codice catastale"_qs;
+    QTest::newRow("code in lower case")
+        << good + name("'MILANO','MI','f205','1'") << error::Corrupt << u"codice catastale"_qs;
+    QTest::newRow("code missing") << good + name("'MILANO','MI',NULL,'1'") << error::Corrupt
+                                  << u"codice catastale"_qs;
+    QTest::newRow("line feed in a name")
+        << good + name("'MI' || char(10) || 'LANO','MI','F205','1'") << error::Corrupt
+        << u"nome"_qs;
+    QTest::newRow("right-to-left override in a name")
+        << good + name("'MILANO' || char(8238) || 'ONALIM','MI','F205','1'") << error::Corrupt
+        << u"nome"_qs;
+    QTest::newRow("terminal escape in a province")
+        << good + name("'MILANO',char(27) || '[2J','F205','1'") << error::Corrupt
+        << u"provincia"_qs;
+    QTest::newRow("day first in Validita")
+        << good + "INSERT INTO Validita VALUES ('H501','17/03/1861',NULL);" << error::Corrupt
+        << u"'Validita'"_qs;
+    QTest::newRow("no such day in Validita")
+        << good + "INSERT INTO Validita VALUES ('H501','1861-02-30',NULL);" << error::Corrupt
+        << u"'Validita'"_qs;
+    QTest::newRow("end before start in Validita")
+        << good + "INSERT INTO Validita VALUES ('H501','1861-03-17','1860-01-01');"
+        << error::Corrupt << u"'Validita'"_qs;
+    QTest::newRow("bad code in Validita")
+        << good + "INSERT INTO Validita VALUES ('H50','1861-03-17',NULL);" << error::Corrupt
+        << u"'Validita'"_qs;
+    QTest::newRow("Validita without VALIDO_AL")
+        << kGoodSchema + kRows + "CREATE TABLE Validita (COMU_COD TEXT, VALIDO_DAL TEXT);"
+        << error::FieldNotFound << u"VALIDO_AL"_qs;
+    QTest::newRow("Registro in words") << good + "INSERT INTO Registro VALUES ('17 Agosto 2026');"
+                                       << error::Corrupt << u"'Registro'"_qs;
+    QTest::newRow("Registro empty") << good << error::EmptyTable << u"'Registro'"_qs;
+    QTest::newRow("escape in a name of the history")
+        << good + "CREATE TABLE Denominazioni (COMU_COD TEXT, COMU_DESCR TEXT, COMU_ALTRA_DESCR"
+                  " TEXT, COMU_PROV TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
+                  "INSERT INTO Denominazioni VALUES ('H501','ROMA',char(27) || 'c','RM',"
+                  "'1871-01-01',NULL);"
+        << error::Corrupt << u"'Denominazioni'"_qs;
+}
+
+void TestRegister::damagedRegister() {
+    QFETCH(QByteArray, sql);
+    QFETCH(int, number);
+    QFETCH(QString, mentions);
+    QByteArray complete = sql;
+    if (sql.contains("CREATE TABLE Registro") && !sql.contains("INSERT INTO Registro") &&
+        number != error::EmptyTable)
+        complete += "INSERT INTO Registro VALUES ('2026-08-17');";
+    const QString path = fixture(u"damaged.mdb"_qs, complete);
+    const QByteArray before = digest(path);
+    const auto failure = openAll(path);
+    QVERIFY(failure.has_value());
+    QCOMPARE(failure->number, number);
+    QVERIFY2(failure->description.contains(mentions), qPrintable(failure->description));
+    QVERIFY2(failure->description.contains(path), qPrintable(failure->description));
+    QVERIFY(!municipality::hasControlCharacters(failure->description));
+    QCOMPARE(digest(path), before);
+}
+
+// A register of the three fields alone (or without dates) still serves: nothing is known of
+// its codes' validity, and it tells no date.
+void TestRegister::olderRegister() {
+    const QString path = good();
+    QVERIFY(!openAll(path).has_value());
+    RegisterDatabase db(path);
+    QVERIFY(municipality::readValidity(db).isEmpty());
+    QCOMPARE(municipality::readUpdatedOn(db), std::nullopt);
 }
 
 void TestRegister::lockedRegister() {
@@ -295,94 +388,118 @@ void TestRegister::seekUsesTheIndex() {
     }
 }
 
-void TestRegister::csvRow_data() {
+void TestRegister::csvLine_data() {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<bool>("ok");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QStringList>("fields"); // empty: refused
     QTest::addColumn<QByteArray>("why");
-    QTest::newRow("good") << QByteArray("ROMA;RM;H501;1") << true << QByteArray();
-    QTest::newRow("apostrophe and blanks")
-        << QByteArray("FORLI' DEL SANNIO;IS;D703;1") << true << QByteArray();
-    QTest::newRow("foreign state") << QByteArray("FRANCIA;EE;Z110;1") << true << QByteArray();
-    QTest::newRow("three fields") << QByteArray("ROMA;RM;H501") << false << QByteArray("mancanti");
-    QTest::newRow("five fields") << QByteArray("ROMA;RM;H501;1;x") << false << QByteArray("troppi");
-    QTest::newRow("empty name") << QByteArray(";RM;H501;1") << false << QByteArray("COMU_DESCR");
-    QTest::newRow("blank after name")
-        << QByteArray("ROMA ;RM;H501;1") << false << QByteArray("COMU_DESCR");
-    QTest::newRow("province of 3")
-        << QByteArray("ROMA;RMA;H501;1") << false << QByteArray("COMU_PROV");
-    QTest::newRow("lower-case code")
-        << QByteArray("ROMA;RM;h501;1") << false << QByteArray("COMU_COD");
-    QTest::newRow("code of 5") << QByteArray("ROMA;RM;H5011;1") << false << QByteArray("COMU_COD");
-    QTest::newRow("active 2") << QByteArray("ROMA;RM;H501;2") << false << QByteArray("COMU_ATTIVO");
-    QTest::newRow("bad UTF-8") << QByteArray("ROM\xC3;RM;H501;1") << false << QByteArray("UTF-8");
+    QTest::newRow("archive row") << QByteArray(
+                                        R"(1,"1924-11-14","9999-12-31","A001","ABANO TERME","")")
+                                 << ','
+                                 << QStringList{u"1"_qs,    u"1924-11-14"_qs,  u"9999-12-31"_qs,
+                                                u"A001"_qs, u"ABANO TERME"_qs, QString()}
+                                 << QByteArray();
+    QTest::newRow("separator inside quotes")
+        << QByteArray(R"("BOLZANO, BOZEN",BZ)") << ','
+        << QStringList{u"BOLZANO, BOZEN"_qs, u"BZ"_qs} << QByteArray();
+    QTest::newRow("doubled quote") << QByteArray(R"("A ""B""",C)") << ','
+                                   << QStringList{u"A \"B\""_qs, u"C"_qs} << QByteArray();
+    QTest::newRow("semicolons, no quotes")
+        << QByteArray("FORLI' DEL SANNIO;IS;D703") << ';'
+        << QStringList{u"FORLI' DEL SANNIO"_qs, u"IS"_qs, u"D703"_qs} << QByteArray();
+    QTest::newRow("empty fields") << QByteArray(",,") << ','
+                                  << QStringList{QString(), QString(), QString()} << QByteArray();
+    QTest::newRow("accented UTF-8")
+        << QByteArray("LA THUILE;AOSTE;\xC3\x80") << ';'
+        << QStringList{u"LA THUILE"_qs, u"AOSTE"_qs, u"\u00C0"_qs} << QByteArray();
+    QTest::newRow("unterminated quote")
+        << QByteArray(R"("ROMA,RM)") << ',' << QStringList() << QByteArray("virgolette");
+    QTest::newRow("text after closing quote")
+        << QByteArray(R"("ROMA"X,RM)") << ',' << QStringList() << QByteArray("dopo");
+    QTest::newRow("quote inside a bare field")
+        << QByteArray(R"(RO"MA,RM)") << ',' << QStringList() << QByteArray("dentro");
+    QTest::newRow("bad UTF-8") << QByteArray("ROM\xC3;RM") << ';' << QStringList()
+                               << QByteArray("UTF-8");
     QTest::newRow("overlong UTF-8")
-        << QByteArray("RO\xC0\xAF;RM;H501;1") << false << QByteArray("UTF-8");
-    QTest::newRow("control character")
-        << QByteArray("RO\tMA;RM;H501;1") << false << QByteArray("controllo");
-    QTest::newRow("empty line") << QByteArray("") << false << QByteArray("mancanti");
+        << QByteArray("RO\xC0\xAF;RM") << ';' << QStringList() << QByteArray("UTF-8");
+    QTest::newRow("control character in quotes")
+        << QByteArray("\"RO\tMA\",RM") << ',' << QStringList() << QByteArray("controllo");
 }
 
-void TestRegister::csvRow() {
+void TestRegister::csvLine() {
     QFETCH(QByteArray, line);
-    QFETCH(bool, ok);
+    QFETCH(char, separator);
+    QFETCH(QStringList, fields);
     QFETCH(QByteArray, why);
+    std::vector<std::string> got;
     std::string reason;
-    const auto row =
-        municipality::parseCsvRow(std::string_view(line.constData(), line.size()), reason);
-    QCOMPARE(row.has_value(), ok);
-    if (!ok)
+    const bool ok = municipality::splitCsvLine(std::string_view(line.constData(), line.size()),
+                                               separator, got, reason);
+    QCOMPARE(ok, !fields.isEmpty());
+    if (!ok) {
         QVERIFY2(QByteArray::fromStdString(reason).contains(why), reason.c_str());
+        return;
+    }
+    QStringList gotFields;
+    for (const std::string &f : got)
+        gotFields << QString::fromStdString(f);
+    QCOMPARE(gotFields, fields);
 }
 
-void TestRegister::builderStopsOnBadRow_data() {
-    QTest::addColumn<QByteArray>("csv");
+// The register built from the shipped sources is, row for row, the one the rules give.
+void TestRegister::shippedRegisterIsTheExpectedOne_data() {
     QTest::addColumn<QString>("expected");
-    QTest::newRow("bad code on line 3")
-        << QByteArray(
-               "COMU_DESCR;COMU_PROV;COMU_COD;COMU_ATTIVO\nROMA;RM;H501;1\nMILANO;MI;F2O5;1\n")
-        << u":3: errore: COMU_COD"_qs;
-    QTest::newRow("repeated name, other case")
-        << QByteArray(
-               "COMU_DESCR;COMU_PROV;COMU_COD;COMU_ATTIVO\r\nROMA;RM;H501;1\r\nRoma;RM;H501;0\r\n")
-        << u":3: errore: nome ripetuto"_qs;
-    QTest::newRow("wrong header") << QByteArray("NOME;PROV;COD\nROMA;RM;H501;1\n")
-                                  << u":1: errore: intestazione"_qs;
-    QTest::newRow("no rows") << QByteArray("COMU_DESCR;COMU_PROV;COMU_COD;COMU_ATTIVO\n")
-                             << u"nessun comune"_qs;
+    QTest::addColumn<QByteArray>("query");
+    QTest::newRow("Comuni") << u"comuni.csv"_qs
+                            << QByteArray("SELECT COMU_DESCR, COMU_PROV, COMU_COD, COMU_ATTIVO,"
+                                          " COMU_ALTRA_LINGUA FROM Comuni ORDER BY rowid");
+    QTest::newRow("Validita") << u"validita.csv"_qs
+                              << QByteArray("SELECT COMU_COD, VALIDO_DAL, ifnull(VALIDO_AL, '')"
+                                            " FROM Validita ORDER BY rowid");
 }
 
-void TestRegister::builderStopsOnBadRow() {
-    QFETCH(QByteArray, csv);
+void TestRegister::shippedRegisterIsTheExpectedOne() {
     QFETCH(QString, expected);
-    const QString csvPath = dir.filePath(u"bad.csv"_qs);
-    const QString dbPath = dir.filePath(u"bad.mdb"_qs);
-    QFile file(csvPath);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(csv);
-    file.close();
-    QProcess builder;
-    builder.start(QStringLiteral(QUENDRA_REGISTER_BUILDER), {csvPath, dbPath});
-    QVERIFY(builder.waitForFinished(30000));
-    QCOMPARE(builder.exitCode(), 1);
-    const QString err = QString::fromUtf8(builder.readAllStandardError());
-    QVERIFY2(err.contains(expected), qPrintable(err));
-    QVERIFY(!QFile::exists(dbPath));
-    QVERIFY(!QFile::exists(dbPath + u".tmp"_qs));
+    QFETCH(QByteArray, query);
+    QFile file(QStringLiteral(QUENDRA_EXPECTED_REGISTER) + u'/' + expected);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> want = file.readAll().split('\n');
+    QCOMPARE(want.takeLast(), QByteArray()); // the file ends with a line end
+    want.removeFirst();                      // the header
+
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QUENDRA_SHIPPED_REGISTER, &db, SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, query.constData(), -1, &stmt, nullptr), SQLITE_OK);
+    QList<QByteArray> got;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QByteArrayList fields;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            fields << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+        got << fields.join(';');
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    QCOMPARE(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        QVERIFY2(got[i] == want[i], qPrintable(u"row %1: %2 instead of %3"_qs.arg(i + 1).arg(
+                                        QString::fromUtf8(got[i]), QString::fromUtf8(want[i]))));
 }
 
 void TestRegister::shippedRegister() {
     RegisterDatabase db(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
     RegisterRecordset rs(db, kTable);
     rs.setIndex(kIndex);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db.handle(), "SELECT count(*) FROM Comuni", -1, &stmt, nullptr);
-    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
-    QCOMPARE(sqlite3_column_int(stmt, 0), 13425);
-    sqlite3_finalize(stmt);
     rs.seekGreaterOrEqual(u"roma"_qs);
     QCOMPARE(rs.field(u"COMU_COD"_qs), u"H501"_qs);
     rs.seekGreaterOrEqual(u"castro (l"_qs);
     QCOMPARE(rs.field(u"COMU_DESCR"_qs), u"CASTRO (LE)"_qs);
+    QCOMPARE(municipality::readUpdatedOn(db), std::optional(QDate(2026, 8, 17)));
+    const municipality::ValidityTable validity = municipality::readValidity(db);
+    QCOMPARE(validity.value(u"A105"_qs).size(), std::size_t(2)); // AIETA: a gap in 1928-1937
+    QVERIFY(validity.value(u"Z110"_qs).empty());                 // a foreign state: unknown
 }
 
 // A small register for the completion: homonyms, an apostrophe, a name over 40 characters.
@@ -397,7 +514,8 @@ void TestCompletion::makeFixture(const QString &path) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return testing::runTests<TestRegister, TestCompletion>(argc, argv);
+    return testing::runTests<TestRegister, TestCompletion, TestRegisterUpdate, TestDatedList>(argc,
+                                                                                              argv);
 }
 
 #include "test_register.moc"

@@ -129,6 +129,13 @@ private slots:
                             "Click to visit the web site"));
     }
 
+    // The date the register is current to, as the language writes a date in a sentence.
+    void updateDate() {
+        QCOMPARE(Form1::updateCaption(QDate(2026, 8, 17)),
+                 inLanguage("Aggiornato al 17 Agosto 2026", "Stand: 17. August 2026",
+                            "Updated 17 August 2026"));
+    }
+
     // A failed print says so in the user's language.
     void printFailure() {
         testing::ScopedNotifier notifier;
@@ -197,8 +204,11 @@ private slots:
         Form1 form(register_);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        const QWidget *widget = form.findChild<QWidget *>(control);
+        QWidget *widget = form.findChild<QWidget *>(control);
         QVERIFY(widget);
+        // The update date at its longest: September, two-digit day.
+        if (control == u"Label6")
+            form.showUpdateDate(QDate(2026, 9, 28));
         QVERIFY2(needed(widget) <= available(widget),
                  qPrintable(u"%1 needs %2 px, has %3"_qs.arg(control)
                                 .arg(needed(widget))
