@@ -138,7 +138,10 @@ int check(const CommandLine &command, const QString &registerPath, QDate today,
     // unchecked, and standard error says so.
     const auto list = loadRegister(registerPath, streams);
     if (!list)
-        print(streams.err, u"quendra-cf: luogo di nascita non controllato nel registro\n"_qs);
+        print(streams.err,
+              QCoreApplication::translate(
+                  "message", "quendra-cf: luogo di nascita non controllato nel registro") +
+                  u"\n"_qs);
     bool allValid = true;
     for (const QString &code : command.values) {
         engine::CodeAnalysis analysis = engine::analyseCode(code);

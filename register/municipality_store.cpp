@@ -3,6 +3,8 @@
 #include "register/file_path.h"
 #include "register/sqlite_statement.h"
 
+#include <QCoreApplication>
+
 #include <sqlite3.h>
 
 namespace municipality {
@@ -17,21 +19,32 @@ QByteArray identifier(const QString &name) {
 
 constexpr const char *kFields[] = {"COMU_DESCR", "COMU_PROV", "COMU_COD"};
 
+// "'Comuni' del file 'x.mdb'": a table where the messages name it.
+QString inFile(const QString &table, const QString &path) {
+    return QCoreApplication::translate("message", "%1 del file %2")
+        .arg(quoted(table), quoted(path));
+}
+
+QString wrongDate() {
+    return QCoreApplication::translate("message", "una data che non è nella forma AAAA-MM-GG");
+}
+
 // A value the register must not hold: the file is damaged, whatever SQLite thinks of it.
 [[noreturn]] void failDamaged(const QString &path, const QString &table, qint64 row,
                               const QString &what) {
-    failCorrupt(path, what + u" nella tabella "_qs + quoted(table) + u", riga "_qs +
-                          QString::number(row));
+    failCorrupt(path, QCoreApplication::translate("message", "%1 nella tabella %2, riga %3")
+                          .arg(what, quoted(table), QString::number(row)));
 }
 
 // What is wrong with a name record, or nothing.
 QString recordFault(const QString &descr, const QString &prov, const QString &cod) {
     if (hasControlCharacters(descr))
-        return u"un nome con caratteri di controllo"_qs;
+        return QCoreApplication::translate("message", "un nome con caratteri di controllo");
     if (hasControlCharacters(prov))
-        return u"una provincia con caratteri di controllo"_qs;
+        return QCoreApplication::translate("message", "una provincia con caratteri di controllo");
     if (!isCadastralCode(cod))
-        return u"un codice catastale che non è una lettera e tre cifre"_qs;
+        return QCoreApplication::translate("message",
+                                           "un codice catastale che non è una lettera e tre cifre");
     return {};
 }
 
@@ -42,9 +55,9 @@ bool tableExists(sqlite3 *db, const QString &path, const QString &table) {
 }
 
 [[noreturn]] void failField(const QString &path, const QString &table, const QString &field) {
-    fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs + quoted(field) +
-                                   u" nella tabella "_qs + quoted(table) + u" del file "_qs +
-                                   quoted(path) + u"."_qs);
+    fail(error::FieldNotFound,
+         QCoreApplication::translate("message", "Impossibile trovare il campo %1 nella tabella %2.")
+             .arg(quoted(field), inFile(table, path)));
 }
 
 } // namespace
@@ -100,14 +113,17 @@ ValidityTable readValidity(RegisterDatabase &database) {
         const QString code = rows.text(1);
         if (!isCadastralCode(code))
             failDamaged(path, table, row,
-                        u"un codice catastale che non è una lettera e tre cifre"_qs);
+                        QCoreApplication::translate(
+                            "message", "un codice catastale che non è una lettera e tre cifre"));
         const std::optional<QDate> from = readIsoDate(rows.text(2));
         const std::optional<QDate> to =
             rows.isNull(3) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(3));
         if (!from || !to)
-            failDamaged(path, table, row, u"una data che non è nella forma AAAA-MM-GG"_qs);
+            failDamaged(path, table, row, wrongDate());
         if (to->isValid() && *to < *from)
-            failDamaged(path, table, row, u"un periodo che finisce prima di cominciare"_qs);
+            failDamaged(path, table, row,
+                        QCoreApplication::translate("message",
+                                                    "un periodo che finisce prima di cominciare"));
         validity[code].push_back({*from, *to});
     }
     return validity;
@@ -137,12 +153,14 @@ NameHistory readNameHistory(RegisterDatabase &database) {
         if (const QString fault = recordFault(name.name, name.province, code); !fault.isEmpty())
             failDamaged(path, table, row, fault);
         if (hasControlCharacters(name.otherName))
-            failDamaged(path, table, row, u"un nome con caratteri di controllo"_qs);
+            failDamaged(
+                path, table, row,
+                QCoreApplication::translate("message", "un nome con caratteri di controllo"));
         const std::optional<QDate> from = readIsoDate(rows.text(5));
         const std::optional<QDate> to =
             rows.isNull(6) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(6));
         if (!from || !to)
-            failDamaged(path, table, row, u"una data che non è nella forma AAAA-MM-GG"_qs);
+            failDamaged(path, table, row, wrongDate());
         name.from = *from;
         name.to = *to;
         history[code].push_back(std::move(name));
@@ -160,11 +178,11 @@ std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
         failField(path, table, u"AGGIORNATO_AL"_qs);
     Statement rows(db, "SELECT rowid, AGGIORNATO_AL FROM Registro", path);
     if (!rows.step())
-        fail(error::EmptyTable,
-             u"La tabella "_qs + quoted(table) + u" del file "_qs + quoted(path) + u" è vuota."_qs);
+        fail(error::EmptyTable, QCoreApplication::translate("message", "La tabella %1 è vuota.")
+                                    .arg(inFile(table, path)));
     const std::optional<QDate> date = readIsoDate(rows.text(1));
     if (!date)
-        failDamaged(path, table, rows.integer(0), u"una data che non è nella forma AAAA-MM-GG"_qs);
+        failDamaged(path, table, rows.integer(0), wrongDate());
     return date;
 }
 
@@ -174,15 +192,21 @@ RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
     const files::Status info = files::status(path);
     switch (info.kind) {
     case files::Kind::Missing:
-        fail(error::FileNotFound, u"Impossibile trovare il file "_qs + quoted(path) + u"."_qs);
+        fail(error::FileNotFound,
+             QCoreApplication::translate("message", "Impossibile trovare il file %1.")
+                 .arg(quoted(path)));
     case files::Kind::Directory:
         fail(error::FileNotFound,
-             quoted(path) + u" è una cartella, non il file del registro dei comuni."_qs);
+             QCoreApplication::translate("message",
+                                         "%1 è una cartella, non il file del registro dei comuni.")
+                 .arg(quoted(path)));
     case files::Kind::Other:
         // A FIFO or a device would block SQLite or feed it something else.
         fail(error::FileNotFound,
-             quoted(path) +
-                 u" non è un file su disco: il registro dei comuni va letto da un file."_qs);
+             QCoreApplication::translate(
+                 "message", "%1 non è un file su disco: il registro dei comuni va letto da "
+                            "un file.")
+                 .arg(quoted(path)));
     case files::Kind::File:
         break;
     }
@@ -236,8 +260,9 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
     const QString &path = database.path();
 
     if (!tableExists(db, path, table))
-        fail(error::TableNotFound, u"Impossibile trovare la tabella "_qs + quoted(table) +
-                                       u" nel file "_qs + quoted(path) + u"."_qs);
+        fail(error::TableNotFound, QCoreApplication::translate(
+                                       "message", "Impossibile trovare la tabella %1 nel file %2.")
+                                       .arg(quoted(table), quoted(path)));
 
     const QByteArray info = "PRAGMA table_info(" + identifier(table) + ")";
     Statement columns(db, info.constData(), path);
@@ -252,8 +277,9 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
     const QByteArray any = "SELECT 1 FROM " + identifier(table) + " LIMIT 1";
     Statement rows(db, any.constData(), path);
     if (!rows.step())
-        fail(error::EmptyTable, u"La tabella "_qs + quoted(table) + u" del file "_qs +
-                                    quoted(path) + u" non contiene comuni."_qs);
+        fail(error::EmptyTable,
+             QCoreApplication::translate("message", "La tabella %1 non contiene comuni.")
+                 .arg(inFile(table, path)));
 
     // Every record once, now: a damaged one is reported at start-up, not typed into a field.
     const QByteArray all =
@@ -275,7 +301,7 @@ bool RegisterRecordset::isOpen() const {
 }
 
 QString RegisterRecordset::location() const {
-    return quoted(table_) + u" del file "_qs + quoted(database_ ? database_->path() : QString());
+    return inFile(table_, database_ ? database_->path() : QString());
 }
 
 void RegisterRecordset::setIndex(const QString &index) {
@@ -291,15 +317,18 @@ void RegisterRecordset::setIndex(const QString &index) {
     exists.bind(1, index);
     exists.bind(2, table_);
     if (!exists.step())
-        fail(error::IndexNotFound, u"Impossibile trovare l'indice "_qs + quoted(index) +
-                                       u" nella tabella "_qs + location() + u"."_qs);
+        fail(error::IndexNotFound,
+             QCoreApplication::translate("message",
+                                         "Impossibile trovare l'indice %1 nella tabella %2.")
+                 .arg(quoted(index), location()));
 
     // The seek relies on the index ordering the names with case ignored.
     const auto failUnordered = [&] {
-        fail(error::IndexNotFound, u"L'indice "_qs + quoted(index) + u" della tabella "_qs +
-                                       location() +
-                                       u" non ordina i nomi dei comuni senza distinguere le "
-                                       u"maiuscole."_qs);
+        fail(error::IndexNotFound,
+             QCoreApplication::translate(
+                 "message", "L'indice %1 della tabella %2 non ordina i nomi dei comuni "
+                            "senza distinguere le maiuscole.")
+                 .arg(quoted(index), location()));
     };
     const QByteArray xinfo = "PRAGMA index_xinfo(" + identifier(index) + ")";
     Statement keys(db, xinfo.constData(), path);
@@ -323,7 +352,9 @@ void RegisterRecordset::seekGreaterOrEqual(const QString &key) {
         failNotOpen();
     if (!seek_)
         fail(error::IndexNotFound,
-             u"Nessun indice scelto per la ricerca nella tabella "_qs + location() + u"."_qs);
+             QCoreApplication::translate("message",
+                                         "Nessun indice scelto per la ricerca nella tabella %1.")
+                 .arg(location()));
     current_.reset();
     seek_->reset();
     seek_->bind(1, key);
@@ -338,7 +369,9 @@ void RegisterRecordset::seekGreaterOrEqual(const QString &key) {
         // The file may have changed since it was opened.
         if (const QString fault = recordFault(record->descr, record->prov, record->cod);
             !fault.isEmpty())
-            failCorrupt(database_->path(), fault + u" nella tabella "_qs + quoted(table_));
+            failCorrupt(database_->path(),
+                        QCoreApplication::translate("message", "%1 nella tabella %2")
+                            .arg(fault, quoted(table_)));
         current_ = std::move(record);
     }
 }
@@ -348,7 +381,8 @@ QString RegisterRecordset::field(const QString &name) const {
         failNotOpen();
     if (!current_)
         fail(error::NoCurrentRecord,
-             u"Nessun comune corrente nella tabella "_qs + location() + u"."_qs);
+             QCoreApplication::translate("message", "Nessun comune corrente nella tabella %1.")
+                 .arg(location()));
     const QString upper = name.toUpper();
     if (upper == u"COMU_DESCR")
         return current_->descr;
@@ -356,8 +390,9 @@ QString RegisterRecordset::field(const QString &name) const {
         return current_->prov;
     if (upper == u"COMU_COD")
         return current_->cod;
-    fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs + quoted(name) +
-                                   u" nella tabella "_qs + location() + u"."_qs);
+    fail(error::FieldNotFound,
+         QCoreApplication::translate("message", "Impossibile trovare il campo %1 nella tabella %2.")
+             .arg(quoted(name), location()));
 }
 
 void RegisterRecordset::close() {

@@ -2,6 +2,8 @@
 
 #include "register/municipality_store.h"
 
+#include <QCoreApplication>
+
 #include <sqlite3.h>
 
 namespace municipality {
@@ -16,31 +18,42 @@ QString quoted(const QString &name) {
 
 void failNotOpen(const QString &path) {
     if (path.isEmpty())
-        fail(error::NotOpen, u"Il registro dei comuni non è aperto."_qs);
-    fail(error::NotOpen, u"Il registro dei comuni "_qs + quoted(path) + u" non è aperto."_qs);
+        fail(error::NotOpen,
+             QCoreApplication::translate("message", "Il registro dei comuni non è aperto."));
+    fail(error::NotOpen,
+         QCoreApplication::translate("message", "Il registro dei comuni %1 non è aperto.")
+             .arg(quoted(path)));
 }
 
 void failAccessDenied(const QString &path) {
     fail(error::AccessDenied,
-         u"Impossibile aprire il file "_qs + quoted(path) + u": accesso negato."_qs);
+         QCoreApplication::translate("message", "Impossibile aprire il file %1: accesso negato.")
+             .arg(quoted(path)));
 }
 
 void failNotADatabase(const QString &path) {
     fail(error::NotADatabase,
-         u"Il file "_qs + quoted(path) + u" non è un database del registro dei comuni."_qs);
+         QCoreApplication::translate("message",
+                                     "Il file %1 non è un database del registro dei comuni.")
+             .arg(quoted(path)));
 }
 
 void failCorrupt(const QString &path, const QString &what) {
-    fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato"_qs +
-                             (what.isEmpty() ? QString() : u": "_qs + what) + u"."_qs);
+    fail(error::Corrupt,
+         what.isEmpty()
+             ? QCoreApplication::translate("message", "Il file %1 è danneggiato.").arg(quoted(path))
+             : QCoreApplication::translate("message", "Il file %1 è danneggiato: %2.")
+                   .arg(quoted(path), what));
 }
 
 void failFromSqlite(int code, const QString &path, const QString &what) {
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        fail(error::Locked, u"Il file "_qs + quoted(path) +
-                                u" è bloccato da un altro processo; riprovare più tardi."_qs);
+        fail(error::Locked,
+             QCoreApplication::translate(
+                 "message", "Il file %1 è bloccato da un altro processo; riprovare più tardi.")
+                 .arg(quoted(path)));
     case SQLITE_NOTADB:
         failNotADatabase(path);
     case SQLITE_CORRUPT:
@@ -51,7 +64,8 @@ void failFromSqlite(int code, const QString &path, const QString &what) {
         failAccessDenied(path);
     default:
         fail(error::ReadFailed,
-             u"Errore di lettura del file "_qs + quoted(path) + u" ("_qs + what + u")."_qs);
+             QCoreApplication::translate("message", "Errore di lettura del file %1 (%2).")
+                 .arg(quoted(path), what));
     }
 }
 

@@ -28,7 +28,7 @@
         <translation>Geburtsort  </translation>
     </message>
     <message>
-        <source>Fai clic per scrivere all'autore</source>
+        <source>Fai clic per scrivere all&apos;autore</source>
         <translation>Klicken, um dem Autor zu schreiben</translation>
     </message>
     <message>
@@ -332,7 +332,7 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <translation>quendra-cf: %1 Zeilen</translation>
     </message>
     <message>
-        <source>l'opzione %1 non si può usare insieme a un'altra forma</source>
+        <source>l&apos;opzione %1 non si può usare insieme a un&apos;altra forma</source>
         <translation>die Option %1 kann nicht mit einer anderen Form zusammen verwendet werden</translation>
     </message>
     <message>
@@ -376,19 +376,19 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <translation>quendra-cf: das Ergebnis kann nicht geschrieben werden</translation>
     </message>
     <message>
-        <source>quendra-cf: impossibile aprire il file '%1': è una cartella</source>
-        <translation>quendra-cf: die Datei '%1' kann nicht geöffnet werden: sie ist ein Ordner</translation>
+        <source>quendra-cf: impossibile aprire il file &apos;%1&apos;: è una cartella</source>
+        <translation>quendra-cf: die Datei &apos;%1&apos; kann nicht geöffnet werden: sie ist ein Ordner</translation>
     </message>
     <message>
-        <source>quendra-cf: impossibile aprire il file '%1': %2</source>
-        <translation>quendra-cf: die Datei '%1' kann nicht geöffnet werden: %2</translation>
+        <source>quendra-cf: impossibile aprire il file &apos;%1&apos;: %2</source>
+        <translation>quendra-cf: die Datei &apos;%1&apos; kann nicht geöffnet werden: %2</translation>
     </message>
     <message>
         <source>quendra-cf: errore di lettura dei dati in ingresso</source>
         <translation>quendra-cf: Fehler beim Lesen der Eingabe</translation>
     </message>
     <message>
-        <source>Per l'elenco delle forme: quendra-cf --help</source>
+        <source>Per l&apos;elenco delle forme: quendra-cf --help</source>
         <translation>Alle Aufrufformen: quendra-cf --help</translation>
     </message>
     <message>
@@ -414,12 +414,12 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
 
 Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:
   quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
-  quendra-cf "De Luca" "Anna Maria" 31/12/2001 F "Castro (LE)"
+  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31/12/2001 F &quot;Castro (LE)&quot;
   DATA     giorno, mese, anno: 07/09/1975, 7-9-75, 7 settembre 1975, 1975-09-07
   SESSO    M o F
   LUOGO    il comune o lo stato di nascita, scritto per intero come nel registro
-           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI');
-           per i comuni omonimi va aggiunta la provincia: "Castro (LE)";
+           (maiuscole e minuscole indifferenti, accenti come Forlì o FORLI&apos;);
+           per i comuni omonimi va aggiunta la provincia: &quot;Castro (LE)&quot;;
            oppure il codice catastale: H501
            Vale il codice che il comune aveva alla data di nascita (Montalcino:
            F402 fino al 2016, M378 dal 2017); un comune che quel giorno non
@@ -429,11 +429,11 @@ Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:
   Legge dal FILE (o dallo standard input) righe cognome;nome;data;sesso;luogo
   e scrive ogni riga con il codice come campo in più. Legge i file salvati da
   Excel come CSV, CSV UTF-8 o Testo Unicode: UTF-8, UTF-16 con BOM o
-  Windows-1252, campi tra virgolette, separatore ";" (o tabulazione o ","
+  Windows-1252, campi tra virgolette, separatore &quot;;&quot; (o tabulazione o &quot;,&quot;
   quando la prima riga ha cinque campi con quello); ogni riga torna con la sua
   codifica, il suo separatore e il suo fine riga. Una prima riga
-  cognome;nome;data;sesso;luogo è l'intestazione e riceve "codice".
-  Una riga errata riceve un codice vuoto; l'errore va sullo standard error
+  cognome;nome;data;sesso;luogo è l&apos;intestazione e riceve &quot;codice&quot;.
+  Una riga errata riceve un codice vuoto; l&apos;errore va sullo standard error
   con il numero di riga, e le altre righe proseguono. Da una pipe ogni riga
   ha la sua risposta appena letta.
   quendra-cf --batch persone.csv &gt; codici.csv
@@ -446,9 +446,9 @@ Calcola il codice fiscale di una persona e lo scrive seguito da un a capo:
   quendra-cf --check PVRGFR75P07H501A PVRGFR75P07H50MS
 
 --decode CODICE
-  Scrive che cosa dice il codice: data di nascita (per l'anno a due cifre la data
+  Scrive che cosa dice il codice: data di nascita (per l&apos;anno a due cifre la data
   più recente non futura), sesso, luogo di nascita con il nome e la provincia
-  che aveva a quella data (e il nome nell'altra lingua: BOLZANO / BOZEN).
+  che aveva a quella data (e il nome nell&apos;altra lingua: BOLZANO / BOZEN).
   quendra-cf --decode PVRGFR75P07H501A
 
 --register FILE
@@ -473,13 +473,13 @@ Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;
 Berechnet die italienische Steuernummer (Codice Fiscale) einer Person und gibt sie
 mit einem Zeilenende aus:
   quendra-cf Pavoretti Gianfranco 07/09/1975 M Roma
-  quendra-cf "De Luca" "Anna Maria" 31.12.2001 F "Castro (LE)"
+  quendra-cf &quot;De Luca&quot; &quot;Anna Maria&quot; 31.12.2001 F &quot;Castro (LE)&quot;
   DATUM       Tag, Monat, Jahr: 07.09.1975, 7-9-75, 7. September 1975, 1975-09-07
               (auch italienische Monatsnamen: 7 settembre 1975)
   GESCHLECHT  M (männlich) oder F (weiblich)
   ORT         die Geburtsgemeinde oder der Geburtsstaat, ausgeschrieben wie im
               Verzeichnis (Groß- und Kleinschreibung gleich, Akzente wie Forlì oder
-              FORLI'); bei gleichnamigen Gemeinden mit der Provinz: "Castro (LE)";
+              FORLI&apos;); bei gleichnamigen Gemeinden mit der Provinz: &quot;Castro (LE)&quot;;
               oder der Katastercode: H501
               Es gilt der Code, den die Gemeinde am Geburtstag hatte (Montalcino:
               F402 bis 2016, M378 ab 2017); eine Gemeinde, die an dem Tag nicht
@@ -490,10 +490,10 @@ mit einem Zeilenende aus:
   cognome;nome;data;sesso;luogo (Nachname, Vorname, Datum, Geschlecht, Ort) und
   gibt jede Zeile mit der Steuernummer als zusätzlichem Feld aus. Liest Dateien,
   die Excel als CSV, CSV UTF-8 oder Unicode-Text gespeichert hat: UTF-8, UTF-16 mit
-  BOM oder Windows-1252, Felder in Anführungszeichen, Trennzeichen ";" (oder
-  Tabulator oder ",", wenn die erste Zeile damit fünf Felder hat); jede Zeile
+  BOM oder Windows-1252, Felder in Anführungszeichen, Trennzeichen &quot;;&quot; (oder
+  Tabulator oder &quot;,&quot;, wenn die erste Zeile damit fünf Felder hat); jede Zeile
   kommt mit ihrer Kodierung, ihrem Trennzeichen und ihrem Zeilenende zurück. Eine
-  erste Zeile cognome;nome;data;sesso;luogo ist die Kopfzeile und erhält "codice".
+  erste Zeile cognome;nome;data;sesso;luogo ist die Kopfzeile und erhält &quot;codice&quot;.
   Eine fehlerhafte Zeile erhält eine leere Steuernummer; der Fehler geht mit der
   Zeilennummer auf die Standardfehlerausgabe, und die übrigen Zeilen laufen weiter.
   Aus einer Pipe erhält jede Zeile ihre Antwort, sobald sie gelesen ist.
@@ -533,6 +533,118 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>codice catastale %1 di %2 (%3) non valido il %4</source>
         <translation>Katastercode %1 von %2 (%3) am %4 nicht gültig</translation>
+    </message>
+    <message>
+        <source>%1 del file %2</source>
+        <translation>%1 der Datei %2</translation>
+    </message>
+    <message>
+        <source>una data che non è nella forma AAAA-MM-GG</source>
+        <translation>ein Datum, das nicht die Form JJJJ-MM-TT hat</translation>
+    </message>
+    <message>
+        <source>%1 nella tabella %2, riga %3</source>
+        <translation>%1 in der Tabelle %2, Zeile %3</translation>
+    </message>
+    <message>
+        <source>un nome con caratteri di controllo</source>
+        <translation>ein Name mit Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>una provincia con caratteri di controllo</source>
+        <translation>eine Provinz mit Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>un codice catastale che non è una lettera e tre cifre</source>
+        <translation>ein Katastercode, der nicht aus einem Buchstaben und drei Ziffern besteht</translation>
+    </message>
+    <message>
+        <source>Impossibile trovare il campo %1 nella tabella %2.</source>
+        <translation>Das Feld %1 ist in der Tabelle %2 nicht zu finden.</translation>
+    </message>
+    <message>
+        <source>un periodo che finisce prima di cominciare</source>
+        <translation>ein Zeitraum, der endet, bevor er beginnt</translation>
+    </message>
+    <message>
+        <source>La tabella %1 è vuota.</source>
+        <translation>Die Tabelle %1 ist leer.</translation>
+    </message>
+    <message>
+        <source>Impossibile trovare il file %1.</source>
+        <translation>Die Datei %1 ist nicht zu finden.</translation>
+    </message>
+    <message>
+        <source>%1 è una cartella, non il file del registro dei comuni.</source>
+        <translation>%1 ist ein Ordner, nicht die Datei des Gemeindeverzeichnisses.</translation>
+    </message>
+    <message>
+        <source>%1 non è un file su disco: il registro dei comuni va letto da un file.</source>
+        <translation>%1 ist keine Datei auf dem Datenträger: das Gemeindeverzeichnis muss aus einer Datei gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Impossibile trovare la tabella %1 nel file %2.</source>
+        <translation>Die Tabelle %1 ist in der Datei %2 nicht zu finden.</translation>
+    </message>
+    <message>
+        <source>La tabella %1 non contiene comuni.</source>
+        <translation>Die Tabelle %1 enthält keine Gemeinden.</translation>
+    </message>
+    <message>
+        <source>Impossibile trovare l&apos;indice %1 nella tabella %2.</source>
+        <translation>Der Index %1 ist in der Tabelle %2 nicht zu finden.</translation>
+    </message>
+    <message>
+        <source>L&apos;indice %1 della tabella %2 non ordina i nomi dei comuni senza distinguere le maiuscole.</source>
+        <translation>Der Index %1 der Tabelle %2 ordnet die Gemeindenamen nicht ohne Unterscheidung der Groß- und Kleinschreibung.</translation>
+    </message>
+    <message>
+        <source>Nessun indice scelto per la ricerca nella tabella %1.</source>
+        <translation>Kein Index für die Suche in der Tabelle %1 gewählt.</translation>
+    </message>
+    <message>
+        <source>%1 nella tabella %2</source>
+        <translation>%1 in der Tabelle %2</translation>
+    </message>
+    <message>
+        <source>Nessun comune corrente nella tabella %1.</source>
+        <translation>Keine aktuelle Gemeinde in der Tabelle %1.</translation>
+    </message>
+    <message>
+        <source>Il registro dei comuni non è aperto.</source>
+        <translation>Das Gemeindeverzeichnis ist nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>Il registro dei comuni %1 non è aperto.</source>
+        <translation>Das Gemeindeverzeichnis %1 ist nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire il file %1: accesso negato.</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden: Zugriff verweigert.</translation>
+    </message>
+    <message>
+        <source>Il file %1 non è un database del registro dei comuni.</source>
+        <translation>Die Datei %1 ist keine Datenbank des Gemeindeverzeichnisses.</translation>
+    </message>
+    <message>
+        <source>Il file %1 è danneggiato.</source>
+        <translation>Die Datei %1 ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>Il file %1 è danneggiato: %2.</source>
+        <translation>Die Datei %1 ist beschädigt: %2.</translation>
+    </message>
+    <message>
+        <source>Il file %1 è bloccato da un altro processo; riprovare più tardi.</source>
+        <translation>Die Datei %1 ist von einem anderen Prozess gesperrt; bitte später erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>Errore di lettura del file %1 (%2).</source>
+        <translation>Fehler beim Lesen der Datei %1 (%2).</translation>
+    </message>
+    <message>
+        <source>quendra-cf: luogo di nascita non controllato nel registro</source>
+        <translation>quendra-cf: Geburtsort nicht im Verzeichnis geprüft</translation>
     </message>
 </context>
 <context>

@@ -532,6 +532,118 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>codice catastale %1 di %2 (%3) non valido il %4</source>
         <translation>cadastral code %1 of %2 (%3) not valid on %4</translation>
     </message>
+    <message>
+        <source>%1 del file %2</source>
+        <translation>%1 of the file %2</translation>
+    </message>
+    <message>
+        <source>una data che non è nella forma AAAA-MM-GG</source>
+        <translation>a date not in the form YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>%1 nella tabella %2, riga %3</source>
+        <translation>%1 in the table %2, row %3</translation>
+    </message>
+    <message>
+        <source>un nome con caratteri di controllo</source>
+        <translation>a name with control characters</translation>
+    </message>
+    <message>
+        <source>una provincia con caratteri di controllo</source>
+        <translation>a province with control characters</translation>
+    </message>
+    <message>
+        <source>un codice catastale che non è una lettera e tre cifre</source>
+        <translation>a cadastral code that is not a letter and three digits</translation>
+    </message>
+    <message>
+        <source>Impossibile trovare il campo %1 nella tabella %2.</source>
+        <translation>Cannot find the field %1 in the table %2.</translation>
+    </message>
+    <message>
+        <source>un periodo che finisce prima di cominciare</source>
+        <translation>a period that ends before it begins</translation>
+    </message>
+    <message>
+        <source>La tabella %1 è vuota.</source>
+        <translation>The table %1 is empty.</translation>
+    </message>
+    <message>
+        <source>Impossibile trovare il file %1.</source>
+        <translation>Cannot find the file %1.</translation>
+    </message>
+    <message>
+        <source>%1 è una cartella, non il file del registro dei comuni.</source>
+        <translation>%1 is a folder, not the file of the register of municipalities.</translation>
+    </message>
+    <message>
+        <source>%1 non è un file su disco: il registro dei comuni va letto da un file.</source>
+        <translation>%1 is not a file on disk: the register of municipalities must be read from a file.</translation>
+    </message>
+    <message>
+        <source>Impossibile trovare la tabella %1 nel file %2.</source>
+        <translation>Cannot find the table %1 in the file %2.</translation>
+    </message>
+    <message>
+        <source>La tabella %1 non contiene comuni.</source>
+        <translation>The table %1 holds no municipalities.</translation>
+    </message>
+    <message>
+        <source>Impossibile trovare l&apos;indice %1 nella tabella %2.</source>
+        <translation>Cannot find the index %1 in the table %2.</translation>
+    </message>
+    <message>
+        <source>L&apos;indice %1 della tabella %2 non ordina i nomi dei comuni senza distinguere le maiuscole.</source>
+        <translation>The index %1 of the table %2 does not order the names of the municipalities regardless of case.</translation>
+    </message>
+    <message>
+        <source>Nessun indice scelto per la ricerca nella tabella %1.</source>
+        <translation>No index chosen for searching the table %1.</translation>
+    </message>
+    <message>
+        <source>%1 nella tabella %2</source>
+        <translation>%1 in the table %2</translation>
+    </message>
+    <message>
+        <source>Nessun comune corrente nella tabella %1.</source>
+        <translation>No current municipality in the table %1.</translation>
+    </message>
+    <message>
+        <source>Il registro dei comuni non è aperto.</source>
+        <translation>The register of municipalities is not open.</translation>
+    </message>
+    <message>
+        <source>Il registro dei comuni %1 non è aperto.</source>
+        <translation>The register of municipalities %1 is not open.</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire il file %1: accesso negato.</source>
+        <translation>Cannot open the file %1: access denied.</translation>
+    </message>
+    <message>
+        <source>Il file %1 non è un database del registro dei comuni.</source>
+        <translation>The file %1 is not a database of the register of municipalities.</translation>
+    </message>
+    <message>
+        <source>Il file %1 è danneggiato.</source>
+        <translation>The file %1 is damaged.</translation>
+    </message>
+    <message>
+        <source>Il file %1 è danneggiato: %2.</source>
+        <translation>The file %1 is damaged: %2.</translation>
+    </message>
+    <message>
+        <source>Il file %1 è bloccato da un altro processo; riprovare più tardi.</source>
+        <translation>The file %1 is locked by another process; try again later.</translation>
+    </message>
+    <message>
+        <source>Errore di lettura del file %1 (%2).</source>
+        <translation>Error reading the file %1 (%2).</translation>
+    </message>
+    <message>
+        <source>quendra-cf: luogo di nascita non controllato nel registro</source>
+        <translation>quendra-cf: place of birth not checked against the register</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

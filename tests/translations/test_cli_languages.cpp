@@ -134,6 +134,15 @@ void TestCliLanguages::speaks_data() {
         << QStringList{u"quendra-cf: 5 Argumente nötig (Nachname Vorname Datum Geschlecht Ort), "
                        u"2 erhalten\nAlle Aufrufformen: quendra-cf --help\n"_qs}
         << QByteArray();
+    // The register's own failures too, and what --check does without it.
+    QTest::newRow("no register, German")
+        << QStringList{u"LANGUAGE=de"_qs}
+        << QStringList{u"--register"_qs, u"/nonexistent/Comuni.mdb"_qs, u"--check"_qs,
+                       u"PVRGFR75P07H501A"_qs}
+        << 0 << QStringList{u"PVRGFR75P07H501A: gültig"_qs}
+        << QStringList{u"Fehler Nr. 3024 Die Datei '/nonexistent/Comuni.mdb' ist nicht zu "
+                       u"finden.\nquendra-cf: Geburtsort nicht im Verzeichnis geprüft\n"_qs}
+        << QByteArray();
     QTest::newRow("batch, German")
         << QStringList() << german + QStringList{u"--batch"_qs} << 1
         << QStringList{u"Rossi;Mario;15. März 1980;M;Roma;RSSMRA80C15H501M"_qs,
