@@ -6,6 +6,7 @@
 // The new register is written to a temporary file beside FILE, loaded as the programs load it,
 // and only then put in FILE's place in one rename: on any failure FILE stays as it was.
 
+#include "app/language.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
 #include "register/register_sources.h"
@@ -29,8 +30,9 @@ void print(std::FILE *to, const QString &text) {
 }
 
 int usage() {
-    print(stderr, u"uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna "
-                  u"ANPR_archivio_comuni.csv] [--out FILE]"_qs);
+    print(stderr, QCoreApplication::translate(
+                      "message", "uso: quendra-register-builder [--fonti CARTELLA] "
+                                 "[--aggiorna ANPR_archivio_comuni.csv] [--out FILE]"));
     return 2;
 }
 
@@ -43,14 +45,16 @@ void install(const municipality::sources::Content &content, const QString &targe
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir())
-        throw SourceError{folder, u"la cartella non esiste"_qs};
+        throw SourceError{folder, QCoreApplication::translate("message", "la cartella non esiste")};
     if (info.exists() && (!info.isFile() || !info.isWritable()))
-        throw SourceError{target, u"permesso di scrittura negato"_qs};
+        throw SourceError{target,
+                          QCoreApplication::translate("message", "permesso di scrittura negato")};
 
     QTemporaryFile temporary(info.absoluteFilePath() + u".XXXXXX"_qs);
     if (!temporary.open())
-        throw SourceError{folder, u"impossibile scrivere nella cartella ("_qs +
-                                      temporary.errorString() + u")"_qs};
+        throw SourceError{folder, QCoreApplication::translate(
+                                      "message", "impossibile scrivere nella cartella (%1)")
+                                      .arg(temporary.errorString())};
     const QString temporaryPath = temporary.fileName();
     temporary.close();
 
@@ -58,10 +62,14 @@ void install(const municipality::sources::Content &content, const QString &targe
     try {
         const auto list = municipality::MunicipalityList::load(temporaryPath);
         if (list.rows().size() != content.rows.size())
-            throw SourceError{temporaryPath, u"il registro scritto non rilegge tutti i comuni"_qs};
+            throw SourceError{temporaryPath,
+                              QCoreApplication::translate(
+                                  "message", "il registro scritto non rilegge tutti i comuni")};
     } catch (const municipality::StoreError &e) {
         throw SourceError{temporaryPath,
-                          u"il registro scritto non supera il controllo: "_qs + e.description};
+                          QCoreApplication::translate(
+                              "message", "il registro scritto non supera il controllo: %1")
+                              .arg(e.description)};
     }
 
     // A temporary file is for its owner alone; the register is read by everyone.
@@ -72,8 +80,9 @@ void install(const municipality::sources::Content &content, const QString &targe
     std::error_code error;
     std::filesystem::rename(fsPath(temporaryPath), fsPath(target), error);
     if (error)
-        throw SourceError{target, u"impossibile sostituire il registro ("_qs +
-                                      QString::fromLocal8Bit(error.message()) + u")"_qs};
+        throw SourceError{target, QCoreApplication::translate(
+                                      "message", "impossibile sostituire il registro (%1)")
+                                      .arg(QString::fromLocal8Bit(error.message()))};
     temporary.setAutoRemove(false);
 }
 
@@ -81,6 +90,7 @@ void install(const municipality::sources::Content &content, const QString &targe
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    app::useLanguage(app::desktopLanguage());
     const QString programDir = QCoreApplication::applicationDirPath();
     QString sourcesDir = programDir + u"/fonti"_qs;
     QString archive;
@@ -108,19 +118,24 @@ int main(int argc, char **argv) {
         const QDir dir(sourcesDir);
         std::vector<ArchiveRecord> records = readArchive(archive);
         if (records.empty())
-            throw SourceError{archive, u"nessun comune nel file"_qs};
+            throw SourceError{archive,
+                              QCoreApplication::translate("message", "nessun comune nel file")};
         const Content content = makeContent(
             std::move(records), readArchive(dir.filePath(kSupplementFile)),
             readSpellings(dir.filePath(kSpellingsFile)), readStates(dir.filePath(kStatesFile)));
         install(content, target);
-        print(stdout, target + u": "_qs + QString::number(content.rows.size()) + u" nomi, "_qs +
-                          QString::number(content.validity.size()) +
-                          u" periodi di validit\u00E0, aggiornato al "_qs +
-                          QString::fromStdString(content.updatedTo));
+        print(stdout, QCoreApplication::translate(
+                          "message", "%1: %2 nomi, %3 periodi di validità, aggiornato al %4")
+                          .arg(target, QString::number(content.rows.size()),
+                               QString::number(content.validity.size()),
+                               QString::fromStdString(content.updatedTo)));
         return 0;
     } catch (const SourceError &e) {
-        print(stderr, e.where + u": errore: "_qs + e.what);
-        print(stderr, u"Il registro "_qs + target + u" non \u00E8 stato modificato."_qs);
+        print(stderr,
+              QCoreApplication::translate("message", "%1: errore: %2").arg(e.where, e.what));
+        print(stderr,
+              QCoreApplication::translate("message", "Il registro %1 non è stato modificato.")
+                  .arg(target));
         return 1;
     }
 }

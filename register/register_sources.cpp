@@ -2,6 +2,7 @@
 
 #include "register/register_csv.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 
@@ -74,10 +75,12 @@ bool isWellFormedName(const std::string &s) {
 std::vector<std::pair<long, std::string>> readLines(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        fail(path, u"impossibile leggere il file ("_qs + file.errorString() + u")"_qs);
+        fail(path, QCoreApplication::translate("message", "impossibile leggere il file (%1)")
+                       .arg(file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        fail(path, u"impossibile leggere il file ("_qs + file.errorString() + u")"_qs);
+        fail(path, QCoreApplication::translate("message", "impossibile leggere il file (%1)")
+                       .arg(file.errorString()));
     std::vector<std::pair<long, std::string>> lines;
     long number = 0;
     qsizetype start = 0;
@@ -96,7 +99,7 @@ std::vector<std::pair<long, std::string>> readLines(const QString &path) {
             lines.emplace_back(number, std::move(line));
     }
     if (lines.empty() || lines.front().first != 1)
-        fail(at(path, 1), u"manca la riga di intestazione"_qs);
+        fail(at(path, 1), QCoreApplication::translate("message", "manca la riga di intestazione"));
     return lines;
 }
 
@@ -147,8 +150,10 @@ std::vector<ArchiveRecord> readArchive(const QString &path) {
     for (std::size_t i = 0; i < std::size(needed); ++i) {
         const auto it = std::find(header.begin(), header.end(), needed[i]);
         if (it == header.end())
-            fail(at(path, 1), u"non \u00E8 un archivio dei comuni ANPR: manca la colonna "_qs +
-                                  QLatin1String(needed[i]));
+            fail(at(path, 1),
+                 QCoreApplication::translate(
+                     "message", "non è un archivio dei comuni ANPR: manca la colonna %1")
+                     .arg(QLatin1String(needed[i])));
         column[i] = std::size_t(it - header.begin());
     }
 
@@ -159,8 +164,8 @@ std::vector<ArchiveRecord> readArchive(const QString &path) {
         const QString where = at(path, number);
         const std::vector<std::string> f = split(path, number, line, ',');
         if (f.size() != header.size())
-            fail(where, QString::number(f.size()) + u" campi invece di "_qs +
-                            QString::number(header.size()));
+            fail(where, QCoreApplication::translate("message", "%1 campi invece di %2")
+                            .arg(QString::number(f.size()), QString::number(header.size())));
         ArchiveRecord r{f[column[0]],
                         f[column[1]],
                         f[column[2]],
@@ -171,21 +176,29 @@ std::vector<ArchiveRecord> readArchive(const QString &path) {
         if (r.code == "ND")
             continue; // no cadastral code: nobody's birthplace can be written with it
         if (!isCode(r.code))
-            fail(where, u"CODCATASTALE non valido: "_qs + shown(r.code));
+            fail(where, QCoreApplication::translate("message", "CODCATASTALE non valido: %1")
+                            .arg(shown(r.code)));
         if (!isIsoDate(r.from))
-            fail(where, u"DATAISTITUZIONE non valida: "_qs + shown(r.from));
+            fail(where, QCoreApplication::translate("message", "DATAISTITUZIONE non valida: %1")
+                            .arg(shown(r.from)));
         if (!isIsoDate(r.to))
-            fail(where, u"DATACESSAZIONE non valida: "_qs + shown(r.to));
+            fail(where, QCoreApplication::translate("message", "DATACESSAZIONE non valida: %1")
+                            .arg(shown(r.to)));
         if (r.to < r.from)
-            fail(where, u"DATACESSAZIONE precede DATAISTITUZIONE"_qs);
+            fail(where,
+                 QCoreApplication::translate("message", "DATACESSAZIONE precede DATAISTITUZIONE"));
         if (!isWellFormedName(r.name))
-            fail(where, u"DENOMTRASLITTERATA vuoto o con spazi ai lati"_qs);
+            fail(where, QCoreApplication::translate(
+                            "message", "DENOMTRASLITTERATA vuoto o con spazi ai lati"));
         if (!r.otherName.empty() && !isWellFormedName(r.otherName))
-            fail(where, u"ALTRADENOMTRASLITTERATA con spazi ai lati"_qs);
+            fail(where, QCoreApplication::translate("message",
+                                                    "ALTRADENOMTRASLITTERATA con spazi ai lati"));
         if (!isProvince(r.province))
-            fail(where, u"SIGLAPROVINCIA non valida: "_qs + shown(r.province));
+            fail(where, QCoreApplication::translate("message", "SIGLAPROVINCIA non valida: %1")
+                            .arg(shown(r.province)));
         if (!r.updated.empty() && !isIsoDate(r.updated))
-            fail(where, u"DATAULTIMOAGG non valida: "_qs + shown(r.updated));
+            fail(where, QCoreApplication::translate("message", "DATAULTIMOAGG non valida: %1")
+                            .arg(shown(r.updated)));
         records.push_back(std::move(r));
     }
     return records;
@@ -194,20 +207,23 @@ std::vector<ArchiveRecord> readArchive(const QString &path) {
 std::vector<Spelling> readSpellings(const QString &path) {
     const auto lines = readLines(path);
     if (lines.front().second != "NOME;PROV;COD")
-        fail(at(path, 1), u"intestazione attesa: NOME;PROV;COD"_qs);
+        fail(at(path, 1),
+             QCoreApplication::translate("message", "intestazione attesa: NOME;PROV;COD"));
     std::vector<Spelling> out;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const auto &[number, line] = lines[k];
         const QString where = at(path, number);
         const auto f = split(path, number, line, ';');
         if (f.size() != 3)
-            fail(where, u"servono 3 campi separati da ';'"_qs);
+            fail(where, QCoreApplication::translate("message", "servono 3 campi separati da ';'"));
         if (!isWellFormedName(f[0]))
-            fail(where, u"NOME vuoto o con spazi ai lati"_qs);
+            fail(where, QCoreApplication::translate("message", "NOME vuoto o con spazi ai lati"));
         if (!isProvince(f[1]))
-            fail(where, u"PROV non valida: "_qs + shown(f[1]));
+            fail(where,
+                 QCoreApplication::translate("message", "PROV non valida: %1").arg(shown(f[1])));
         if (!isCode(f[2]))
-            fail(where, u"COD non valido: "_qs + shown(f[2]));
+            fail(where,
+                 QCoreApplication::translate("message", "COD non valido: %1").arg(shown(f[2])));
         out.push_back({f[0], f[1], f[2]});
     }
     return out;
@@ -216,20 +232,22 @@ std::vector<Spelling> readSpellings(const QString &path) {
 std::vector<ForeignState> readStates(const QString &path) {
     const auto lines = readLines(path);
     if (lines.front().second != "NOME;COD;ATTIVO")
-        fail(at(path, 1), u"intestazione attesa: NOME;COD;ATTIVO"_qs);
+        fail(at(path, 1),
+             QCoreApplication::translate("message", "intestazione attesa: NOME;COD;ATTIVO"));
     std::vector<ForeignState> out;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const auto &[number, line] = lines[k];
         const QString where = at(path, number);
         const auto f = split(path, number, line, ';');
         if (f.size() != 3)
-            fail(where, u"servono 3 campi separati da ';'"_qs);
+            fail(where, QCoreApplication::translate("message", "servono 3 campi separati da ';'"));
         if (!isWellFormedName(f[0]))
-            fail(where, u"NOME vuoto o con spazi ai lati"_qs);
+            fail(where, QCoreApplication::translate("message", "NOME vuoto o con spazi ai lati"));
         if (!isCode(f[1]))
-            fail(where, u"COD non valido: "_qs + shown(f[1]));
+            fail(where,
+                 QCoreApplication::translate("message", "COD non valido: %1").arg(shown(f[1])));
         if (f[2] != "0" && f[2] != "1")
-            fail(where, u"ATTIVO deve essere 0 o 1"_qs);
+            fail(where, QCoreApplication::translate("message", "ATTIVO deve essere 0 o 1"));
         out.push_back({f[0], f[1], f[2] == "1"});
     }
     return out;
@@ -426,8 +444,9 @@ void writeDatabase(const Content &content, const QString &path) {
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK)
-        fail(path, u"impossibile creare il database: "_qs +
-                       QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "memoria esaurita"));
+        fail(path, QCoreApplication::translate("message", "impossibile creare il database: %1")
+                       .arg(raw ? QString::fromUtf8(sqlite3_errmsg(raw))
+                                : QCoreApplication::translate("message", "memoria esaurita")));
     exec(db.get(),
          "PRAGMA journal_mode = OFF; BEGIN;"
          "CREATE TABLE Comuni ("
@@ -495,7 +514,7 @@ void writeDatabase(const Content &content, const QString &path) {
          "COMMIT; VACUUM;",
          path);
     if (sqlite3_close(db.release()) != SQLITE_OK)
-        fail(path, u"impossibile chiudere il database"_qs);
+        fail(path, QCoreApplication::translate("message", "impossibile chiudere il database"));
 }
 
 } // namespace municipality::sources

@@ -646,6 +646,138 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <source>quendra-cf: luogo di nascita non controllato nel registro</source>
         <translation>quendra-cf: Geburtsort nicht im Verzeichnis geprüft</translation>
     </message>
+    <message>
+        <source>uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna ANPR_archivio_comuni.csv] [--out FILE]</source>
+        <translation>Aufruf: quendra-register-builder [--fonti ORDNER] [--aggiorna ANPR_archivio_comuni.csv] [--out DATEI]</translation>
+    </message>
+    <message>
+        <source>la cartella non esiste</source>
+        <translation>der Ordner existiert nicht</translation>
+    </message>
+    <message>
+        <source>permesso di scrittura negato</source>
+        <translation>Schreibrecht verweigert</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere nella cartella (%1)</source>
+        <translation>in den Ordner kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>il registro scritto non rilegge tutti i comuni</source>
+        <translation>das geschriebene Verzeichnis liest nicht alle Gemeinden zurück</translation>
+    </message>
+    <message>
+        <source>il registro scritto non supera il controllo: %1</source>
+        <translation>das geschriebene Verzeichnis besteht die Prüfung nicht: %1</translation>
+    </message>
+    <message>
+        <source>impossibile sostituire il registro (%1)</source>
+        <translation>das Verzeichnis kann nicht ersetzt werden (%1)</translation>
+    </message>
+    <message>
+        <source>nessun comune nel file</source>
+        <translation>keine Gemeinde in der Datei</translation>
+    </message>
+    <message>
+        <source>%1: %2 nomi, %3 periodi di validità, aggiornato al %4</source>
+        <translation>%1: %2 Namen, %3 Gültigkeitszeiträume, Stand %4</translation>
+    </message>
+    <message>
+        <source>%1: errore: %2</source>
+        <translation>%1: Fehler: %2</translation>
+    </message>
+    <message>
+        <source>Il registro %1 non è stato modificato.</source>
+        <translation>Das Verzeichnis %1 wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>impossibile leggere il file (%1)</source>
+        <translation>die Datei kann nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>manca la riga di intestazione</source>
+        <translation>die Kopfzeile fehlt</translation>
+    </message>
+    <message>
+        <source>non è un archivio dei comuni ANPR: manca la colonna %1</source>
+        <translation>kein ANPR-Gemeindearchiv: die Spalte %1 fehlt</translation>
+    </message>
+    <message>
+        <source>%1 campi invece di %2</source>
+        <translation>%1 Felder statt %2</translation>
+    </message>
+    <message>
+        <source>CODCATASTALE non valido: %1</source>
+        <translation>CODCATASTALE ungültig: %1</translation>
+    </message>
+    <message>
+        <source>DATAISTITUZIONE non valida: %1</source>
+        <translation>DATAISTITUZIONE ungültig: %1</translation>
+    </message>
+    <message>
+        <source>DATACESSAZIONE non valida: %1</source>
+        <translation>DATACESSAZIONE ungültig: %1</translation>
+    </message>
+    <message>
+        <source>DATACESSAZIONE precede DATAISTITUZIONE</source>
+        <translation>DATACESSAZIONE liegt vor DATAISTITUZIONE</translation>
+    </message>
+    <message>
+        <source>DENOMTRASLITTERATA vuoto o con spazi ai lati</source>
+        <translation>DENOMTRASLITTERATA leer oder mit Leerzeichen am Rand</translation>
+    </message>
+    <message>
+        <source>ALTRADENOMTRASLITTERATA con spazi ai lati</source>
+        <translation>ALTRADENOMTRASLITTERATA mit Leerzeichen am Rand</translation>
+    </message>
+    <message>
+        <source>SIGLAPROVINCIA non valida: %1</source>
+        <translation>SIGLAPROVINCIA ungültig: %1</translation>
+    </message>
+    <message>
+        <source>DATAULTIMOAGG non valida: %1</source>
+        <translation>DATAULTIMOAGG ungültig: %1</translation>
+    </message>
+    <message>
+        <source>intestazione attesa: NOME;PROV;COD</source>
+        <translation>erwartete Kopfzeile: NOME;PROV;COD</translation>
+    </message>
+    <message>
+        <source>servono 3 campi separati da &apos;;&apos;</source>
+        <translation>3 durch &apos;;&apos; getrennte Felder nötig</translation>
+    </message>
+    <message>
+        <source>NOME vuoto o con spazi ai lati</source>
+        <translation>NOME leer oder mit Leerzeichen am Rand</translation>
+    </message>
+    <message>
+        <source>PROV non valida: %1</source>
+        <translation>PROV ungültig: %1</translation>
+    </message>
+    <message>
+        <source>COD non valido: %1</source>
+        <translation>COD ungültig: %1</translation>
+    </message>
+    <message>
+        <source>intestazione attesa: NOME;COD;ATTIVO</source>
+        <translation>erwartete Kopfzeile: NOME;COD;ATTIVO</translation>
+    </message>
+    <message>
+        <source>ATTIVO deve essere 0 o 1</source>
+        <translation>ATTIVO muss 0 oder 1 sein</translation>
+    </message>
+    <message>
+        <source>impossibile creare il database: %1</source>
+        <translation>die Datenbank kann nicht angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>memoria esaurita</source>
+        <translation>Speicher erschöpft</translation>
+    </message>
+    <message>
+        <source>impossibile chiudere il database</source>
+        <translation>die Datenbank kann nicht geschlossen werden</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

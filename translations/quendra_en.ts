@@ -644,6 +644,138 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>quendra-cf: luogo di nascita non controllato nel registro</source>
         <translation>quendra-cf: place of birth not checked against the register</translation>
     </message>
+    <message>
+        <source>uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna ANPR_archivio_comuni.csv] [--out FILE]</source>
+        <translation>usage: quendra-register-builder [--fonti FOLDER] [--aggiorna ANPR_archivio_comuni.csv] [--out FILE]</translation>
+    </message>
+    <message>
+        <source>la cartella non esiste</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>permesso di scrittura negato</source>
+        <translation>permission to write denied</translation>
+    </message>
+    <message>
+        <source>impossibile scrivere nella cartella (%1)</source>
+        <translation>cannot write in the folder (%1)</translation>
+    </message>
+    <message>
+        <source>il registro scritto non rilegge tutti i comuni</source>
+        <translation>the register written does not read back every municipality</translation>
+    </message>
+    <message>
+        <source>il registro scritto non supera il controllo: %1</source>
+        <translation>the register written fails the check: %1</translation>
+    </message>
+    <message>
+        <source>impossibile sostituire il registro (%1)</source>
+        <translation>cannot replace the register (%1)</translation>
+    </message>
+    <message>
+        <source>nessun comune nel file</source>
+        <translation>no municipality in the file</translation>
+    </message>
+    <message>
+        <source>%1: %2 nomi, %3 periodi di validità, aggiornato al %4</source>
+        <translation>%1: %2 names, %3 periods of validity, updated to %4</translation>
+    </message>
+    <message>
+        <source>%1: errore: %2</source>
+        <translation>%1: error: %2</translation>
+    </message>
+    <message>
+        <source>Il registro %1 non è stato modificato.</source>
+        <translation>The register %1 has not been changed.</translation>
+    </message>
+    <message>
+        <source>impossibile leggere il file (%1)</source>
+        <translation>cannot read the file (%1)</translation>
+    </message>
+    <message>
+        <source>manca la riga di intestazione</source>
+        <translation>the header row is missing</translation>
+    </message>
+    <message>
+        <source>non è un archivio dei comuni ANPR: manca la colonna %1</source>
+        <translation>not an ANPR archive of municipalities: the column %1 is missing</translation>
+    </message>
+    <message>
+        <source>%1 campi invece di %2</source>
+        <translation>%1 fields instead of %2</translation>
+    </message>
+    <message>
+        <source>CODCATASTALE non valido: %1</source>
+        <translation>CODCATASTALE not valid: %1</translation>
+    </message>
+    <message>
+        <source>DATAISTITUZIONE non valida: %1</source>
+        <translation>DATAISTITUZIONE not valid: %1</translation>
+    </message>
+    <message>
+        <source>DATACESSAZIONE non valida: %1</source>
+        <translation>DATACESSAZIONE not valid: %1</translation>
+    </message>
+    <message>
+        <source>DATACESSAZIONE precede DATAISTITUZIONE</source>
+        <translation>DATACESSAZIONE comes before DATAISTITUZIONE</translation>
+    </message>
+    <message>
+        <source>DENOMTRASLITTERATA vuoto o con spazi ai lati</source>
+        <translation>DENOMTRASLITTERATA empty or with blanks around it</translation>
+    </message>
+    <message>
+        <source>ALTRADENOMTRASLITTERATA con spazi ai lati</source>
+        <translation>ALTRADENOMTRASLITTERATA with blanks around it</translation>
+    </message>
+    <message>
+        <source>SIGLAPROVINCIA non valida: %1</source>
+        <translation>SIGLAPROVINCIA not valid: %1</translation>
+    </message>
+    <message>
+        <source>DATAULTIMOAGG non valida: %1</source>
+        <translation>DATAULTIMOAGG not valid: %1</translation>
+    </message>
+    <message>
+        <source>intestazione attesa: NOME;PROV;COD</source>
+        <translation>header expected: NOME;PROV;COD</translation>
+    </message>
+    <message>
+        <source>servono 3 campi separati da &apos;;&apos;</source>
+        <translation>3 fields separated by &apos;;&apos; needed</translation>
+    </message>
+    <message>
+        <source>NOME vuoto o con spazi ai lati</source>
+        <translation>NOME empty or with blanks around it</translation>
+    </message>
+    <message>
+        <source>PROV non valida: %1</source>
+        <translation>PROV not valid: %1</translation>
+    </message>
+    <message>
+        <source>COD non valido: %1</source>
+        <translation>COD not valid: %1</translation>
+    </message>
+    <message>
+        <source>intestazione attesa: NOME;COD;ATTIVO</source>
+        <translation>header expected: NOME;COD;ATTIVO</translation>
+    </message>
+    <message>
+        <source>ATTIVO deve essere 0 o 1</source>
+        <translation>ATTIVO must be 0 or 1</translation>
+    </message>
+    <message>
+        <source>impossibile creare il database: %1</source>
+        <translation>cannot create the database: %1</translation>
+    </message>
+    <message>
+        <source>memoria esaurita</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>impossibile chiudere il database</source>
+        <translation>cannot close the database</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -9,6 +9,7 @@ class TestCliLanguages : public QObject {
 private slots:
     void speaks_data();
     void speaks();
+    void builderSpeaks();
 };
 
 namespace {
@@ -166,6 +167,23 @@ void TestCliLanguages::speaks() {
         QVERIFY2(outLines.contains(line), qPrintable(result.out));
     for (const QString &text : err)
         QVERIFY2(result.err.contains(text), qPrintable(result.err));
+}
+
+// The register's updater, which an administrator runs, follows the desktop too.
+void TestCliLanguages::builderSpeaks() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"QUENDRA_LINGUA"_qs);
+    env.insert(u"LANGUAGE"_qs, u"de"_qs);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUENDRA_BUILDER),
+                  {u"--fonti"_qs, QStringLiteral(QUENDRA_SOURCE_DIR "/data"), u"--out"_qs,
+                   u"/nonexistent/Comuni.mdb"_qs});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             u"/nonexistent: Fehler: der Ordner existiert nicht\n"
+             u"Das Verzeichnis /nonexistent/Comuni.mdb wurde nicht verändert.\n"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestCliLanguages)
