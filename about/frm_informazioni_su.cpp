@@ -100,7 +100,7 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
 
     Label5 = makeLabel(this, u"Label5"_qs, twips(2295, 1440, 2295, 195), blue, linkFont);
     Label5->setCursor(hand);
-    Label5->setToolTip(u"Fai clic per visitare il sito"_qs);
+    Label5->setToolTip(links::siteToolTip());
     setFittingText(Label5, app::author::site());
 
     Label4 = makeLabel(this, u"Label4"_qs, twips(180, 1440, 2040, 195), navy, windowFont);

@@ -30,17 +30,19 @@ std::optional<municipality::MunicipalityList> loadRegister(const QString &path,
         return municipality::MunicipalityList::load(path);
     } catch (const municipality::StoreError &e) {
         // The same words as the window's start-up message.
-        print(streams.err,
-              u"Errore n° "_qs + QString::number(e.number) + u" "_qs + e.description + u"\n"_qs);
+        print(streams.err, e.message() + u"\n"_qs);
         return std::nullopt;
     }
 }
 
+int writeFailed(const Streams &streams) {
+    print(streams.err, u"quendra-cf: impossibile scrivere il risultato\n"_qs);
+    return kExitFailure;
+}
+
 int finish(const Streams &streams, int status) {
-    if (std::fflush(streams.out) != 0 || std::ferror(streams.out)) {
-        print(streams.err, u"quendra-cf: impossibile scrivere il risultato\n"_qs);
-        return kExitFailure;
-    }
+    if (std::fflush(streams.out) != 0 || std::ferror(streams.out))
+        return writeFailed(streams);
     return status;
 }
 
@@ -95,10 +97,8 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
         print(streams.err, u"quendra-cf: errore di lettura dei dati in ingresso\n"_qs);
         return kExitFailure;
     }
-    if (result.writeError) {
-        print(streams.err, u"quendra-cf: impossibile scrivere il risultato\n"_qs);
-        return kExitFailure;
-    }
+    if (result.writeError)
+        return writeFailed(streams);
     return result.failed > 0 ? kExitInvalid : kExitOk;
 }
 

@@ -181,7 +181,7 @@ void Form1::buildControls() {
     lblIndirizzo = linkLabel(u"lblIndirizzo"_qs, app::author::email(), twips(1005, 915, 1845, 195),
                              u"Fai clic per scrivere all'autore"_qs);
     lblSito = linkLabel(u"lblSito"_qs, app::author::site(), twips(1005, 1230, 2295, 195),
-                        u"Fai clic per visitare il sito"_qs);
+                        links::siteToolTip());
 
     Image1 = new QLabel(this);
     Image1->setObjectName(u"Image1"_qs);
@@ -313,8 +313,7 @@ void Form1::Form_Load() {
         places_ = std::make_unique<municipality::MunicipalityList>(
             municipality::MunicipalityList::load(registerPath_));
     } catch (const municipality::StoreError &error) {
-        app::Notifier::instance().message(this, u"Errore n° "_qs + QString::number(error.number) +
-                                                    u' ' + error.description);
+        app::Notifier::instance().message(this, error.message());
     }
 }
 

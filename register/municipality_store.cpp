@@ -20,6 +20,10 @@ constexpr const char *kFields[] = {"COMU_DESCR", "COMU_PROV", "COMU_COD"};
 
 } // namespace
 
+QString StoreError::message() const {
+    return u"Errore n° "_qs + QString::number(number) + u' ' + description;
+}
+
 // --- RegisterDatabase ---------------------------------------------------------------------------
 
 RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
@@ -87,10 +91,7 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
         present << columns.text(1).toUpper();
     for (const char *field : kFields) {
         if (!present.contains(QLatin1String(field)))
-            fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs +
-                                           quoted(QLatin1String(field)) + u" nella tabella "_qs +
-                                           quoted(table) + u" del file "_qs + quoted(path) +
-                                           u"."_qs);
+            failFieldNotFound(QLatin1String(field));
     }
 
     const QByteArray any = "SELECT 1 FROM " + identifier(table) + " LIMIT 1";
@@ -110,6 +111,11 @@ bool RegisterRecordset::isOpen() const {
 
 QString RegisterRecordset::location() const {
     return quoted(table_) + u" del file "_qs + quoted(database_ ? database_->path() : QString());
+}
+
+void RegisterRecordset::failFieldNotFound(const QString &field) const {
+    fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs + quoted(field) +
+                                   u" nella tabella "_qs + location() + u"."_qs);
 }
 
 void RegisterRecordset::setIndex(const QString &index) {
@@ -183,8 +189,7 @@ QString RegisterRecordset::field(const QString &name) const {
         return current_->prov;
     if (upper == u"COMU_COD")
         return current_->cod;
-    fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs + quoted(name) +
-                                   u" nella tabella "_qs + location() + u"."_qs);
+    failFieldNotFound(name);
 }
 
 void RegisterRecordset::close() {

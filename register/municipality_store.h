@@ -15,6 +15,9 @@ class Statement;
 struct StoreError {
     int number = 0;
     QString description;
+
+    // "Errore n° 3024 Impossibile trovare il file '...'.": the words both programs show.
+    QString message() const;
 };
 
 // Numbers of the failures the store reports.
@@ -84,6 +87,7 @@ private:
         QString descr, prov, cod;
     };
     QString location() const;
+    [[noreturn]] void failFieldNotFound(const QString &field) const;
 
     RegisterDatabase *database_ = nullptr;
     QString table_;

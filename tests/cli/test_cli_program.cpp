@@ -26,8 +26,6 @@ private slots:
     void decodeRoundTrip_data();
     void decodeRoundTrip();
     void decodeOmocodeAndUnknownPlace();
-    void brokenRegister_data();
-    void brokenRegister();
     void checkNeedsNoRegister();
     void help();
 
@@ -355,47 +353,6 @@ void TestCliProgram::decodeOmocodeAndUnknownPlace() {
     QCOMPARE(result.status, 1);
     QCOMPARE(result.out, QByteArray());
     QVERIFY2(result.err.contains("dovrebbe essere 'A'"), result.err.constData());
-}
-
-void TestCliProgram::brokenRegister_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QByteArray>("message");
-    QTest::newRow("missing") << dir_.filePath(u"assente.mdb"_qs)
-                             << QByteArray("Errore n° 3024 Impossibile trovare il file '");
-    QFile text(dir_.filePath(u"testo.mdb"_qs));
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write(QByteArray(4096, 'x'));
-    text.close();
-    QTest::newRow("not a database") << text.fileName() << QByteArray("Errore n° 3343 ");
-    QTest::newRow("no rows") << makeRegister(u"vuoto.mdb"_qs, kSchema)
-                             << QByteArray("Errore n° 3120 ");
-    QTest::newRow("a field missing")
-        << makeRegister(u"campo.mdb"_qs, "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_COD TEXT);"
-                                         "INSERT INTO Comuni VALUES ('ROMA', 'H501');")
-        << QByteArray("Errore n° 3265 ");
-    QTest::newRow("no index")
-        << makeRegister(u"indice.mdb"_qs,
-                        "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT);"
-                        "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501');")
-        << QByteArray("Errore n° 3800 ");
-}
-
-void TestCliProgram::brokenRegister() {
-    QFETCH(QString, path);
-    QFETCH(QByteArray, message);
-    const QList<QStringList> forms = {
-        {u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Roma"_qs},
-        {u"--batch"_qs},
-        {u"--decode"_qs, u"PVRGFR75P07H501A"_qs},
-    };
-    for (const QStringList &form : forms) {
-        const Result result =
-            run(QStringList{u"--register"_qs, path} + form, "Lo;Ida;1/3/1984;F;Roma\n");
-        QCOMPARE(result.status, 2);
-        QCOMPARE(result.out, QByteArray());
-        QVERIFY2(result.err.startsWith(message) && result.err.contains(path.toUtf8()),
-                 result.err.constData());
-    }
 }
 
 void TestCliProgram::checkNeedsNoRegister() {

@@ -94,24 +94,33 @@ private slots:
     void startUp_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("names"); // what the message names beside the file
         using namespace municipality::error;
-        QTest::newRow("register missing") << u"missing"_qs << FileNotFound;
-        QTest::newRow("empty file") << u"empty"_qs << NotADatabase;
-        QTest::newRow("text file") << u"text"_qs << NotADatabase;
-        QTest::newRow("truncated database") << u"truncated"_qs << Corrupt;
-        QTest::newRow("no table Comuni") << u"no table"_qs << TableNotFound;
-        QTest::newRow("no index COMU_DESCR") << u"no index"_qs << IndexNotFound;
-        QTest::newRow("no field COMU_DESCR") << u"no COMU_DESCR"_qs << FieldNotFound;
-        QTest::newRow("no field COMU_PROV") << u"no COMU_PROV"_qs << FieldNotFound;
-        QTest::newRow("no field COMU_COD") << u"no COMU_COD"_qs << FieldNotFound;
-        QTest::newRow("no read permission") << u"unreadable"_qs << AccessDenied;
-        QTest::newRow("locked by a writer") << u"locked"_qs << Locked;
-        QTest::newRow("no rows") << u"no rows"_qs << EmptyTable;
+        QTest::newRow("register missing") << u"missing"_qs << FileNotFound << QString();
+        QTest::newRow("a folder of that name") << u"folder"_qs << FileNotFound << QString();
+        QTest::newRow("empty file") << u"empty"_qs << NotADatabase << QString();
+        QTest::newRow("text file") << u"text"_qs << NotADatabase << QString();
+        QTest::newRow("truncated database") << u"truncated"_qs << Corrupt << QString();
+        QTest::newRow("no table Comuni") << u"no table"_qs << TableNotFound << u"'Comuni'"_qs;
+        QTest::newRow("no index COMU_DESCR")
+            << u"no index"_qs << IndexNotFound << u"'COMU_DESCR'"_qs;
+        QTest::newRow("index COMU_DESCR on another field")
+            << u"index on COMU_COD"_qs << IndexNotFound << u"'COMU_DESCR'"_qs;
+        QTest::newRow("no field COMU_DESCR")
+            << u"no COMU_DESCR"_qs << FieldNotFound << u"'COMU_DESCR'"_qs;
+        QTest::newRow("no field COMU_PROV")
+            << u"no COMU_PROV"_qs << FieldNotFound << u"'COMU_PROV'"_qs;
+        QTest::newRow("no field COMU_COD")
+            << u"no COMU_COD"_qs << FieldNotFound << u"'COMU_COD'"_qs;
+        QTest::newRow("no read permission") << u"unreadable"_qs << AccessDenied << QString();
+        QTest::newRow("locked by a writer") << u"locked"_qs << Locked << QString();
+        QTest::newRow("no rows") << u"no rows"_qs << EmptyTable << u"'Comuni'"_qs;
     }
 
     void startUp() {
         QFETCH(QString, fault);
         QFETCH(int, number);
+        QFETCH(QString, names);
         if (fault == u"unreadable" && geteuid() == 0)
             QSKIP("running as root: root reads a file whatever its permissions say");
 
@@ -128,14 +137,19 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("COMU_DESCR;COMU_PROV;COMU_COD\nROMA;RM;H501\n");
+        } else if (fault == u"folder") {
+            QVERIFY(QDir(dir.path()).mkdir(u"Comuni.mdb"_qs));
         } else if (fault == u"no table") {
             QVERIFY(writeRegister(path, "CREATE TABLE Altro (COMU_DESCR TEXT);"));
+        } else if (fault == u"index on COMU_COD") {
+            QVERIFY(writeRegister(path, registerSql(kAllColumns, false, true) +
+                                            "CREATE INDEX COMU_DESCR ON Comuni (COMU_COD);"));
         } else if (fault.startsWith(u"no COMU_")) {
             const QByteArray field = fault.mid(3).toLatin1();
             QByteArray columns = kAllColumns;
             columns.replace(field + ", ", "");
             QVERIFY(writeRegister(path, registerSql(columns, field != "COMU_DESCR", true)));
-        } else if (fault != u"missing") {
+        } else if (fault != u"missing" && fault != u"folder") {
             QVERIFY(writeRegister(
                 path, registerSql(kAllColumns, fault != u"no index", fault != u"no rows")));
         }
@@ -164,6 +178,7 @@ private slots:
             const QString prefix = u"Errore n° "_qs + QString::number(number) + u' ';
             QVERIFY2(message.startsWith(prefix), qPrintable(message));
             QVERIFY2(message.contains(path), qPrintable(message)); // names the file
+            QVERIFY2(message.contains(names), qPrintable(message));
             QVERIFY(!message.contains(u'\n'));
 
             edit(form, "txtCognome")->setText(u"Rossi"_qs);
@@ -181,15 +196,24 @@ private slots:
         }
 
 #ifdef QUENDRA_CF
-        // --- quendra-cf: the same text on standard error, status 2, nothing on standard output
-        QProcess cli;
-        cli.start(QStringLiteral(QUENDRA_CF), {u"--register"_qs, path, u"Rossi"_qs, u"Mario"_qs,
-                                               u"01/01/1980"_qs, u"M"_qs, u"Roma"_qs});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), message + u'\n');
-        QCOMPARE(cli.exitCode(), 2);
-        QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+        // --- quendra-cf, in each form that reads the register: the same text on standard
+        // error, status 2, nothing on standard output
+        const QList<QStringList> forms = {
+            {u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"M"_qs, u"Roma"_qs},
+            {u"--batch"_qs},
+            {u"--decode"_qs, u"RSSMRA80A01H501U"_qs},
+        };
+        for (const QStringList &form : forms) {
+            QProcess cli;
+            cli.start(QStringLiteral(QUENDRA_CF), QStringList{u"--register"_qs, path} + form);
+            cli.write("Rossi;Mario;01/01/1980;M;Roma\n");
+            cli.closeWriteChannel();
+            QVERIFY(cli.waitForFinished(60000));
+            QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), message + u'\n');
+            QCOMPARE(cli.exitCode(), 2);
+            QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+        }
 #endif
 
         // --- the register is as it was, and nothing was created beside it

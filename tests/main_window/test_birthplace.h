@@ -13,7 +13,6 @@ private slots:
     void typing();
     void textSetWithoutKeysIsNotLookedUp();
     void unopenedRegister();
-    void fullCodeFromTheShippedRegister();
 
 private:
     QTemporaryDir dir;

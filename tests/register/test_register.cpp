@@ -4,7 +4,6 @@
 #include "register/municipality_store.h"
 #include "register/register_csv.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,13 +42,6 @@ const QByteArray kRows = "INSERT INTO Comuni VALUES"
                          " ('CASTRO (LE)','LE','M261','1'), ('FORLI''','FC','D704','1'),"
                          " ('ROMA','RM','H501','1'), ('ZUNGRI','VV','M204','1');";
 
-QByteArray digest(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 // Opens the register the way the window does; returns the failure, if any.
 std::optional<StoreError> openAll(const QString &path) {
     try {
@@ -70,10 +62,7 @@ class TestRegister : public QObject {
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
-    void brokenRegister_data();
-    void brokenRegister();
-    void lockedRegister();
-    void neverCreatesTheFile();
+    void lockPassesWithTheWriter();
 
     void seek_data();
     void seek();
@@ -100,78 +89,9 @@ private:
     QTemporaryDir dir;
 };
 
-void TestRegister::brokenRegister_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("mentions");
-    QTest::newRow("missing") << u"missing"_qs << error::FileNotFound << u"missing.mdb"_qs;
-    QTest::newRow("empty file") << u"empty"_qs << error::NotADatabase << u"empty.mdb"_qs;
-    QTest::newRow("text file") << u"text"_qs << error::NotADatabase << u"text.mdb"_qs;
-    QTest::newRow("truncated") << u"truncated"_qs << error::Corrupt << u"truncated.mdb"_qs;
-    QTest::newRow("no table") << u"notable"_qs << error::TableNotFound << u"'Comuni'"_qs;
-    QTest::newRow("no index") << u"noindex"_qs << error::IndexNotFound << u"'COMU_DESCR'"_qs;
-    QTest::newRow("index on another field")
-        << u"wrongindex"_qs << error::IndexNotFound << u"'COMU_DESCR'"_qs;
-    QTest::newRow("no COMU_PROV") << u"noprov"_qs << error::FieldNotFound << u"COMU_PROV"_qs;
-    QTest::newRow("no COMU_COD") << u"nocod"_qs << error::FieldNotFound << u"COMU_COD"_qs;
-    QTest::newRow("no rows") << u"norows"_qs << error::EmptyTable << u"norows.mdb"_qs;
-    QTest::newRow("a folder") << u"folder"_qs << error::FileNotFound << u"folder.mdb"_qs;
-}
-
-void TestRegister::brokenRegister() {
-    QFETCH(QString, kind);
-    QFETCH(int, number);
-    QFETCH(QString, mentions);
-    const QString path = dir.filePath(kind + u".mdb"_qs);
-    if (kind == u"empty") {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    } else if (kind == u"text") {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("COMU_DESCR;COMU_PROV;COMU_COD\nROMA;RM;H501\n");
-    } else if (kind == u"truncated") {
-        const QString whole = fixture(
-            u"whole.mdb"_qs, kGoodSchema + kRows +
-                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                                 " WHERE i < 3000) INSERT INTO Comuni SELECT 'N' || i, 'XX',"
-                                 " 'X000', '1' FROM n;");
-        QFile in(whole);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        const QByteArray bytes = in.readAll();
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes.left(bytes.size() / 2)); // half of the pages are gone
-    } else if (kind == u"notable") {
-        fixture(kind + u".mdb"_qs, "CREATE TABLE Altro (x TEXT);");
-    } else if (kind == u"noindex") {
-        fixture(kind + u".mdb"_qs, kGoodSchema.left(kGoodSchema.indexOf("CREATE INDEX")) + kRows);
-    } else if (kind == u"wrongindex") {
-        fixture(kind + u".mdb"_qs,
-                "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT);"
-                "CREATE INDEX COMU_DESCR ON Comuni (COMU_COD);"
-                "INSERT INTO Comuni VALUES ('ROMA','RM','H501');");
-    } else if (kind == u"noprov") {
-        fixture(kind + u".mdb"_qs, "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_COD TEXT);"
-                                   "INSERT INTO Comuni VALUES ('ROMA','H501');");
-    } else if (kind == u"nocod") {
-        fixture(kind + u".mdb"_qs, "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT);"
-                                   "INSERT INTO Comuni VALUES ('ROMA','RM');");
-    } else if (kind == u"norows") {
-        fixture(kind + u".mdb"_qs, kGoodSchema);
-    } else if (kind == u"folder") {
-        QVERIFY(QDir(dir.path()).mkpath(kind + u".mdb"_qs));
-    }
-    const QByteArray before = digest(path);
-
-    const auto failure = openAll(path);
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, number);
-    QVERIFY2(failure->description.contains(mentions), qPrintable(failure->description));
-    QCOMPARE(digest(path), before);
-}
-
-void TestRegister::lockedRegister() {
+// What a broken file does to both programs is the hardening matrix's; here, that a lock held by
+// another program fails the opening only while it lasts.
+void TestRegister::lockPassesWithTheWriter() {
     const QString path = good();
     sqlite3 *holder = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
@@ -183,14 +103,7 @@ void TestRegister::lockedRegister() {
     sqlite3_close(holder);
     QVERIFY(failure.has_value());
     QCOMPARE(failure->number, error::Locked);
-    QVERIFY(failure->description.contains(path));
-    QVERIFY(!openAll(path).has_value()); // fine again once the lock has gone
-}
-
-void TestRegister::neverCreatesTheFile() {
-    const QString path = dir.filePath(u"nowhere.mdb"_qs);
-    QVERIFY(openAll(path).has_value());
-    QVERIFY(!QFile::exists(path));
+    QVERIFY(!openAll(path).has_value());
 }
 
 void TestRegister::seek_data() {
