@@ -17,8 +17,8 @@ private slots:
     void single();
     void shippedRegister_data();
     void shippedRegister();
-    void batchFromFile();
-    void batchFromStandardInput();
+    void batch_data();
+    void batch();
     void batchWithoutFaults();
     void batchFileMissing();
     void check_data();
@@ -210,19 +210,24 @@ const QByteArray kBatchErr =
     "3 righe su 5 non elaborate\n";
 } // namespace
 
-void TestCliProgram::batchFromFile() {
-    QFile file(dir_.filePath(u"persone.csv"_qs));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(kBatchIn);
-    file.close();
-    const Result result = runWithFixture({u"--batch"_qs, file.fileName()});
-    QCOMPARE(result.out, kBatchOut);
-    QCOMPARE(result.err, kBatchErr);
-    QCOMPARE(result.status, 1);
+void TestCliProgram::batch_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("from a file") << u"persone.csv"_qs;
+    QTest::newRow("from standard input") << QString();
 }
 
-void TestCliProgram::batchFromStandardInput() {
-    const Result result = runWithFixture({u"--batch"_qs}, kBatchIn);
+void TestCliProgram::batch() {
+    QFETCH(QString, source);
+    QStringList arguments{u"--batch"_qs};
+    QByteArray input = kBatchIn;
+    if (!source.isEmpty()) {
+        QFile file(dir_.filePath(source));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kBatchIn);
+        arguments << file.fileName();
+        input.clear();
+    }
+    const Result result = runWithFixture(arguments, input);
     QCOMPARE(result.out, kBatchOut);
     QCOMPARE(result.err, kBatchErr);
     QCOMPARE(result.status, 1);

@@ -42,16 +42,23 @@ const QByteArray kRows = "INSERT INTO Comuni VALUES"
                          " ('CASTRO (LE)','LE','M261','1'), ('FORLI''','FC','D704','1'),"
                          " ('ROMA','RM','H501','1'), ('ZUNGRI','VV','M204','1');";
 
-// Opens the register the way the window does; returns the failure, if any.
-std::optional<StoreError> openAll(const QString &path) {
+// The number of the StoreError a call throws; 0 when it throws none.
+template <class Call> int failure(Call call) {
     try {
+        call();
+        return 0;
+    } catch (const StoreError &e) {
+        return e.number;
+    }
+}
+
+// Opens the register the way the window does; the number of its failure, 0 for none.
+int openAll(const QString &path) {
+    return failure([&] {
         RegisterDatabase db(path);
         RegisterRecordset rs(db, kTable);
         rs.setIndex(kIndex);
-        return std::nullopt;
-    } catch (const StoreError &e) {
-        return e;
-    }
+    });
 }
 
 } // namespace
@@ -98,12 +105,11 @@ void TestRegister::lockPassesWithTheWriter() {
     QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE; UPDATE Comuni SET COMU_PROV = COMU_PROV;",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
-    const auto failure = openAll(path);
+    const int whileLocked = openAll(path);
     sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, error::Locked);
-    QVERIFY(!openAll(path).has_value());
+    QCOMPARE(whileLocked, error::Locked);
+    QCOMPARE(openAll(path), 0);
 }
 
 void TestRegister::seek_data() {
@@ -154,19 +160,9 @@ void TestRegister::fieldWithoutRecord() {
     RegisterRecordset rs(db, kTable);
     rs.setIndex(kIndex);
     rs.seekGreaterOrEqual(u"ZZZ"_qs);
-    try {
-        rs.field(u"COMU_COD"_qs);
-        QFAIL("no error");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::NoCurrentRecord);
-    }
+    QCOMPARE(failure([&] { rs.field(u"COMU_COD"_qs); }), error::NoCurrentRecord);
     rs.seekGreaterOrEqual(u"ROMA"_qs);
-    try {
-        rs.field(u"COMU_NOME"_qs);
-        QFAIL("no error");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::FieldNotFound);
-    }
+    QCOMPARE(failure([&] { rs.field(u"COMU_NOME"_qs); }), error::FieldNotFound);
 }
 
 void TestRegister::closedDatabase() {
@@ -174,19 +170,9 @@ void TestRegister::closedDatabase() {
     RegisterRecordset rs(db, kTable);
     rs.setIndex(kIndex);
     db.close();
-    try {
-        rs.seekGreaterOrEqual(u"ROMA"_qs);
-        QFAIL("no error");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::NotOpen);
-    }
+    QCOMPARE(failure([&] { rs.seekGreaterOrEqual(u"ROMA"_qs); }), error::NotOpen);
     rs.close();
-    try {
-        rs.seekGreaterOrEqual(u"ROMA"_qs);
-        QFAIL("no error");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::NotOpen);
-    }
+    QCOMPARE(failure([&] { rs.seekGreaterOrEqual(u"ROMA"_qs); }), error::NotOpen);
 }
 
 void TestRegister::seekUsesTheIndex() {
@@ -194,18 +180,8 @@ void TestRegister::seekUsesTheIndex() {
     const QString path = fixture(u"scan.mdb"_qs, kGoodSchema + kRows);
     RegisterDatabase db(path);
     RegisterRecordset rs(db, kTable);
-    try {
-        rs.setIndex(u"NOME_ALTRO"_qs);
-        QFAIL("no error");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::IndexNotFound);
-    }
-    try {
-        rs.seekGreaterOrEqual(u"ROMA"_qs);
-        QFAIL("a seek without an index must fail");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::IndexNotFound);
-    }
+    QCOMPARE(failure([&] { rs.setIndex(u"NOME_ALTRO"_qs); }), error::IndexNotFound);
+    QCOMPARE(failure([&] { rs.seekGreaterOrEqual(u"ROMA"_qs); }), error::IndexNotFound);
 }
 
 void TestRegister::csvRow_data() {
