@@ -142,8 +142,9 @@ private slots:
         } else if (fault == u"no table") {
             QVERIFY(writeRegister(path, "CREATE TABLE Altro (COMU_DESCR TEXT);"));
         } else if (fault == u"index on COMU_COD") {
-            QVERIFY(writeRegister(path, registerSql(kAllColumns, false, true) +
-                                            "CREATE INDEX COMU_DESCR ON Comuni (COMU_COD);"));
+            QVERIFY(writeRegister(
+                path, registerSql(kAllColumns, false, true) +
+                          "CREATE INDEX COMU_DESCR ON Comuni (COMU_COD COLLATE NOCASE);"));
         } else if (fault.startsWith(u"no COMU_")) {
             const QByteArray field = fault.mid(3).toLatin1();
             QByteArray columns = kAllColumns;
