@@ -1,10 +1,15 @@
 #include "cli/batch.h"
 
+#include "cli/csv_row.h"
 #include "cli/person_code.h"
+#include "cli/terminal.h"
+#include "cli/text_encoding.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -14,15 +19,15 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::size_t npos = std::string_view::npos;
 
-bool isBlankLine(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == npos;
 }
 
 std::string_view trimmedAscii(std::string_view s) {
     const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
+    if (first == npos)
         return {};
     const auto last = s.find_last_not_of(" \t");
     return s.substr(first, last - first + 1);
@@ -41,6 +46,16 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool isHeader(const std::vector<std::string_view> &fields) {
+    static constexpr std::array<std::string_view, kFieldCount> names = {"cognome", "nome", "data",
+                                                                        "sesso", "luogo"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!equalsIgnoringCase(trimmedAscii(fields[i]), names[i]))
+            return false;
+    }
+    return true;
+}
+
 class Batch {
 public:
     Batch(std::FILE *out, std::FILE *err, const municipality::MunicipalityList &list, QDate today,
@@ -50,55 +65,313 @@ public:
         lastTick_ = std::chrono::steady_clock::now();
     }
 
-    // One line without its "\n"; terminated tells whether the "\n" was there.
-    void line(std::string_view raw, bool terminated) {
-        ++lineNumber_;
+    void run(std::FILE *in) {
+        in_ = in;
+        // Room for a byte-order mark however small the reads.
+        buffer_.resize(std::max<std::size_t>(options_.chunk + options_.maxLine, 4));
+        // Enough bytes to tell a byte-order mark, and no more: a pipe may hold only one row.
+        while (!eof_ && mayBeBomPrefix())
+            fill();
+        readByteOrderMark();
+
+        std::int64_t innerLines = 0;
+        const std::size_t unit = unit_;
+        for (;;) {
+            while (!stopped_) {
+                const char *data = buffer_.data();
+                const std::size_t newline = findNewline(scan_, filled_);
+                if (newline == npos) {
+                    if (!longLine_ && innerLines > 0 && filled_ - start_ > options_.maxLine) {
+                        // A quote open longer than a row may be: its line ends were line ends
+                        // after all. Each byte is looked at once more, no more.
+                        recordEachLine({data + start_, lineStart_ - start_});
+                        consumed(lineStart_ - start_);
+                        start_ = lineStart_;
+                        innerLines = 0;
+                        quotes_.reset();
+                        continue;
+                    }
+                    const std::size_t whole = start_ + (filled_ - start_) / unit * unit;
+                    if (longLine_) {
+                        continueLongLine({data + start_, whole - start_});
+                        consumed(whole - start_);
+                        start_ = lineStart_ = whole;
+                    } else if (filled_ - start_ > options_.maxLine) {
+                        startLongLine({data + start_, whole - start_}, innerLines);
+                        consumed(whole - start_);
+                        innerLines = 0;
+                        quotes_.reset();
+                        start_ = lineStart_ = whole;
+                    }
+                    scan_ = whole;
+                    break;
+                }
+                const std::size_t next = newline + unit;
+                if (longLine_) {
+                    endLongLine({data + start_, newline - start_}, true);
+                } else if (rowContinues(lineStart_, newline)) {
+                    ++innerLines;
+                    lineStart_ = scan_ = next;
+                    continue;
+                } else {
+                    record({data + start_, newline - start_}, true, innerLines);
+                    innerLines = 0;
+                }
+                consumed(next - start_);
+                start_ = lineStart_ = scan_ = next;
+            }
+            if (stopped_)
+                break;
+            if (options_.answerEachRow)
+                answer();
+            if (eof_)
+                break;
+            fill();
+        }
+        if (!stopped_) {
+            const std::string_view rest(buffer_.data() + start_, filled_ - start_);
+            if (longLine_) {
+                endLongLine(rest, false);
+            } else if (innerLines > 0 && quoteLeftOpen()) {
+                // A quote never closed: its line ends were line ends after all.
+                recordEachLine(rest);
+            } else if (!rest.empty()) {
+                record(rest, false, innerLines);
+            }
+        }
+    }
+
+    BatchResult finish() {
+        if (result_.unreadable.isEmpty()) {
+            writeBom(); // a file of its byte-order mark alone
+            flushOutput();
+            if (!result_.writeError && (std::fflush(out_) != 0 || std::ferror(out_)))
+                writeFailed();
+        }
+        if (progressShown_)
+            clearProgress();
+        if (result_.failed > 0 && !result_.writeError && result_.unreadable.isEmpty())
+            report(u"%1 righe su %2 non elaborate"_qs.arg(result_.failed).arg(result_.rows));
+        flushErrors();
+        return result_;
+    }
+
+private:
+    // --- reading ---------------------------------------------------------------------------
+
+    bool mayBeBomPrefix() const {
+        const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(buffer_[i]); };
+        switch (filled_) {
+        case 0:
+            return true;
+        case 1:
+            return byte(0) == 0xEF || byte(0) == 0xFF || byte(0) == 0xFE;
+        case 2:
+            return byte(0) == 0xEF && byte(1) == 0xBB;
+        default:
+            return false;
+        }
+    }
+
+    void readByteOrderMark() {
+        const std::string_view head(buffer_.data(), std::min<std::size_t>(filled_, 3));
+        if (head.substr(0, 3) == "\xEF\xBB\xBF") {
+            encoding_ = TextEncoding::Utf8;
+            encodingKnown_ = bom_ = true;
+            pendingBom_ = head.substr(0, 3);
+        } else if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF") {
+            encoding_ = head[0] == '\xFF' ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+            encodingKnown_ = bom_ = true;
+            unit_ = 2;
+            pendingBom_ = head.substr(0, 2);
+        }
+        start_ = lineStart_ = scan_ = pendingBom_.size();
+        lf_.clear();
+        crlf_.clear();
+        appendAscii("\n", encoding_, lf_);
+        appendAscii("\r\n", encoding_, crlf_);
+        lastEol_ = lf_;
+    }
+
+    void fill() {
+        if (start_ > 0) {
+            std::memmove(buffer_.data(), buffer_.data() + start_, filled_ - start_);
+            filled_ -= start_;
+            lineStart_ -= start_;
+            scan_ -= start_;
+            start_ = 0;
+        }
+        char *to = buffer_.data() + filled_;
+        const std::size_t room = buffer_.size() - filled_;
+        std::ptrdiff_t n;
+        if (options_.answerEachRow) {
+            n = readAvailable(in_, to, room);
+        } else {
+            n = std::ptrdiff_t(std::fread(to, 1, room, in_));
+            if (n == 0 && std::ferror(in_))
+                n = -1;
+        }
+        if (n <= 0) {
+            eof_ = true;
+            if (n < 0) {
+                result_.readError = true;
+                result_.errorNumber = errno;
+            }
+            return;
+        }
+        filled_ += std::size_t(n);
+    }
+
+    // The ASCII character of the unit at i; any other character is above 0x7F.
+    char16_t unitAt(std::size_t i) const {
+        const auto a = static_cast<unsigned char>(buffer_[i]);
+        if (unit_ == 1)
+            return a;
+        const auto b = static_cast<unsigned char>(buffer_[i + 1]);
+        return encoding_ == TextEncoding::Utf16BE ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+    }
+
+    std::size_t findNewline(std::size_t from, std::size_t to) const {
+        if (unit_ == 1) {
+            const void *found = std::memchr(buffer_.data() + from, '\n', to - from);
+            return found ? std::size_t(static_cast<const char *>(found) - buffer_.data()) : npos;
+        }
+        for (std::size_t i = from; i + 2 <= to; i += 2) {
+            if (unitAt(i) == u'\n')
+                return i;
+        }
+        return npos;
+    }
+
+    // Whether the line [from, newline) ends inside a quoted field, so the row goes on.
+    bool rowContinues(std::size_t from, std::size_t newline) {
+        if (unit_ == 1 && !std::memchr(buffer_.data() + from, '"', newline - from)) {
+            // No quote: the usual row, complete unless a quoted field was already open.
+            if (quotes_.insideQuotes())
+                return true;
+            quotes_.reset();
+            plainRow_ = true;
+            return false;
+        }
+        for (std::size_t i = from; i < newline; i += unit_)
+            quotes_.feed(unitAt(i));
+        if (quotes_.insideQuotes())
+            return true;
+        quotes_.reset();
+        return false;
+    }
+
+    bool quoteLeftOpen() {
+        for (std::size_t i = lineStart_; i + unit_ <= filled_; i += unit_)
+            quotes_.feed(unitAt(i));
+        return quotes_.insideQuotes();
+    }
+
+    void recordEachLine(std::string_view rest) {
+        while (!rest.empty() && !stopped_) {
+            std::size_t end = 0;
+            while (end + unit_ <= rest.size() &&
+                   unitAt(std::size_t(rest.data() - buffer_.data()) + end) != u'\n')
+                end += unit_;
+            if (end + unit_ > rest.size()) {
+                record(rest, false, 0);
+                return;
+            }
+            record(rest.substr(0, end), true, 0);
+            rest.remove_prefix(end + unit_);
+        }
+    }
+
+    void consumed(std::size_t bytes) { consumedBytes_ += std::int64_t(bytes); }
+
+    // --- rows ------------------------------------------------------------------------------
+
+    bool endsWithCr(std::string_view raw) const {
+        if (unit_ == 1)
+            return !raw.empty() && raw.back() == '\r';
+        if (raw.size() < unit_)
+            return false;
+        return raw.substr(raw.size() - unit_) == std::string_view(crlf_).substr(0, unit_);
+    }
+
+    // A "\r" that is not part of a CRLF.
+    bool hasLoneCr(std::string_view raw) const {
+        const std::string_view cr = std::string_view(crlf_).substr(0, unit_);
+        const std::string_view lf = lf_;
+        for (std::size_t i = 0; i + unit_ <= raw.size(); i += unit_) {
+            if (raw.substr(i, unit_) == cr && raw.substr(i + unit_, unit_) != lf)
+                return true;
+        }
+        return false;
+    }
+
+    // Takes the "\r" off a CRLF row and gives the line end to write after it.
+    std::string_view lineEnd(std::string_view &raw, bool terminated) {
         std::string_view eol = lastEol_;
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.remove_suffix(1);
-            eol = "\r\n";
+        if (endsWithCr(raw)) {
+            raw.remove_suffix(unit_);
+            eol = crlf_;
         } else if (terminated) {
-            eol = "\n";
+            eol = lf_;
         }
         if (terminated)
             lastEol_ = eol;
-        if (lineNumber_ == 1)
-            raw = skipBom(raw);
+        return eol;
+    }
 
-        if (isBlankLine(raw)) {
+    // One row without its line end; innerLines: the line ends inside its quoted fields.
+    void record(std::string_view raw, bool terminated, std::int64_t innerLines) {
+        const bool plain = plainRow_;
+        plainRow_ = false;
+        writeBom();
+        const std::int64_t number = ++lineNumber_;
+        lineNumber_ += innerLines;
+        const std::string_view eol = lineEnd(raw, terminated);
+        if (number == 1 && hasLoneCr(raw)) {
+            // The old Mac line end: the whole file reads as one row.
+            unreadable(u"il file usa solo CR come fine riga"_qs);
+            return;
+        }
+        std::string_view text;
+        if (!decode(raw, number, text)) {
+            if (stopped_)
+                return;
+            ++result_.rows;
+            ++result_.failed;
+            write(raw);
+            writeAscii(separatorText());
+            write(eol);
+            tick();
+            return;
+        }
+        if (isBlank(text)) {
             write(raw);
             write(eol);
             return;
         }
-
-        std::array<std::string_view, kFieldCount> fields;
-        std::size_t count = 0;
-        std::size_t from = 0;
-        for (;;) {
-            const std::size_t semicolon = raw.find(';', from);
-            const std::string_view field = raw.substr(from, semicolon - from);
-            if (count < fields.size())
-                fields[count] = field;
-            ++count;
-            if (semicolon == std::string_view::npos)
-                break;
-            from = semicolon + 1;
-        }
-
-        if (lineNumber_ == 1 && count == fields.size() && isHeader(fields)) {
-            write(raw);
-            write(";codice");
-            write(eol);
-            return;
-        }
-
-        ++result_.rows;
+        if (!separator_)
+            chooseSeparator(text);
+        const CsvRow &row = splitter_.split(text, separator_, !plain);
+        const std::vector<std::string_view> &fields = row.fields;
         write(raw);
-        write(";");
-        if (count != fields.size()) {
-            fail(u"attesi 5 campi separati da \";\", trovati %1"_qs.arg(count));
+        // A row of empty cells, as Excel writes a blank row: it keeps its place, with no error.
+        if (std::all_of(fields.begin(), fields.end(), isBlank)) {
+            writeAscii(separatorText());
+            write(eol);
+            return;
+        }
+        if (number == 1 && fields.size() == std::size_t(kFieldCount) && isHeader(fields)) {
+            appendField("codice", row.allQuoted);
+            write(eol);
+            return;
+        }
+        ++result_.rows;
+        if (fields.size() != std::size_t(kFieldCount)) {
+            fail(number, u"attesi 5 campi separati da %1, trovati %2"_qs.arg(separatorName())
+                             .arg(fields.size()));
+            appendField({}, row.allQuoted);
         } else {
-            const auto text = [&](Field f) {
+            const auto value = [&](Field f) {
                 const std::string_view v = fields[std::size_t(f)];
                 return QString::fromUtf8(v.data(), qsizetype(v.size()));
             };
@@ -106,102 +379,167 @@ public:
                 resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_);
             // The place's text is only needed to name it in an error.
             const PersonResult person = computePersonCode(
-                {text(Field::Cognome), text(Field::Nome), text(Field::Data), text(Field::Sesso),
-                 place.code.isEmpty() ? text(Field::Luogo) : QString()},
+                {value(Field::Cognome), value(Field::Nome), value(Field::Data), value(Field::Sesso),
+                 place.code.isEmpty() ? value(Field::Luogo) : QString()},
                 place, today_);
             if (person.errors.empty()) {
                 const QByteArray code = person.code.toUtf8();
-                write({code.constData(), std::size_t(code.size())});
+                appendField({code.constData(), std::size_t(code.size())}, row.allQuoted);
             } else {
                 for (const FieldError &error : person.errors)
-                    report(describe(error));
+                    report(u"riga %1, "_qs.arg(number) + describe(error));
                 ++result_.failed;
+                appendField({}, row.allQuoted);
             }
         }
         write(eol);
         tick();
     }
 
-    // A line too long to hold: its bytes go out as they come, then ";" and the line end.
-    void startLongLine(std::string_view part) {
-        ++lineNumber_;
+    // The row's text as UTF-8 in text; false, with the reason reported, when it is not text.
+    bool decode(std::string_view raw, std::int64_t number, std::string_view &text) {
+        decoded_.clear();
+        if (unit_ == 2) {
+            if (appendAsUtf8(raw, encoding_, decoded_)) {
+                text = decoded_;
+                return true;
+            }
+            report(u"riga %1: il file non è UTF-16 valido"_qs.arg(number));
+            return false;
+        }
+        if (number == 1 && !bom_ && std::memchr(raw.data(), '\0', raw.size())) {
+            unreadable(u"il file non è testo UTF-8 né Windows-1252 (forse è UTF-16 senza "
+                       u"byte-order mark)"_qs);
+            return false;
+        }
+        if (isAscii(raw)) {
+            text = raw;
+            return true;
+        }
+        // The first row that is not plain ASCII tells UTF-8 from Windows-1252 for the file.
+        if (!encodingKnown_) {
+            encodingKnown_ = true;
+            encoding_ = isUtf8(raw) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+        }
+        if (encoding_ == TextEncoding::Utf8 && isUtf8(raw)) {
+            text = raw;
+            return true;
+        }
+        if (encoding_ == TextEncoding::Windows1252 &&
+            appendAsUtf8(raw, TextEncoding::Windows1252, decoded_)) {
+            text = decoded_;
+            return true;
+        }
+        report(bom_ ? u"riga %1: il file non è UTF-8 valido"_qs.arg(number)
+                    : u"riga %1: il file non è UTF-8 né Windows-1252"_qs.arg(number));
+        return false;
+    }
+
+    // ";" unless the first row has five fields by a tab or by "," and not by the other.
+    void chooseSeparator(std::string_view text) {
+        const auto count = [&](char separator) {
+            return splitter_.split(text, separator).fields.size();
+        };
+        const std::size_t five = kFieldCount;
+        separator_ = ';';
+        if (count(';') != five) {
+            const bool tab = count('\t') == five;
+            const bool comma = count(',') == five;
+            if (tab != comma)
+                separator_ = tab ? '\t' : ',';
+        }
+        quotes_.setSeparator(separator_);
+    }
+
+    std::string_view separatorText() const {
+        return separator_ == '\t' ? "\t" : separator_ == ',' ? "," : ";";
+    }
+
+    QString separatorName() const {
+        return separator_ == '\t'  ? u"tabulazioni"_qs
+               : separator_ == ',' ? u"\",\""_qs
+                                   : u"\";\""_qs;
+    }
+
+    // The separator and one more field, in quotes when the row quotes all of its own.
+    void appendField(std::string_view value, bool quoted) {
+        writeAscii(separatorText());
+        if (quoted)
+            writeAscii("\"");
+        writeAscii(value);
+        if (quoted)
+            writeAscii("\"");
+    }
+
+    // --- rows too long to hold -------------------------------------------------------------
+
+    void startLongLine(std::string_view part, std::int64_t innerLines) {
+        writeBom();
+        const std::int64_t number = ++lineNumber_;
+        lineNumber_ += innerLines;
+        std::string_view content = part;
+        if (endsWithCr(content))
+            content.remove_suffix(unit_);
+        if (number == 1 && hasLoneCr(content)) {
+            unreadable(u"il file usa solo CR come fine riga"_qs);
+            return;
+        }
         ++result_.rows;
-        if (lineNumber_ == 1)
-            part = skipBom(part);
-        fail(u"riga più lunga di %1 byte, non elaborata"_qs.arg(options_.maxLine));
+        fail(number, u"riga più lunga di %1 byte, non elaborata"_qs.arg(options_.maxLine));
         longLine_ = true;
         continueLongLine(part);
     }
+
     void continueLongLine(std::string_view part) {
         if (part.empty())
             return;
         if (heldCr_)
-            write("\r");
-        heldCr_ = part.back() == '\r';
+            write(std::string_view(crlf_).substr(0, unit_));
+        heldCr_ = endsWithCr(part);
         if (heldCr_)
-            part.remove_suffix(1);
+            part.remove_suffix(unit_);
         write(part);
     }
+
     void endLongLine(std::string_view lastPart, bool terminated) {
         continueLongLine(lastPart);
-        std::string_view eol = terminated ? std::string_view("\n") : lastEol_;
+        std::string_view eol = terminated ? std::string_view(lf_) : lastEol_;
         if (heldCr_)
-            eol = "\r\n";
+            eol = crlf_;
         if (terminated)
             lastEol_ = eol;
         heldCr_ = false;
         longLine_ = false;
-        write(";");
+        writeAscii(separatorText());
         write(eol);
     }
-    bool inLongLine() const { return longLine_; }
 
-    void consumed(std::size_t bytes) { consumedBytes_ += std::int64_t(bytes); }
+    // --- output ----------------------------------------------------------------------------
 
-    BatchResult finish() {
-        flushOutput();
-        if (std::fflush(out_) != 0 || std::ferror(out_))
-            result_.writeError = true;
-        if (progressShown_)
-            clearProgress();
-        if (result_.failed > 0)
-            report(u"%1 righe su %2 non elaborate"_qs.arg(result_.failed).arg(result_.rows), false);
-        flushErrors();
-        return result_;
+    void unreadable(const QString &reason) {
+        result_.unreadable = reason;
+        stopped_ = true;
+        outBuffer_.clear();
     }
 
-    void setReadError() { result_.readError = true; }
-
-private:
-    std::string_view skipBom(std::string_view raw) {
-        if (raw.substr(0, kBom.size()) == kBom) {
-            write(kBom);
-            raw.remove_prefix(kBom.size());
-        }
-        return raw;
-    }
-
-    static bool isHeader(const std::array<std::string_view, kFieldCount> &fields) {
-        static constexpr std::array<std::string_view, kFieldCount> names = {
-            "cognome", "nome", "data", "sesso", "luogo"};
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!equalsIgnoringCase(trimmedAscii(fields[i]), names[i]))
-                return false;
-        }
-        return true;
-    }
-
-    void fail(const QString &message) {
+    void fail(std::int64_t number, const QString &message) {
         ++result_.failed;
-        report(message);
+        report(u"riga %1, "_qs.arg(number) + message);
     }
 
-    void report(const QString &message, bool withLine = true) {
-        QString text = withLine ? u"riga %1, "_qs.arg(lineNumber_) + message : message;
-        text += u'\n';
-        errBuffer_ += text.toUtf8().toStdString();
+    void report(const QString &line) {
+        errBuffer_ += (line + u'\n').toUtf8().toStdString();
         if (errBuffer_.size() > 65536)
             flushErrors();
+    }
+
+    // The byte-order mark goes out with the first row, so that a file refused whole gets
+    // nothing.
+    void writeBom() {
+        if (!pendingBom_.empty()) {
+            outBuffer_.append(pendingBom_);
+            pendingBom_.clear();
+        }
     }
 
     void write(std::string_view bytes) {
@@ -210,11 +548,35 @@ private:
             flushOutput();
     }
 
+    void writeAscii(std::string_view ascii) {
+        if (unit_ == 1) {
+            write(ascii);
+            return;
+        }
+        encoded_.clear();
+        appendAscii(ascii, encoding_, encoded_);
+        write(encoded_);
+    }
+
+    void writeFailed() {
+        result_.writeError = true;
+        result_.errorNumber = errno;
+        stopped_ = true;
+    }
+
     void flushOutput() {
-        if (!outBuffer_.empty() &&
+        if (!outBuffer_.empty() && !result_.writeError &&
             std::fwrite(outBuffer_.data(), 1, outBuffer_.size(), out_) != outBuffer_.size())
-            result_.writeError = true;
+            writeFailed();
         outBuffer_.clear();
+    }
+
+    // Everything read so far goes out before more is awaited.
+    void answer() {
+        flushOutput();
+        if (!result_.writeError && std::fflush(out_) != 0)
+            writeFailed();
+        flushErrors();
     }
 
     void flushErrors() {
@@ -248,18 +610,43 @@ private:
     void clearProgress() {
         const std::string blank = "\r" + std::string(progressWidth_, ' ') + "\r";
         std::fwrite(blank.data(), 1, blank.size(), err_);
+        std::fflush(err_);
         progressShown_ = false;
     }
 
+    std::FILE *in_ = nullptr;
     std::FILE *out_;
     std::FILE *err_;
     const municipality::MunicipalityList &list_;
     QDate today_;
     BatchOptions options_;
     BatchResult result_;
-    std::int64_t lineNumber_ = 0;
+    bool stopped_ = false;
+    bool plainRow_ = false; // the row read last has one line and no quote
+
+    // The input: the raw bytes held, the row being read and where the search for its end
+    // goes on.
+    std::vector<char> buffer_;
+    std::size_t start_ = 0;
+    std::size_t lineStart_ = 0;
+    std::size_t scan_ = 0;
+    std::size_t filled_ = 0;
+    bool eof_ = false;
     std::int64_t consumedBytes_ = 0;
-    std::string_view lastEol_ = "\n";
+
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    bool encodingKnown_ = false; // a byte-order mark or the first row beyond ASCII decides
+    bool bom_ = false;
+    std::size_t unit_ = 1; // bytes per code unit
+    std::string pendingBom_;
+    std::string lf_, crlf_;
+    char separator_ = 0; // 0 until the first row shows it
+    QuoteTracker quotes_;
+    CsvSplitter splitter_;
+    std::string decoded_, encoded_;
+
+    std::int64_t lineNumber_ = 0;
+    std::string_view lastEol_;
     bool longLine_ = false;
     bool heldCr_ = false;
     std::string outBuffer_;
@@ -275,51 +662,7 @@ BatchResult runBatch(std::FILE *in, std::FILE *out, std::FILE *err,
                      const municipality::MunicipalityList &list, QDate today,
                      const BatchOptions &options) {
     Batch batch(out, err, list, today, options);
-    // A row that does not fit is copied through unread (and reported), so memory stays bounded.
-    std::vector<char> buffer(options.chunk + options.maxLine);
-    std::size_t start = 0;
-    std::size_t filled = 0;
-    for (;;) {
-        if (start > 0) {
-            std::memmove(buffer.data(), buffer.data() + start, filled - start);
-            filled -= start;
-            start = 0;
-        }
-        const std::size_t n = std::fread(buffer.data() + filled, 1, buffer.size() - filled, in);
-        if (n == 0) {
-            if (std::ferror(in))
-                batch.setReadError();
-            break;
-        }
-        filled += n;
-        const char *data = buffer.data();
-        while (start < filled) {
-            const auto *newline =
-                static_cast<const char *>(std::memchr(data + start, '\n', filled - start));
-            if (!newline) {
-                const std::string_view rest(data + start, filled - start);
-                if (batch.inLongLine()) {
-                    batch.continueLongLine(rest);
-                    start = filled;
-                } else if (rest.size() > options.maxLine) {
-                    batch.startLongLine(rest);
-                    start = filled;
-                }
-                break;
-            }
-            const std::string_view line(data + start, std::size_t(newline - (data + start)));
-            if (batch.inLongLine())
-                batch.endLongLine(line, true);
-            else
-                batch.line(line, true);
-            batch.consumed(line.size() + 1);
-            start += line.size() + 1;
-        }
-    }
-    if (batch.inLongLine())
-        batch.endLongLine(std::string_view(buffer.data() + start, filled - start), false);
-    else if (start < filled)
-        batch.line(std::string_view(buffer.data() + start, filled - start), false);
+    batch.run(in);
     return batch.finish();
 }
 

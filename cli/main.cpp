@@ -1,11 +1,12 @@
 #include "app/clock.h"
 #include "cli/run.h"
+#include "register/file_path.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
-    return cli::run(QCoreApplication::arguments().mid(1),
-                    QCoreApplication::applicationDirPath() + u"/Comuni.mdb"_qs,
+    // Names as the system gives them, so that one that is not UTF-8 still reaches its file.
+    return cli::run(files::commandArguments(argc, argv), files::programFolder() + u"/Comuni.mdb"_qs,
                     app::Clock::instance().today());
 }

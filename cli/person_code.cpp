@@ -36,7 +36,7 @@ bool isCadastralCode(QStringView text) {
 person::Birthplace resolvePlace(QStringView luogo, const municipality::MunicipalityList &list) {
     const QStringView trimmed = luogo.trimmed();
     if (isCadastralCode(trimmed))
-        return {nullptr, trimmed.toString().toUpper(), {}};
+        return person::resolveCadastralCode(trimmed, list);
     return person::resolveBirthplace({luogo}, list);
 }
 
@@ -49,7 +49,7 @@ person::Birthplace resolvePlaceUtf8(std::string_view luogo,
         if (trimmed.size() == 4) {
             const QString text = QString::fromLatin1(trimmed.data(), 4);
             if (isCadastralCode(text))
-                return {nullptr, text.toUpper(), {}};
+                return person::resolveCadastralCode(text, list);
         }
         // The usual row names a place whole in plain ASCII: found without converting it.
         const municipality::NameMatch &match = list.findNameUtf8(trimmed);

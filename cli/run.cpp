@@ -6,11 +6,9 @@
 #include "cli/decode_report.h"
 #include "cli/person_code.h"
 #include "cli/terminal.h"
+#include "register/file_path.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -20,7 +18,8 @@ namespace cli {
 namespace {
 
 void print(std::FILE *stream, const QString &text) {
-    const QByteArray bytes = text.toUtf8();
+    // A file name that is not UTF-8 is shown with its own bytes.
+    const QByteArray bytes = files::encodeKeepingBytes(text);
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
 
@@ -35,8 +34,9 @@ std::optional<municipality::MunicipalityList> loadRegister(const QString &path,
     }
 }
 
-int writeFailed(const Streams &streams) {
-    print(streams.err, u"quendra-cf: impossibile scrivere il risultato\n"_qs);
+// reason: ": " and the system's words, when known.
+int writeFailed(const Streams &streams, const QString &reason = {}) {
+    print(streams.err, u"quendra-cf: impossibile scrivere il risultato"_qs + reason + u"\n"_qs);
     return kExitFailure;
 }
 
@@ -74,31 +74,49 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
     const bool fromFile = !command.values.isEmpty() && command.values[0] != u"-";
     if (fromFile) {
         const QString &path = command.values[0];
-        opened = std::fopen(QFile::encodeName(path).constData(), "rb");
+        const files::Status status = files::status(path);
+        if (status.kind == files::Kind::Directory) {
+            print(streams.err,
+                  u"quendra-cf: impossibile aprire il file '%1': è una cartella\n"_qs.arg(path));
+            return kExitFailure;
+        }
+        opened = files::openForReading(path);
         if (!opened) {
             print(streams.err, u"quendra-cf: impossibile aprire il file '%1': %2\n"_qs.arg(
                                    path, QString::fromLocal8Bit(std::strerror(errno))));
             return kExitFailure;
         }
         in = opened;
-        const QFileInfo info(path);
-        if (info.isFile())
-            options.inputSize = info.size();
+        if (status.kind == files::Kind::File)
+            options.inputSize = status.size;
     } else {
         setBinaryMode(in);
     }
     setBinaryMode(streams.out);
-    options.progress = isTerminal(streams.err);
+    // A pipe or a terminal may be a program waiting for each answer.
+    options.answerEachRow = !isRegularFile(in);
+    // Progress only where it cannot mix with the rows.
+    options.progress = isTerminal(streams.err) && !sameFile(streams.err, streams.out);
 
     const BatchResult result = runBatch(in, streams.out, streams.err, *list, today, options);
     if (opened)
         std::fclose(opened);
-    if (result.readError) {
-        print(streams.err, u"quendra-cf: errore di lettura dei dati in ingresso\n"_qs);
+    const auto reason = [&] {
+        return result.errorNumber
+                   ? u": "_qs + QString::fromLocal8Bit(std::strerror(result.errorNumber))
+                   : QString();
+    };
+    if (!result.unreadable.isEmpty()) {
+        print(streams.err, u"quendra-cf: "_qs + result.unreadable + u"\n"_qs);
         return kExitFailure;
     }
     if (result.writeError)
-        return writeFailed(streams);
+        return writeFailed(streams, reason());
+    if (result.readError) {
+        print(streams.err,
+              u"quendra-cf: errore di lettura dei dati in ingresso"_qs + reason() + u"\n"_qs);
+        return kExitFailure;
+    }
     return result.failed > 0 ? kExitInvalid : kExitOk;
 }
 

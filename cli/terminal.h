@@ -1,11 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 namespace cli {
 
 // Whether the stream is an interactive terminal (progress is shown only there).
 bool isTerminal(std::FILE *stream);
+
+// Whether the stream is a file on disk (not a pipe, a terminal or a device).
+bool isRegularFile(std::FILE *stream);
+
+// Whether two streams lead to the same file or terminal.
+bool sameFile(std::FILE *a, std::FILE *b);
+
+// Reads what is there, waiting only until some bytes arrive: a row sent down a pipe is answered
+// without waiting for more. The count, 0 at the end, -1 on an error. The stream must not have
+// been read through its buffer before.
+std::ptrdiff_t readAvailable(std::FILE *stream, char *buffer, std::size_t size);
 
 // Makes the stream pass bytes unchanged: line ends and the byte-order mark are the batch's own.
 void setBinaryMode(std::FILE *stream);

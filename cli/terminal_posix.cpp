@@ -1,11 +1,35 @@
 #include "cli/terminal.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace cli {
 
 bool isTerminal(std::FILE *stream) {
     return ::isatty(::fileno(stream)) == 1;
+}
+
+bool isRegularFile(std::FILE *stream) {
+    struct stat info {};
+    return ::fstat(::fileno(stream), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool sameFile(std::FILE *a, std::FILE *b) {
+    struct stat first {
+    }, second{};
+    return ::fstat(::fileno(a), &first) == 0 && ::fstat(::fileno(b), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino &&
+           first.st_rdev == second.st_rdev;
+}
+
+std::ptrdiff_t readAvailable(std::FILE *stream, char *buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(::fileno(stream), buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
 }
 
 void setBinaryMode(std::FILE *) {} // POSIX streams never translate

@@ -55,6 +55,13 @@ Birthplace resolveBirthplace(const BirthplaceQuery &query,
     return place;
 }
 
+Birthplace resolveCadastralCode(QStringView code, const municipality::MunicipalityList &list) {
+    const municipality::Municipality *row = list.findCode(code.trimmed().toString().toUpper());
+    if (!row)
+        return {nullptr, {}, kUnknownBirthplace};
+    return {row, row->code, {}};
+}
+
 Outcome compute(const Entries &entries, const Birthplace &birthplace, QDate today, Checks checks) {
     Outcome outcome;
     outcome.birthplace = birthplace;

@@ -52,6 +52,11 @@ struct Birthplace {
 Birthplace resolveBirthplace(const BirthplaceQuery &query,
                              const municipality::MunicipalityList &list);
 
+// A cadastral code given as the birthplace (quendra-cf takes one): the register's row that
+// carries it, the active one of several; kUnknownBirthplace when no row does, since a code made
+// up of a letter and three digits is not yet a place.
+Birthplace resolveCadastralCode(QStringView code, const municipality::MunicipalityList &list);
+
 struct Outcome {
     QString code;                  // empty when there is a problem
     std::vector<Problem> problems; // in field order
@@ -66,7 +71,7 @@ enum class Checks {
 // Checks the entries in field order and computes the code. A surname or given name needs a
 // letter A-Z once transliterated (engine::transliterateName), which is what the code is computed
 // from; the date is read with engine::readDate. The birthplace comes resolved
-// (quendra-cf also takes a cadastral code as it stands). The sex must be "M" or "F", case and
+// (quendra-cf also takes a cadastral code the register has). The sex must be "M" or "F", case and
 // blanks ignored.
 Outcome compute(const Entries &entries, const Birthplace &birthplace, QDate today, Checks checks);
 // The same, resolving the birthplace by name.

@@ -1,8 +1,7 @@
 #include "register/municipality_store.h"
 
+#include "register/file_path.h"
 #include "register/sqlite_statement.h"
-
-#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -27,17 +26,30 @@ QString StoreError::message() const {
 // --- RegisterDatabase ---------------------------------------------------------------------------
 
 RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    const files::Status info = files::status(path);
+    switch (info.kind) {
+    case files::Kind::Missing:
         fail(error::FileNotFound, u"Impossibile trovare il file "_qs + quoted(path) + u"."_qs);
-    if (!info.isReadable())
+    case files::Kind::Directory:
+        fail(error::FileNotFound,
+             quoted(path) + u" è una cartella, non il file del registro dei comuni."_qs);
+    case files::Kind::Other:
+        // A FIFO or a device would block SQLite or feed it something else.
+        fail(error::FileNotFound,
+             quoted(path) +
+                 u" non è un file su disco: il registro dei comuni va letto da un file."_qs);
+    case files::Kind::File:
+        break;
+    }
+    if (!info.readable)
         failAccessDenied(path);
     // SQLite takes an empty file for an empty database: that is no register either.
-    if (info.size() == 0)
+    if (info.size == 0)
         failNotADatabase(path);
 
     // Read-only and never created: the register is not ours to write.
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    const int rc =
+        sqlite3_open_v2(files::sqlitePath(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
         close();
         failFromSqlite(rc, path, QStringLiteral("open"));

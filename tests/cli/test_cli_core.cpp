@@ -88,7 +88,9 @@ void TestCliCore::place_data() {
     QTest::newRow("unknown") << u"Atlantide"_qs << QString() << u"Comune non in elenco"_qs;
     QTest::newRow("empty") << u"  "_qs << QString() << u"Immettere il luogo di nascita."_qs;
     QTest::newRow("cadastral code") << u"h501"_qs << u"H501"_qs << QString();
-    QTest::newRow("code not in register, as it is") << u"Z999"_qs << u"Z999"_qs << QString();
+    QTest::newRow("code of a renamed municipality") << u" a001"_qs << u"A001"_qs << QString();
+    QTest::newRow("code not in the register")
+        << u"A000"_qs << QString() << u"Comune non in elenco"_qs;
     QTest::newRow("tab and backtick, bytes path")
         << u"\tsan  dona` di piave"_qs << u"H823"_qs << QString();
     QTest::newRow("not a code shape") << u"H5011"_qs << QString() << u"Comune non in elenco"_qs;
@@ -371,10 +373,35 @@ void TestCliCore::batch_data() {
     QTest::newRow("blank lines copied")
         << QByteArray("\nLo;Ida;1/3/1984;F;Roma\n  \n")
         << QByteArray("\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n  \n") << 0 << QByteArray();
-    QTest::newRow("invalid UTF-8 copied unchanged")
+    QTest::newRow("line end inside a quoted field")
+        << QByteArray("\"Lo\";\"Ida\r\nMaria\";1/3/1984;F;Roma\r\nLo;Ida;1/3/1984;F;Castro\r\n")
+        << QByteArray("\"Lo\";\"Ida\r\nMaria\";1/3/1984;F;Roma;LOXDMR84C41H501D\r\n"
+                      "Lo;Ida;1/3/1984;F;Castro;\r\n")
+        << 1 << QByteArray("riga 3, campo luogo:");
+    QTest::newRow("quote never closed: each line is its own row")
+        << QByteArray("\"Lo;Ida;1/3/1984;F;Roma\nLo;Ida;1/3/1984;F;Roma\n")
+        << QByteArray("\"Lo;Ida;1/3/1984;F;Roma;\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n") << 1
+        << QByteArray("riga 1, attesi 5 campi separati da \";\", trovati 1\n");
+    QTest::newRow("quotes inside a plain field are text")
+        << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma\nLo;Ida;1/3/1984;F;Roma\n")
+        << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma;LXODIA84C41H501I\n"
+                      "Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n")
+        << 0 << QByteArray();
+    QTest::newRow("tab shown by the first row")
+        << QByteArray("\"cognome\"\t\"nome\"\tdata\tsesso\tluogo\nLo\tIda\t1/3/1984\tF\tRoma;x\n")
+        << QByteArray("\"cognome\"\t\"nome\"\tdata\tsesso\tluogo\tcodice\n"
+                      "Lo\tIda\t1/3/1984\tF\tRoma;x\t\n")
+        << 1 << QByteArray("riga 2, campo luogo: Comune non in elenco");
+    QTest::newRow("tab and comma both fit: semicolon stays")
+        << QByteArray("a,b,c,d,e\tb\tc\td\te\n") << QByteArray("a,b,c,d,e\tb\tc\td\te;\n") << 1
+        << QByteArray("riga 1, attesi 5 campi separati da \";\", trovati 1\n");
+    QTest::newRow("comma, wrong field count named with it")
+        << QByteArray("Lo,Ida,1/3/1984,F,Roma\nLo,Ida,1/3/1984,F\n")
+        << QByteArray("Lo,Ida,1/3/1984,F,Roma,LOXDIA84C41H501N\nLo,Ida,1/3/1984,F,\n") << 1
+        << QByteArray("riga 2, attesi 5 campi separati da \",\", trovati 4\n");
+    QTest::newRow("Windows-1252 read, written back unchanged")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC\n")
-        << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;\n") << 1
-        << QByteArray("riga 1, campo luogo: Comune non in elenco");
+        << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;NCLDIA84C41D704F\n") << 0 << QByteArray();
 }
 
 void TestCliCore::batch() {

@@ -2,7 +2,10 @@
 #include "fixture_register.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +24,13 @@ private slots:
     void batch();
     void batchWithoutFaults();
     void batchFileMissing();
+    void excelFiles_data();
+    void excelFiles();
+    void pipeAnsweredRowByRow();
+    void writeFailureStops_data();
+    void writeFailureStops();
+    void fileNamesNotUtf8();
+    void progressOnlyBesideTheRows();
     void check_data();
     void check();
     void decodeRoundTrip_data();
@@ -41,6 +51,9 @@ private:
         return run(arguments, input);
     }
     QString makeRegister(const QString &name, const QByteArray &sql) const;
+    // A shell script with $CF (the program), $REG (the fixture register) and $DIR (a scratch
+    // folder): for pipes, devices and names the test cannot pass as text.
+    Result shell(const QString &script) const;
 
     QTemporaryDir dir_;
     QString fixture_;
@@ -115,6 +128,9 @@ void TestCliProgram::single_data() {
         << QByteArray()
         << QByteArray("campo luogo: Comune non univoco, indicare la provincia: CASTRO (BG), "
                       "CASTRO (LE), CASTRO (RM) (\"Castro\")\n");
+    QTest::newRow("cadastral code not in the register")
+        << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"A000"_qs} << 1
+        << QByteArray() << QByteArray("campo luogo: Comune non in elenco (\"A000\")\n");
     QTest::newRow("not in the register")
         << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Roma Nord"_qs} << 1
         << QByteArray() << QByteArray("campo luogo: Comune non in elenco (\"Roma Nord\")\n");
@@ -251,6 +267,204 @@ void TestCliProgram::batchFileMissing() {
     QCOMPARE(result.status, 2);
     QVERIFY2(result.err.startsWith("quendra-cf: impossibile aprire il file"),
              result.err.constData());
+}
+
+void TestCliProgram::excelFiles_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected"); // empty: nothing may be written
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("Excel CSV: Windows-1252, quoted field, CRLF, blank row")
+        << u"excel_windows1252.in.csv"_qs << u"excel_windows1252.out.csv"_qs << 0 << QByteArray();
+    QTest::newRow("Excel CSV UTF-8: byte-order mark, quoted fields")
+        << u"excel_utf8.in.csv"_qs << u"excel_utf8.out.csv"_qs << 1
+        << QByteArray("riga 4, campo luogo: Comune non univoco, indicare la provincia: "
+                      "CASTRO (BG), CASTRO (LE), CASTRO (RM) (\"Castro\")\n"
+                      "1 righe su 3 non elaborate\n");
+    QTest::newRow("Excel Unicode text: UTF-16 LE, tabs, a tab inside quotes")
+        << u"excel_unicode.in.txt"_qs << u"excel_unicode.out.txt"_qs << 0 << QByteArray();
+    QTest::newRow("UTF-16 BE, last line without its end")
+        << u"utf16be.in.txt"_qs << u"utf16be.out.txt"_qs << 1
+        << QByteArray("riga 2, campo sesso: Sesso non valido: indicare M o F. (\"X\")\n"
+                      "1 righe su 2 non elaborate\n");
+    QTest::newRow("every field quoted, comma separated")
+        << u"quoted_comma.in.csv"_qs << u"quoted_comma.out.csv"_qs << 1
+        << QByteArray("riga 2, campo luogo: Comune non in elenco (\"Roma Nord\")\n"
+                      "1 righe su 2 non elaborate\n");
+    QTest::newRow("a row neither UTF-8 nor Windows-1252")
+        << u"mixed.in.csv"_qs << u"mixed.out.csv"_qs << 1
+        << QByteArray("riga 3: il file non è UTF-8 né Windows-1252\n"
+                      "1 righe su 4 non elaborate\n");
+    QTest::newRow("CR alone as line end") << u"cr_only.in.csv"_qs << QString() << 2
+                                          << QByteArray("quendra-cf: il file usa solo CR come "
+                                                        "fine riga\n");
+}
+
+void TestCliProgram::excelFiles() {
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    const QDir files(QStringLiteral(QUENDRA_BATCH_FILES));
+    const Result result = runWithFixture({u"--batch"_qs, files.filePath(input)});
+    QByteArray want;
+    if (!expected.isEmpty()) {
+        QFile file(files.filePath(expected));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        want = file.readAll();
+    }
+    QCOMPARE(result.out, want);
+    QCOMPARE(result.err, err);
+    QCOMPARE(result.status, status);
+    // The same bytes through a pipe.
+    QFile file(files.filePath(input));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Result piped = runWithFixture({u"--batch"_qs}, file.readAll());
+    QCOMPARE(piped.out, want);
+    QCOMPARE(piped.status, status);
+}
+
+void TestCliProgram::pipeAnsweredRowByRow() {
+    // A program that writes one row and waits for its answer, as a coprocess.
+    QProcess process;
+    process.start(QStringLiteral(QUENDRA_CF), {u"--register"_qs, fixture_, u"--batch"_qs});
+    QVERIFY(process.waitForStarted());
+    const auto answer = [&process](const QByteArray &row) {
+        process.write(row);
+        QByteArray out;
+        QElapsedTimer timer;
+        timer.start();
+        while (!out.endsWith('\n') && timer.elapsed() < 10000) {
+            process.waitForReadyRead(100);
+            out += process.readAllStandardOutput();
+        }
+        return out;
+    };
+    QCOMPARE(answer("\xEF\xBB\xBF"
+                    "cognome;nome;data;sesso;luogo\r\n"),
+             QByteArray("\xEF\xBB\xBF"
+                        "cognome;nome;data;sesso;luogo;codice\r\n"));
+    QCOMPARE(answer("Lo;Ida;1/3/1984;F;Roma\r\n"),
+             QByteArray("Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\r\n"));
+    // Half a row waits for the rest.
+    QCOMPARE(answer("Pavoretti;Gianfranco;07/09"), QByteArray());
+    QCOMPARE(answer("/1975;M;Roma\r\n"),
+             QByteArray("Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A\r\n"));
+    QCOMPARE(answer("Lo;;1/3/1984;F;Roma\r\n"), QByteArray("Lo;;1/3/1984;F;Roma;\r\n"));
+    // Its error comes at once too.
+    QByteArray err;
+    QElapsedTimer timer;
+    timer.start();
+    while (!err.endsWith('\n') && timer.elapsed() < 10000) {
+        process.waitForReadyRead(100);
+        err += process.readAllStandardError();
+    }
+    QCOMPARE(err, QByteArray("riga 4, campo nome: Nome non valido.\n"));
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 1);
+}
+
+TestCliProgram::Result TestCliProgram::shell(const QString &script) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"CF"_qs, QStringLiteral(QUENDRA_CF));
+    environment.insert(u"REG"_qs, fixture_);
+    environment.insert(u"DIR"_qs, dir_.path());
+    process.setProcessEnvironment(environment);
+    process.start(u"/bin/sh"_qs, {u"-c"_qs, script});
+    if (!process.waitForStarted() || !process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void TestCliProgram::writeFailureStops_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("message");
+    // Endless input: only stopping at the failed write ends these.
+    QTest::newRow("full device, rows from a pipe")
+        << u"yes 'Lo;Ida;1/3/1984;F;Roma' | \"$CF\" --register \"$REG\" --batch >/dev/full;"
+           u" echo status $?"_qs
+        << QByteArray("quendra-cf: impossibile scrivere il risultato: ");
+    QTest::newRow("full device, rows from a file")
+        << u"printf 'Lo;Ida;1/3/1984;F;Roma\\n' > \"$DIR/one.csv\";"
+           u" \"$CF\" --register \"$REG\" --batch \"$DIR/one.csv\" >/dev/full; echo status $?"_qs
+        << QByteArray("quendra-cf: impossibile scrivere il risultato: ");
+    QTest::newRow("closed pipe, SIGPIPE ignored")
+        << u"trap '' PIPE; exec 3>&1; yes 'Lo;Ida;1/3/1984;F;Roma' |"
+           u" { \"$CF\" --register \"$REG\" --batch; echo status $? >&3; } | head -c 1 >/dev/null"_qs
+        << QByteArray("quendra-cf: impossibile scrivere il risultato: ");
+}
+
+void TestCliProgram::writeFailureStops() {
+#ifndef Q_OS_LINUX
+    QSKIP("needs /dev/full and a POSIX shell");
+#endif
+    QFETCH(QString, script);
+    QFETCH(QByteArray, message);
+    QElapsedTimer timer;
+    timer.start();
+    const Result result = shell(script);
+    QCOMPARE(result.out, QByteArray("status 2\n"));
+    QVERIFY2(result.err.startsWith(message), result.err.constData());
+    QVERIFY2(timer.elapsed() < 20000, "the failed write did not stop the batch");
+}
+
+void TestCliProgram::fileNamesNotUtf8() {
+#ifndef Q_OS_LINUX
+    QSKIP("file names are bytes on Linux only");
+#endif
+    // A folder and files whose names hold bytes that are not UTF-8; the program installed there.
+    const Result result = shell(
+        u"d=\"$DIR/$(printf 'inst\\377')\"; mkdir \"$d\" && cp \"$CF\" \"$d/\" &&"
+        u" cp \"$REG\" \"$d/Comuni.mdb\" && cp \"$REG\" \"$d/$(printf 'reg\\376.mdb')\" &&"
+        u" printf 'Lo;Ida;1/3/1984;F;Roma\\n' > \"$d/$(printf 'in\\375.csv')\" || exit 9;"
+        u" \"$d/quendra-cf\" Lo Ida 1/3/1984 F Roma;"
+        u" \"$d/quendra-cf\" --register \"$d/$(printf 'reg\\376.mdb')\" Lo Ida 1/3/1984 F Milano;"
+        u" \"$d/quendra-cf\" --batch \"$d/$(printf 'in\\375.csv')\";"
+        u" \"$d/quendra-cf\" --batch \"$d/$(printf 'no\\375.csv')\""_qs);
+    QCOMPARE(result.out, QByteArray("LOXDIA84C41H501N\nLOXDIA84C41F205Q\n"
+                                    "Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n"));
+    // A message names the file with its own bytes.
+    QVERIFY2(result.err.startsWith("quendra-cf: impossibile aprire il file '") &&
+                 result.err.contains("/inst\xFF/no\xFD.csv'"),
+             result.err.constData());
+    QCOMPARE(result.status, 2);
+}
+
+void TestCliProgram::progressOnlyBesideTheRows() {
+#ifndef Q_OS_LINUX
+    QSKIP("needs script(1) for a terminal");
+#endif
+    if (QStandardPaths::findExecutable(u"script"_qs).isEmpty())
+        QSKIP("script(1) is not installed");
+    // Enough rows for the progress line to show on this machine, if the rules let it.
+    const QString prepare =
+        u"yes 'Lo;Ida;1/3/1984;F;Roma' | head -n 400000 > \"$DIR/many.csv\";"_qs;
+
+    // Rows and errors on one terminal: a progress line would break into the rows.
+    Result result = shell(prepare + u" script -qec '\"$CF\" --register \"$REG\" --batch"
+                                    u" \"$DIR/many.csv\"' /dev/null"_qs);
+    QCOMPARE(result.status, 0);
+    QVERIFY(result.out.size() > 400000 * 40);
+    QVERIFY(!result.out.contains("quendra-cf"));
+
+    // Rows to a file, the terminal for errors: the rows are clean, and whatever progress was
+    // shown is blanked out at the end, not left for the shell's prompt.
+    result = shell(prepare + u" script -qec '\"$CF\" --register \"$REG\" --batch"
+                             u" \"$DIR/many.csv\" > \"$DIR/codes.csv\"' /dev/null"_qs);
+    QCOMPARE(result.status, 0);
+    static const QRegularExpression progress(
+        u"^(\\rquendra-cf: \\d+ righe \\(\\d+%\\))*(\\r +\\r)?$"_qs);
+    QVERIFY2(progress.match(QString::fromUtf8(result.out)).hasMatch(), result.out.constData());
+    QVERIFY(result.out.isEmpty() || result.out.endsWith(" \r"));
+    QFile codes(dir_.filePath(u"codes.csv"_qs));
+    QVERIFY(codes.open(QIODevice::ReadOnly));
+    QCOMPARE(codes.readAll(),
+             QByteArray("Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n").repeated(400000));
 }
 
 void TestCliProgram::check_data() {

@@ -1,9 +1,10 @@
-// quendra-cf --batch on any text.
-// Property: every line comes out once, in order, as it came (line end aside), followed by ";"
-// and either nothing or a 16-character code; a first line of column names gets ";codice"; blank
-// lines stay as they are (unless longer than a row may be); the counts agree with what was
-// written. The first byte picks small read and row sizes, so that rows longer than a read and
-// rows copied through unread occur.
+// quendra-cf --batch on any bytes.
+// Property: unless the input is refused whole (nothing written then), every line comes out once,
+// in order, as it came (line end aside), in the input's encoding and after its byte-order mark;
+// what a line may gain at its end is one field: a separator (";", tab or ","), then nothing, a
+// 16-character code or "codice" (first line only), bare or in quotes. Lines with a code are the
+// rows that were coded; every row gained a field. The first byte picks small read and row
+// sizes, so that rows longer than a read and rows copied through unread occur.
 #include "cli/batch.h"
 
 #include <cstdint>
@@ -24,36 +25,67 @@ const municipality::MunicipalityList &smallRegister() {
     return list;
 }
 
+using Units = std::u16string;
+
+// The text as code units: bytes, or UTF-16 units after their byte-order mark.
+Units units(std::string_view bytes, int width, bool bigEndian) {
+    Units result;
+    if (width == 1) {
+        for (const char c : bytes)
+            result += char16_t(static_cast<unsigned char>(c));
+        return result;
+    }
+    for (std::size_t i = 0; i + 2 <= bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        result += bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+    }
+    return result;
+}
+
 // Lines without their "\n"; a last line without one counts when it is not empty.
-std::vector<std::string_view> lines(std::string_view text) {
-    std::vector<std::string_view> result;
+std::vector<std::u16string_view> lines(std::u16string_view text) {
+    std::vector<std::u16string_view> result;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
+        const std::size_t end = text.find(u'\n');
         result.push_back(text.substr(0, end));
-        if (end == std::string_view::npos)
+        if (end == std::u16string_view::npos)
             break;
         text.remove_prefix(end + 1);
     }
     return result;
 }
 
-std::string_view withoutCr(std::string_view line) {
-    if (!line.empty() && line.back() == '\r')
+std::u16string_view withoutCr(std::u16string_view line) {
+    if (!line.empty() && line.back() == u'\r')
         line.remove_suffix(1);
     return line;
 }
 
-bool blank(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-bool isCode(std::string_view s) {
+bool isCode(std::u16string_view s) {
     if (s.size() != 16)
         return false;
-    for (const char c : s)
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+    for (const char16_t c : s)
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
             return false;
     return true;
+}
+
+enum class Added { Nothing, Empty, Code, Header, Invalid };
+
+Added classify(std::u16string_view added) {
+    if (added.empty())
+        return Added::Nothing;
+    if (added[0] != u';' && added[0] != u'\t' && added[0] != u',')
+        return Added::Invalid;
+    added.remove_prefix(1);
+    if (added.size() >= 2 && added.front() == u'"' && added.back() == u'"')
+        added = added.substr(1, added.size() - 2);
+    if (added.empty())
+        return Added::Empty;
+    if (added == u"codice")
+        return Added::Header;
+    return isCode(added) ? Added::Code : Added::Invalid;
 }
 
 } // namespace
@@ -79,34 +111,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::fclose(err);
 
     const std::string_view input(reinterpret_cast<const char *>(data), size);
-    const std::vector<std::string_view> inLines = lines(input);
-    const std::vector<std::string_view> outLines = lines({outText, outSize});
-    bool ok = !result.readError && !result.writeError && inLines.size() == outLines.size() &&
-              (result.failed > 0) == (errSize > 0) && result.failed <= result.rows;
-    std::int64_t rows = 0, coded = 0;
-    for (std::size_t i = 0; ok && i < inLines.size(); ++i) {
-        const std::string_view before = withoutCr(inLines[i]);
-        const std::string_view after = withoutCr(outLines[i]);
-        ok = after.substr(0, before.size()) == before;
-        if (!ok)
-            break;
-        std::string_view content = before;
-        if (i == 0 && content.substr(0, 3) == "\xEF\xBB\xBF")
-            content.remove_prefix(3);
-        const std::string_view added = after.substr(before.size());
-        // A line longer than a row may be is copied through unread, as a row without a code.
-        const bool mayBeCopiedThrough = inLines[i].size() > options.maxLine; // "\r" counts
-        if (blank(content) && !(mayBeCopiedThrough && added == ";")) {
-            ok = added.empty();
-        } else if (i == 0 && added == ";codice") {
-            // the header: counted as no row
-        } else {
-            ++rows;
-            ok = added == ";" || (added.size() == 17 && added[0] == ';' && isCode(added.substr(1)));
-            coded += added.size() == 17;
+    const std::string_view output(outText, outSize);
+    bool ok = !result.readError && !result.writeError && result.failed <= result.rows;
+    if (!result.unreadable.isEmpty()) {
+        ok = ok && output.empty() && result.rows == 0;
+    } else {
+        ok = ok && (result.failed > 0) == (errSize > 0);
+        std::size_t bom = 0;
+        int width = 1;
+        bool bigEndian = false;
+        if (input.substr(0, 3) == "\xEF\xBB\xBF") {
+            bom = 3;
+        } else if (input.substr(0, 2) == "\xFF\xFE" || input.substr(0, 2) == "\xFE\xFF") {
+            bom = 2, width = 2, bigEndian = input[0] == '\xFE';
+        }
+        // Half a UTF-16 unit at the end is copied as it is, and the units after it shift.
+        const bool checkLines = width == 1 || (size - bom) % 2 == 0;
+        ok = ok && output.substr(0, bom) == input.substr(0, bom);
+        if (ok && checkLines) {
+            const Units before = units(input.substr(bom), width, bigEndian);
+            const Units after = units(output.substr(bom), width, bigEndian);
+            const std::vector<std::u16string_view> inLines = lines(before);
+            const std::vector<std::u16string_view> outLines = lines(after);
+            ok = inLines.size() == outLines.size();
+            std::int64_t added = 0, coded = 0;
+            for (std::size_t i = 0; ok && i < inLines.size(); ++i) {
+                const std::u16string_view line = withoutCr(inLines[i]);
+                const std::u16string_view written = withoutCr(outLines[i]);
+                ok = written.substr(0, line.size()) == line;
+                const Added kind = classify(written.substr(std::min(line.size(), written.size())));
+                ok = ok && kind != Added::Invalid && (kind != Added::Header || i == 0);
+                added += kind != Added::Nothing;
+                coded += kind == Added::Code;
+            }
+            ok = ok && coded == result.rows - result.failed && added >= result.rows;
         }
     }
-    ok = ok && rows == result.rows && coded == result.rows - result.failed;
     std::free(outText);
     std::free(errText);
     if (!ok)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -76,7 +78,11 @@ QMap<QString, QByteArray> snapshot(const QString &folder) {
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         QFile f(dir.filePath(name));
-        files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+        if (!QFileInfo(f).isFile()) // a FIFO would wait for a writer
+            files.insert(name, "<not a file>");
+        else
+            files.insert(name,
+                         f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
     }
     return files;
 }
@@ -97,7 +103,13 @@ private slots:
         QTest::addColumn<QString>("names"); // what the message names beside the file
         using namespace municipality::error;
         QTest::newRow("register missing") << u"missing"_qs << FileNotFound << QString();
-        QTest::newRow("a folder of that name") << u"folder"_qs << FileNotFound << QString();
+        // Not files: SQLite would block on a FIFO, and "cannot find" would send the user looking.
+        QTest::newRow("a folder of that name")
+            << u"folder"_qs << FileNotFound << u"è una cartella"_qs;
+#ifdef Q_OS_UNIX
+        QTest::newRow("a FIFO") << u"fifo"_qs << FileNotFound << u"non è un file su disco"_qs;
+        QTest::newRow("a device") << u"device"_qs << FileNotFound << u"non è un file su disco"_qs;
+#endif
         QTest::newRow("empty file") << u"empty"_qs << NotADatabase << QString();
         QTest::newRow("text file") << u"text"_qs << NotADatabase << QString();
         QTest::newRow("truncated database") << u"truncated"_qs << Corrupt << QString();
@@ -126,7 +138,7 @@ private slots:
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString path = dir.filePath(u"Comuni.mdb"_qs);
+        const QString path = fault == u"device" ? u"/dev/null"_qs : dir.filePath(u"Comuni.mdb"_qs);
         std::unique_ptr<Locker> locker;
 
         // --- the broken register
@@ -139,6 +151,8 @@ private slots:
             f.write("COMU_DESCR;COMU_PROV;COMU_COD\nROMA;RM;H501\n");
         } else if (fault == u"folder") {
             QVERIFY(QDir(dir.path()).mkdir(u"Comuni.mdb"_qs));
+        } else if (fault == u"fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         } else if (fault == u"no table") {
             QVERIFY(writeRegister(path, "CREATE TABLE Altro (COMU_DESCR TEXT);"));
         } else if (fault == u"index on COMU_COD") {
@@ -150,7 +164,7 @@ private slots:
             QByteArray columns = kAllColumns;
             columns.replace(field + ", ", "");
             QVERIFY(writeRegister(path, registerSql(columns, field != "COMU_DESCR", true)));
-        } else if (fault != u"missing" && fault != u"folder") {
+        } else if (fault != u"missing" && fault != u"folder" && fault != u"device") {
             QVERIFY(writeRegister(
                 path, registerSql(kAllColumns, fault != u"no index", fault != u"no rows")));
         }

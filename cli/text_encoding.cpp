@@ -1,0 +1,139 @@
+#include "cli/text_encoding.h"
+
+#include <QByteArrayView>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace cli {
+namespace {
+
+// Windows-1252 0x80-0x9F; 0 where the code page has no character.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void appendCodePoint(char32_t c, std::string &out) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+bool appendWindows1252(std::string_view bytes, std::string &out) {
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else if (byte < 0xA0) {
+            const char16_t u = kWindows1252High[byte - 0x80];
+            if (u == 0)
+                return false;
+            appendCodePoint(u, out);
+        } else {
+            appendCodePoint(byte, out);
+        }
+    }
+    return true;
+}
+
+bool appendUtf16(std::string_view bytes, bool bigEndian, std::string &out) {
+    if (bytes.size() % 2 != 0)
+        return false;
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        const char16_t u = unit(i);
+        if (u < 0xD800 || u > 0xDFFF) {
+            appendCodePoint(u, out);
+            continue;
+        }
+        if (u > 0xDBFF || i + 2 >= bytes.size())
+            return false;
+        const char16_t low = unit(i + 2);
+        if (low < 0xDC00 || low > 0xDFFF)
+            return false;
+        appendCodePoint(0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00), out);
+        i += 2;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isAscii(std::string_view bytes) {
+    // Eight bytes at a time: a batch checks every row, nearly all of them plain ASCII.
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool isUtf8(std::string_view bytes) {
+    // Qt's check skips ASCII a vector at a time and refuses overlong forms and surrogates.
+    return QByteArrayView(bytes.data(), qsizetype(bytes.size())).isValidUtf8();
+}
+
+bool appendAsUtf8(std::string_view bytes, TextEncoding encoding, std::string &out) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        if (!isUtf8(bytes))
+            return false;
+        out.append(bytes);
+        return true;
+    case TextEncoding::Windows1252:
+        return appendWindows1252(bytes, out);
+    case TextEncoding::Utf16LE:
+        return appendUtf16(bytes, false, out);
+    case TextEncoding::Utf16BE:
+        return appendUtf16(bytes, true, out);
+    }
+    return false;
+}
+
+void appendAscii(std::string_view ascii, TextEncoding encoding, std::string &out) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252:
+        out.append(ascii);
+        return;
+    case TextEncoding::Utf16LE:
+        for (const char c : ascii) {
+            out += c;
+            out += '\0';
+        }
+        return;
+    case TextEncoding::Utf16BE:
+        for (const char c : ascii) {
+            out += '\0';
+            out += c;
+        }
+        return;
+    }
+}
+
+} // namespace cli
