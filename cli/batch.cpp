@@ -327,11 +327,8 @@ private:
         const std::int64_t number = ++lineNumber_;
         lineNumber_ += innerLines;
         const std::string_view eol = lineEnd(raw, terminated);
-        if (number == 1 && hasLoneCr(raw)) {
-            // The old Mac line end: the whole file reads as one row.
-            unreadable(u"il file usa solo CR come fine riga"_qs);
+        if (stopAtLoneCr(number, raw))
             return;
-        }
         std::string_view text;
         if (!decode(raw, number, text)) {
             if (stopped_)
@@ -387,7 +384,7 @@ private:
                 appendField({code.constData(), std::size_t(code.size())}, row.allQuoted);
             } else {
                 for (const FieldError &error : person.errors)
-                    report(u"riga %1, "_qs.arg(number) + describe(error));
+                    reportRow(number, describe(error));
                 ++result_.failed;
                 appendField({}, row.allQuoted);
             }
@@ -480,10 +477,8 @@ private:
         std::string_view content = part;
         if (endsWithCr(content))
             content.remove_suffix(unit_);
-        if (number == 1 && hasLoneCr(content)) {
-            unreadable(u"il file usa solo CR come fine riga"_qs);
+        if (stopAtLoneCr(number, content))
             return;
-        }
         ++result_.rows;
         fail(number, u"riga più lunga di %1 byte, non elaborata"_qs.arg(options_.maxLine));
         longLine_ = true;
@@ -516,6 +511,14 @@ private:
 
     // --- output ----------------------------------------------------------------------------
 
+    // The old Mac line end: the whole file reads as one row.
+    bool stopAtLoneCr(std::int64_t number, std::string_view line) {
+        if (number != 1 || !hasLoneCr(line))
+            return false;
+        unreadable(u"il file usa solo CR come fine riga"_qs);
+        return true;
+    }
+
     void unreadable(const QString &reason) {
         result_.unreadable = reason;
         stopped_ = true;
@@ -524,6 +527,10 @@ private:
 
     void fail(std::int64_t number, const QString &message) {
         ++result_.failed;
+        reportRow(number, message);
+    }
+
+    void reportRow(std::int64_t number, const QString &message) {
         report(u"riga %1, "_qs.arg(number) + message);
     }
 
