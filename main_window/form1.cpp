@@ -82,7 +82,8 @@ Form1::Form1(const QString &registerPath, QWidget *parent)
 Form1::~Form1() = default;
 
 QString Form1::defaultRegisterPath() {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u"/Comuni.mdb"_qs);
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/' +
+                                    municipality::kRegisterFile);
 }
 
 void Form1::buildControls() {
@@ -308,8 +309,9 @@ void Form1::Form_Load() {
     // Whatever opened stays held; what comes after a failure is not done.
     try {
         database_ = std::make_unique<municipality::RegisterDatabase>(registerPath_);
-        recordset_ = std::make_unique<municipality::RegisterRecordset>(*database_, u"Comuni"_qs);
-        recordset_->setIndex(u"COMU_DESCR"_qs);
+        recordset_ =
+            std::make_unique<municipality::RegisterRecordset>(*database_, municipality::kTable);
+        recordset_->setIndex(municipality::kNameIndex);
         places_ = std::make_unique<municipality::MunicipalityList>(
             municipality::MunicipalityList::load(registerPath_));
     } catch (const municipality::StoreError &error) {
