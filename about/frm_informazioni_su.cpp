@@ -157,12 +157,10 @@ QString frmInformazioniSu::disclaimerText() {
 }
 
 void frmInformazioniSu::Form_Load() {
-    const QString endYear = app::endYear();
     setWindowTitle(u" Informazioni su "_qs + app::title());
     setFittingText(lblVersion, u"Vers. "_qs + app::versionText());
     setFittingText(lblTitle, app::title());
-    setFittingText(lblCopyRightBy,
-                   u"Copyright \u00a9 2001-"_qs + endYear + u"   "_qs + app::author::name());
+    setFittingText(lblCopyRightBy, app::author::credit(3));
     lblDisclaimer->setText(disclaimerText());
 }
 

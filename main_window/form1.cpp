@@ -299,8 +299,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void Form1::Form_Load() {
-    lblCopyRightBy->setText(u"Copyright \u00A9 2001-"_qs + app::endYear() + u"  "_qs +
-                            app::author::name());
+    lblCopyRightBy->setText(app::author::credit(2));
 
     cboSesso->addItem(u"M"_qs);
     cboSesso->addItem(u"F"_qs);
