@@ -13,14 +13,15 @@ using municipality::TextColour;
 
 namespace {
 
-// A small register: R completes to RAPALLO before RO reaches ROMA; a name over 40 characters.
+// A small register: R completes to RAPALLO before RO reaches ROMA, a name after ROMA (so that
+// ROMX finds a name it does not begin), a name over 40 characters.
 const char kFixture[] =
     "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT,"
     " COMU_ATTIVO TEXT);"
     "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);"
     "INSERT INTO Comuni VALUES"
     " ('NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-INGLESE)','EE','Z717','1'),"
-    " ('RAPALLO','GE','H183','1'), ('ROMA','RM','H501','1');";
+    " ('RAPALLO','GE','H183','1'), ('ROMA','RM','H501','1'), ('ZUNGRI','VV','M204','1');";
 
 QLineEdit *edit(const Form1 &form, const char *name) {
     return form.findChild<QLineEdit *>(QString::fromLatin1(name));
