@@ -4,6 +4,7 @@
 #include "cli/person_code.h"
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
+#include "engine/date_reader.h"
 
 #include <QString>
 
@@ -372,8 +373,10 @@ private:
                 const std::string_view v = fields[std::size_t(f)];
                 return QString::fromUtf8(v.data(), qsizetype(v.size()));
             };
+            // The birth date picks the place's code; an unreadable one is reported on its own.
             const person::Birthplace place =
-                resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_);
+                resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_,
+                                 engine::readDate(value(Field::Data), today_));
             // The place's text is only needed to name it in an error.
             const PersonResult person = computePersonCode(
                 {value(Field::Cognome), value(Field::Nome), value(Field::Data), value(Field::Sesso),

@@ -1,6 +1,7 @@
 #include "cli/person_code.h"
 
 #include "engine/code_reader.h"
+#include "engine/date_reader.h"
 
 namespace cli {
 
@@ -33,15 +34,17 @@ bool isCadastralCode(QStringView text) {
     return true;
 }
 
-person::Birthplace resolvePlace(QStringView luogo, const municipality::MunicipalityList &list) {
+person::Birthplace resolvePlace(QStringView luogo, const municipality::MunicipalityList &list,
+                                std::optional<QDate> birthDate) {
     const QStringView trimmed = luogo.trimmed();
     if (isCadastralCode(trimmed))
-        return person::resolveCadastralCode(trimmed, list);
-    return person::resolveBirthplace({luogo}, list);
+        return person::resolveCadastralCode(trimmed, list, birthDate);
+    return person::resolveBirthplace({luogo, birthDate}, list);
 }
 
 person::Birthplace resolvePlaceUtf8(std::string_view luogo,
-                                    const municipality::MunicipalityList &list) {
+                                    const municipality::MunicipalityList &list,
+                                    std::optional<QDate> birthDate) {
     const auto first = luogo.find_first_not_of(" \t");
     if (first != std::string_view::npos) {
         const std::string_view trimmed =
@@ -49,15 +52,15 @@ person::Birthplace resolvePlaceUtf8(std::string_view luogo,
         if (trimmed.size() == 4) {
             const QString text = QString::fromLatin1(trimmed.data(), 4);
             if (isCadastralCode(text))
-                return person::resolveCadastralCode(text, list);
+                return person::resolveCadastralCode(text, list, birthDate);
         }
         // The usual row names a place whole in plain ASCII: found without converting it.
         const municipality::NameMatch &match = list.findNameUtf8(trimmed);
         if (match.kind == municipality::NameMatch::Kind::Found)
-            return {match.municipality, match.code(), {}};
+            return person::placeOnBirthDate(match, birthDate, list);
     }
-    return person::resolveBirthplace({QString::fromUtf8(luogo.data(), qsizetype(luogo.size()))},
-                                     list);
+    return person::resolveBirthplace(
+        {QString::fromUtf8(luogo.data(), qsizetype(luogo.size())), birthDate}, list);
 }
 
 PersonResult computePersonCode(const PersonInput &input, const person::Birthplace &place,
@@ -80,7 +83,8 @@ PersonResult computePersonCode(const PersonInput &input, const person::Birthplac
 
 PersonResult computePersonCode(const PersonInput &input, const municipality::MunicipalityList &list,
                                QDate today) {
-    return computePersonCode(input, resolvePlace(input.luogo, list), today);
+    return computePersonCode(
+        input, resolvePlace(input.luogo, list, engine::readDate(input.data, today)), today);
 }
 
 QString describe(const FieldError &error) {

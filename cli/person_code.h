@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -32,11 +33,15 @@ struct PersonResult {
 };
 
 // The birthplace of the command line: a letter and three digits taken as they are
-// (upper-cased), otherwise the window's look-up by name (person::resolveBirthplace).
-person::Birthplace resolvePlace(QStringView luogo, const municipality::MunicipalityList &list);
+// (upper-cased), otherwise the window's look-up by name (person::resolveBirthplace); the birth
+// date picks the code the place had then. A code the register knows is refused, as a name
+// would be, for a birth date on which it was not valid.
+person::Birthplace resolvePlace(QStringView luogo, const municipality::MunicipalityList &list,
+                                std::optional<QDate> birthDate = {});
 // The same from UTF-8 bytes, as a batch reads them.
 person::Birthplace resolvePlaceUtf8(std::string_view luogo,
-                                    const municipality::MunicipalityList &list);
+                                    const municipality::MunicipalityList &list,
+                                    std::optional<QDate> birthDate = {});
 
 bool isCadastralCode(QStringView text);
 

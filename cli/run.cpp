@@ -120,10 +120,18 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
     return result.failed > 0 ? kExitInvalid : kExitOk;
 }
 
-int check(const CommandLine &command, const Streams &streams) {
+int check(const CommandLine &command, const QString &registerPath, QDate today,
+          const Streams &streams) {
+    // The code is checked on its own when the register cannot be read; its place then goes
+    // unchecked, and standard error says so.
+    const auto list = loadRegister(registerPath, streams);
+    if (!list)
+        print(streams.err, u"quendra-cf: luogo di nascita non controllato nel registro\n"_qs);
     bool allValid = true;
     for (const QString &code : command.values) {
-        const engine::CodeAnalysis analysis = engine::analyseCode(code);
+        engine::CodeAnalysis analysis = engine::analyseCode(code);
+        if (analysis.valid() && list)
+            analysis.problems = registerProblems(analysis, *list, today);
         allValid = allValid && analysis.valid();
         print(streams.out, engine::checkReport(analysis));
     }
@@ -168,7 +176,7 @@ int run(const QStringList &arguments, const QString &defaultRegister, QDate toda
     case CommandLine::Mode::Batch:
         return batch(command, registerPath, today, streams);
     case CommandLine::Mode::Check:
-        return check(command, streams);
+        return check(command, registerPath, today, streams);
     case CommandLine::Mode::Decode:
         return decode(command, registerPath, today, streams);
     }

@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "app/notifier.h"
 #include "engine/date_reader.h"
+#include "engine/months.h"
 #include "engine/person_rules.h"
 #include "links/links.h"
 #include "main_window/print_sequence.h"
@@ -193,7 +194,8 @@ void Form1::buildControls() {
     Image1->setToolTip(u"Informazioni su..."_qs);
     Image1->installEventFilter(this);
 
-    Label6 = new QLabel(u"Aggiornato al 2 Marzo 2007"_qs, this);
+    // Filled by the load step with the date the register is current to.
+    Label6 = new QLabel(this);
     Label6->setObjectName(u"Label6"_qs);
     Label6->setGeometry(twips(240, 4420, 2295, 255));
     Label6->setWordWrap(true);
@@ -313,9 +315,20 @@ void Form1::Form_Load() {
         recordset_->setIndex(municipality::kNameIndex);
         places_ = std::make_unique<municipality::MunicipalityList>(
             municipality::MunicipalityList::load(registerPath_));
+        Label6->setText(updateCaption(places_->updatedOn()));
     } catch (const municipality::StoreError &error) {
         app::Notifier::instance().message(this, error.message());
     }
+}
+
+QString Form1::updateCaption(std::optional<QDate> updatedOn) {
+    // A register that does not say how current it is gets no date rather than a wrong one.
+    if (!updatedOn || !updatedOn->isValid())
+        return {};
+    QString month = engine::kMonthNames[std::size_t(updatedOn->month() - 1)].toString();
+    month[0] = month[0].toUpper();
+    return u"Aggiornato al "_qs + QString::number(updatedOn->day()) + u' ' + month + u' ' +
+           QString::number(updatedOn->year());
 }
 
 void Form1::rejectEntry(const QString &message) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "register/municipality_store.h"
+
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
@@ -39,6 +42,10 @@ public:
 
     // "Comuni.mdb" in the program's folder, in the platform's notation.
     static QString defaultRegisterPath();
+
+    // Label6's text for the date the register is current to: "Aggiornato al 17 Agosto 2026";
+    // empty when the register does not say.
+    static QString updateCaption(std::optional<QDate> updatedOn);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -6,6 +6,7 @@
 #include "register/sqlite_statement.h"
 
 #include <algorithm>
+#include <span>
 
 namespace municipality {
 namespace {
@@ -21,6 +22,19 @@ QString bareName(const QString &key) {
 }
 
 } // namespace
+
+QString plainName(const Municipality &row) {
+    const QString &name = row.name;
+    if (!name.endsWith(u')'))
+        return name;
+    const qsizetype open = name.lastIndexOf(u" ("_qs);
+    if (open <= 0)
+        return name;
+    const QString label = name.mid(open + 2, name.size() - open - 3);
+    if (label == row.province || label == row.province + u' ' + row.code)
+        return name.left(open);
+    return name;
+}
 
 QString nameKey(QStringView name) {
     const QString folded = engine::foldPlaceName(name);
@@ -41,7 +55,13 @@ QString nameKey(QStringView name) {
     return key;
 }
 
-MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::move(rows)) {
+MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable validity,
+                                   std::optional<QDate> updatedOn, NameHistory names)
+    : rows_(std::move(rows)), validity_(std::move(validity)), updatedOn_(updatedOn),
+      names_(std::move(names)) {
+    rowPeriods_.reserve(rows_.size());
+    for (const Municipality &row : rows_)
+        rowPeriods_.push_back(intervals(row.code));
     std::unordered_map<std::string, std::vector<int>> exact;
     std::unordered_map<std::string, std::vector<int>> bare;
     byCode_.reserve(static_cast<qsizetype>(rows_.size()));
@@ -56,15 +76,47 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::
         if (row.code.isEmpty())
             continue;
         const auto it = byCode_.find(row.code);
-        if (it == byCode_.end())
+        if (it == byCode_.end()) {
             byCode_.insert(row.code, i);
-        else if (row.active && !rows_[static_cast<std::size_t>(*it)].active)
-            *it = i;
+        } else {
+            // An active row before a former one, the Italian name before the second language's.
+            const Municipality &held = rows_[static_cast<std::size_t>(*it)];
+            if (std::pair(row.active, !row.secondLanguage) >
+                std::pair(held.active, !held.secondLanguage))
+                *it = i;
+        }
     }
 
+    // Rows of one name and province whose codes were never valid at once: one row per code,
+    // in date order; empty when they are not such rows.
+    const auto placesInTime = [this](const std::vector<const Municipality *> &candidates) {
+        std::vector<const Municipality *> places;
+        for (const Municipality *row : candidates) {
+            if (row->province != candidates.front()->province || !intervals(row->code))
+                return std::vector<const Municipality *>();
+            const auto same = std::find_if(places.begin(), places.end(),
+                                           [&](auto *p) { return p->code == row->code; });
+            if (same == places.end())
+                places.push_back(row);
+            else if (row->active && !(*same)->active)
+                *same = row;
+        }
+        for (std::size_t a = 0; a < places.size(); ++a)
+            for (std::size_t b = a + 1; b < places.size(); ++b)
+                for (const ValidityInterval &x : *intervals(places[a]->code))
+                    for (const ValidityInterval &y : *intervals(places[b]->code))
+                        if ((y.to.isNull() || x.from <= y.to) && (x.to.isNull() || y.from <= x.to))
+                            return std::vector<const Municipality *>();
+        std::sort(places.begin(), places.end(), [this](auto *p, auto *q) {
+            return intervals(p->code)->front().from < intervals(q->code)->front().from;
+        });
+        return places;
+    };
+
     // One place however many rows name it, as long as they agree on the code; of those rows
-    // the active one. Rows that disagree make the name ambiguous.
-    const auto resolve = [this](const std::vector<int> &indexes) {
+    // the active one. Rows that disagree make the name ambiguous, unless the birth date tells
+    // them apart.
+    const auto resolve = [this, &placesInTime](const std::vector<int> &indexes) {
         NameMatch match;
         const Municipality *chosen = nullptr;
         bool sameCode = true;
@@ -78,9 +130,20 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::
             else if (row.active && !chosen->active)
                 chosen = &row;
         }
-        if (sameCode) {
+        std::vector<const Municipality *> places;
+        if (!sameCode)
+            places = placesInTime(match.candidates);
+        if (sameCode || !places.empty()) {
             match.kind = NameMatch::Kind::Found;
+            if (!places.empty()) {
+                // Without a date: the current place, else the latest.
+                chosen = places.back();
+                for (const Municipality *place : places)
+                    if (place->active)
+                        chosen = place;
+            }
             match.municipality = chosen;
+            match.places = std::move(places);
             match.candidates.clear();
             if (chosen->code.size() <= qsizetype(match.codeChars.size())) {
                 std::copy(chosen->code.utf16(), chosen->code.utf16() + chosen->code.size(),
@@ -95,6 +158,7 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows) : rows_(std::
     byName_.reserve(exact.size() + bare.size());
     for (const auto &[key, indexes] : exact)
         byName_.emplace(key, resolve(indexes));
+    rowsByName_ = std::move(exact);
     // A whole name wins over the same text as the bare name of homonyms.
     for (const auto &[key, indexes] : bare)
         byName_.try_emplace(key, resolve(indexes));
@@ -110,23 +174,29 @@ MunicipalityList MunicipalityList::load(const QString &path) {
     }
     sqlite3 *db = database.handle();
 
-    // COMU_ATTIVO is optional: a register with only the three fields the window reads serves.
+    // COMU_ATTIVO and COMU_ALTRA_LINGUA are optional: a register with only the three fields
+    // the window reads serves.
     const bool withActive = Statement::compiles(db, "SELECT COMU_ATTIVO FROM Comuni");
-    Statement query(db,
-                    withActive ? "SELECT COMU_DESCR, COMU_PROV, COMU_COD, COMU_ATTIVO FROM Comuni"
-                               : "SELECT COMU_DESCR, COMU_PROV, COMU_COD FROM Comuni",
-                    path);
+    const bool withLanguage = Statement::compiles(db, "SELECT COMU_ALTRA_LINGUA FROM Comuni");
+    const QByteArray sql = QByteArray("SELECT COMU_DESCR, COMU_PROV, COMU_COD, ") +
+                           (withActive ? "COMU_ATTIVO, " : "NULL, ") +
+                           (withLanguage ? "COMU_ALTRA_LINGUA" : "NULL") + " FROM Comuni";
+    Statement query(db, sql.constData(), path);
 
     std::vector<Municipality> rows;
     rows.reserve(16384);
     while (query.step()) {
-        Municipality row{query.text(0).trimmed(), query.text(1).trimmed(),
-                         query.text(2).trimmed().toUpper(), true};
-        if (withActive && !query.isNull(3))
+        Municipality row{query.text(0).trimmed(), query.text(1).trimmed(), query.text(2), true};
+        if (!query.isNull(3))
             row.active = query.integer(3) != 0;
+        if (!query.isNull(4))
+            row.secondLanguage = query.integer(4) != 0;
         rows.push_back(std::move(row));
     }
-    return MunicipalityList(std::move(rows));
+    ValidityTable validity = readValidity(database);
+    const std::optional<QDate> updatedOn = readUpdatedOn(database);
+    NameHistory names = readNameHistory(database);
+    return MunicipalityList(std::move(rows), std::move(validity), updatedOn, std::move(names));
 }
 
 const NameMatch &MunicipalityList::findKey(std::string_view key) const {
@@ -164,6 +234,101 @@ const NameMatch &MunicipalityList::findNameUtf8(std::string_view typed) const {
             key[size++] = c;
     }
     return findKey(std::string_view(key, size));
+}
+
+std::vector<const Municipality *> MunicipalityList::rowsNamed(QStringView typed) const {
+    std::vector<const Municipality *> out;
+    if (const auto it = rowsByName_.find(nameKey(typed).toStdString()); it != rowsByName_.end())
+        for (const int i : it->second)
+            out.push_back(&rows_[static_cast<std::size_t>(i)]);
+    return out;
+}
+
+std::vector<const Municipality *> MunicipalityList::rowsOfCode(QStringView code) const {
+    std::vector<const Municipality *> out;
+    for (const Municipality &row : rows_)
+        if (row.code == code)
+            out.push_back(&row);
+    return out;
+}
+
+const std::vector<ValidityInterval> *MunicipalityList::intervals(QStringView code) const {
+    const auto it = validity_.constFind(code.toString());
+    return it == validity_.constEnd() || it->empty() ? nullptr : &*it;
+}
+
+MunicipalityList::Validity MunicipalityList::validityOn(QStringView code, QDate day) const {
+    const std::vector<ValidityInterval> *periods = intervals(code);
+    if (!periods)
+        return Validity::Unknown;
+    for (const ValidityInterval &period : *periods)
+        if (period.contains(day))
+            return Validity::Valid;
+    return Validity::NotValid;
+}
+
+const Municipality *MunicipalityList::placeOn(const NameMatch &match, QDate day) const {
+    const DatedPlace dated = placeOnDay(match, day);
+    return dated.kind == DatedPlace::Kind::Found ? dated.place : nullptr;
+}
+
+MunicipalityList::DatedPlace MunicipalityList::placeOnDay(const NameMatch &match, QDate day) const {
+    using Kind = DatedPlace::Kind;
+    if (match.kind != NameMatch::Kind::Found)
+        return {Kind::Found, nullptr, {}};
+    const Municipality *const single[] = {match.municipality};
+    const auto places = match.places.empty() ? std::span<const Municipality *const>(single)
+                                             : std::span<const Municipality *const>(match.places);
+    QDate first, last;
+    bool open = false;
+    for (const Municipality *place : places) {
+        const std::vector<ValidityInterval> *periods = periodsOf(*place);
+        if (!periods)
+            return {Kind::Found, place, {}}; // unknown validity is never a refusal
+        for (const ValidityInterval &period : *periods) {
+            if (period.contains(day))
+                return {Kind::Found, place, {}};
+            if (first.isNull() || period.from < first)
+                first = period.from;
+            if (period.to.isNull())
+                open = true;
+            else if (last.isNull() || period.to > last)
+                last = period.to;
+        }
+    }
+    if (day < first)
+        return {Kind::NotYetFounded, match.municipality, first};
+    if (!open && day > last)
+        return {Kind::Ceased, match.municipality, last};
+    return {Kind::Gap, match.municipality, day};
+}
+
+const std::vector<ValidityInterval> *MunicipalityList::periodsOf(const Municipality &row) const {
+    // A row of this list has its periods at hand; any other is looked up by its code.
+    if (!rows_.empty() && &row >= rows_.data() && &row < rows_.data() + rows_.size())
+        return rowPeriods_[static_cast<std::size_t>(&row - rows_.data())];
+    return intervals(row.code);
+}
+
+std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) const {
+    if (const auto it = names_.constFind(code.toString()); it != names_.constEnd()) {
+        for (const DatedName &name : *it)
+            if (name.contains(day))
+                return name;
+    }
+    const Municipality *row = findCode(code);
+    if (!row)
+        return std::nullopt;
+    DatedName name{plainName(*row), {}, row->province, {}, {}};
+    // The second-language row of the same code, where the register has one.
+    if (!row->secondLanguage) {
+        for (const Municipality *other : rowsOfCode(code))
+            if (other->secondLanguage && other->active == row->active) {
+                name.otherName = plainName(*other);
+                break;
+            }
+    }
+    return name;
 }
 
 const Municipality *MunicipalityList::findCode(QStringView code) const {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "register/municipality_store.h"
+
+#include <QDate>
 #include <QHash>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,11 +21,16 @@ struct Municipality {
     QString province;   // COMU_PROV
     QString code;       // COMU_COD
     bool active = true; // COMU_ATTIVO; a register without that field counts every row as active
+    bool secondLanguage = false; // COMU_ALTRA_LINGUA: the name in the second official language
 };
 
 // The form under which names are compared: engine::foldPlaceName, blanks trimmed and inner runs
 // of blanks made one ("Forlì", "Forli`" and "FORLI'" all give FORLI').
 QString nameKey(QStringView name);
+
+// A register name without its homonym label: "CASTRO (LE)" and "SAMONE (TO H753)" give CASTRO
+// and SAMONE when the label names the row's province; any other name as it stands.
+QString plainName(const Municipality &row);
 
 // What a typed name finds.
 struct NameMatch {
@@ -29,6 +38,10 @@ struct NameMatch {
     Kind kind = Kind::NotFound;
     const Municipality *municipality = nullptr;   // when found
     std::vector<const Municipality *> candidates; // when ambiguous, in register order
+    // When found: one row per code when the name had several codes at different times (same
+    // name and province, codes never valid at once, MONTALCINO F402 then M378), the birth date
+    // choosing among them; `municipality` is then the current one. Empty otherwise.
+    std::vector<const Municipality *> places;
 
     // The found code, from a copy kept in the match itself: a batch looks up a million names,
     // and each look-up then touches no row.
@@ -48,7 +61,9 @@ struct NameMatch {
 class MunicipalityList {
 public:
     MunicipalityList() = default;
-    explicit MunicipalityList(std::vector<Municipality> rows);
+    explicit MunicipalityList(std::vector<Municipality> rows, ValidityTable validity = {},
+                              std::optional<QDate> updatedOn = std::nullopt,
+                              NameHistory names = {});
     // The matches point into the rows: moving keeps them, copying would not.
     MunicipalityList(MunicipalityList &&) = default;
     MunicipalityList &operator=(MunicipalityList &&) = default;
@@ -72,6 +87,38 @@ public:
 
     const std::vector<Municipality> &rows() const { return rows_; }
 
+    // Every row whose name is the typed one, matched whole (see nameKey), in register order.
+    std::vector<const Municipality *> rowsNamed(QStringView typed) const;
+    // Every row of a cadastral code, in register order.
+    std::vector<const Municipality *> rowsOfCode(QStringView code) const;
+
+    // The periods in which a code was valid, in date order; null when its validity is unknown.
+    const std::vector<ValidityInterval> *intervals(QStringView code) const;
+    // Whether a code was valid on a day. Unknown validity is never a refusal.
+    enum class Validity { Valid, NotValid, Unknown };
+    Validity validityOn(QStringView code, QDate day) const;
+
+    // The place a found name stands for on a day: of its codes the one valid then (or of
+    // unknown validity); null when none was.
+    const Municipality *placeOn(const NameMatch &match, QDate day) const;
+
+    // The same, and when no code of the name was valid that day, why: the place was founded
+    // only later (on `date`), had ceased before (on `date`), or did not exist in between.
+    struct DatedPlace {
+        enum class Kind { Found, NotYetFounded, Ceased, Gap };
+        Kind kind = Kind::Found;
+        const Municipality *place = nullptr; // Found: that day's row; else the row without date
+        QDate date;
+    };
+    DatedPlace placeOnDay(const NameMatch &match, QDate day) const;
+
+    // The name a code had on a day, as a person writes it: from the register's history of
+    // names, else the code's own row without its homonym label. Null when the code is unknown.
+    std::optional<DatedName> nameOn(QStringView code, QDate day) const;
+
+    // The date the register is current to; nothing for a register that does not say.
+    std::optional<QDate> updatedOn() const { return updatedOn_; }
+
 private:
     struct KeyHash {
         using is_transparent = void;
@@ -84,7 +131,15 @@ private:
     std::vector<Municipality> rows_;
     // By name key in UTF-8, homonyms' bare names included, each resolved once.
     std::unordered_map<std::string, NameMatch, KeyHash, std::equal_to<>> byName_;
+    // Every row of each whole name key, in register order.
+    std::unordered_map<std::string, std::vector<int>> rowsByName_;
     QHash<QString, int> byCode_;
+    const std::vector<ValidityInterval> *periodsOf(const Municipality &row) const;
+
+    ValidityTable validity_; // never changed once built: rowPeriods_ points into it
+    std::vector<const std::vector<ValidityInterval> *> rowPeriods_; // by row, null: unknown
+    std::optional<QDate> updatedOn_;
+    NameHistory names_;
 };
 
 } // namespace municipality

@@ -17,7 +17,156 @@ QByteArray identifier(const QString &name) {
 
 constexpr const char *kFields[] = {"COMU_DESCR", "COMU_PROV", "COMU_COD"};
 
+// A value the register must not hold: the file is damaged, whatever SQLite thinks of it.
+[[noreturn]] void failDamaged(const QString &path, const QString &table, qint64 row,
+                              const QString &what) {
+    failCorrupt(path, what + u" nella tabella "_qs + quoted(table) + u", riga "_qs +
+                          QString::number(row));
+}
+
+// What is wrong with a name record, or nothing.
+QString recordFault(const QString &descr, const QString &prov, const QString &cod) {
+    if (hasControlCharacters(descr))
+        return u"un nome con caratteri di controllo"_qs;
+    if (hasControlCharacters(prov))
+        return u"una provincia con caratteri di controllo"_qs;
+    if (!isCadastralCode(cod))
+        return u"un codice catastale che non è una lettera e tre cifre"_qs;
+    return {};
+}
+
+bool tableExists(sqlite3 *db, const QString &path, const QString &table) {
+    Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", path);
+    exists.bind(1, table);
+    return exists.step();
+}
+
+[[noreturn]] void failField(const QString &path, const QString &table, const QString &field) {
+    fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs + quoted(field) +
+                                   u" nella tabella "_qs + quoted(table) + u" del file "_qs +
+                                   quoted(path) + u"."_qs);
+}
+
 } // namespace
+
+bool isCadastralCode(QStringView code) {
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    return code.size() == 4 && code[0] >= u'A' && code[0] <= u'Z' && digit(code[1]) &&
+           digit(code[2]) && digit(code[3]);
+}
+
+bool hasControlCharacters(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // C0, DEL and C1, the line and paragraph separators, and the bidirectional controls
+        // that would make a terminal show the text in another order.
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029 ||
+            (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QDate> readIsoDate(QStringView text) {
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+    const QDate date = QDate::fromString(text.toString(), Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+ValidityTable readValidity(RegisterDatabase &database) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+    const QString table = u"Validita"_qs;
+    ValidityTable validity;
+    if (!tableExists(db, path, table))
+        return validity;
+    for (const char *field : {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"}) {
+        const QByteArray probe = QByteArray("SELECT ") + field + " FROM Validita";
+        if (!Statement::compiles(db, probe.constData()))
+            failField(path, table, QString::fromLatin1(field));
+    }
+    Statement rows(db,
+                   "SELECT rowid, COMU_COD, VALIDO_DAL, VALIDO_AL FROM Validita "
+                   "ORDER BY COMU_COD, VALIDO_DAL",
+                   path);
+    while (rows.step()) {
+        const qint64 row = rows.integer(0);
+        const QString code = rows.text(1);
+        if (!isCadastralCode(code))
+            failDamaged(path, table, row,
+                        u"un codice catastale che non è una lettera e tre cifre"_qs);
+        const std::optional<QDate> from = readIsoDate(rows.text(2));
+        const std::optional<QDate> to =
+            rows.isNull(3) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(3));
+        if (!from || !to)
+            failDamaged(path, table, row, u"una data che non è nella forma AAAA-MM-GG"_qs);
+        if (to->isValid() && *to < *from)
+            failDamaged(path, table, row, u"un periodo che finisce prima di cominciare"_qs);
+        validity[code].push_back({*from, *to});
+    }
+    return validity;
+}
+
+NameHistory readNameHistory(RegisterDatabase &database) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+    const QString table = u"Denominazioni"_qs;
+    NameHistory history;
+    if (!tableExists(db, path, table))
+        return history;
+    for (const char *field :
+         {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"}) {
+        const QByteArray probe = QByteArray("SELECT ") + field + " FROM Denominazioni";
+        if (!Statement::compiles(db, probe.constData()))
+            failField(path, table, QString::fromLatin1(field));
+    }
+    Statement rows(db,
+                   "SELECT rowid, COMU_COD, COMU_DESCR, ifnull(COMU_ALTRA_DESCR, ''), COMU_PROV,"
+                   " VALIDO_DAL, VALIDO_AL FROM Denominazioni ORDER BY COMU_COD, VALIDO_DAL",
+                   path);
+    while (rows.step()) {
+        const qint64 row = rows.integer(0);
+        const QString code = rows.text(1);
+        DatedName name{rows.text(2), rows.text(3), rows.text(4), {}, {}};
+        if (const QString fault = recordFault(name.name, name.province, code); !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        if (hasControlCharacters(name.otherName))
+            failDamaged(path, table, row, u"un nome con caratteri di controllo"_qs);
+        const std::optional<QDate> from = readIsoDate(rows.text(5));
+        const std::optional<QDate> to =
+            rows.isNull(6) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(6));
+        if (!from || !to)
+            failDamaged(path, table, row, u"una data che non è nella forma AAAA-MM-GG"_qs);
+        name.from = *from;
+        name.to = *to;
+        history[code].push_back(std::move(name));
+    }
+    return history;
+}
+
+std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+    const QString table = u"Registro"_qs;
+    if (!tableExists(db, path, table))
+        return std::nullopt;
+    if (!Statement::compiles(db, "SELECT AGGIORNATO_AL FROM Registro"))
+        failField(path, table, u"AGGIORNATO_AL"_qs);
+    Statement rows(db, "SELECT rowid, AGGIORNATO_AL FROM Registro", path);
+    if (!rows.step())
+        fail(error::EmptyTable,
+             u"La tabella "_qs + quoted(table) + u" del file "_qs + quoted(path) + u" è vuota."_qs);
+    const std::optional<QDate> date = readIsoDate(rows.text(1));
+    if (!date)
+        failDamaged(path, table, rows.integer(0), u"una data che non è nella forma AAAA-MM-GG"_qs);
+    return date;
+}
 
 QString StoreError::message() const {
     return u"Errore n° "_qs + QString::number(number) + u' ' + description;
@@ -90,9 +239,7 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
     sqlite3 *db = database.handle();
     const QString &path = database.path();
 
-    Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", path);
-    exists.bind(1, table);
-    if (!exists.step())
+    if (!tableExists(db, path, table))
         fail(error::TableNotFound, u"Impossibile trovare la tabella "_qs + quoted(table) +
                                        u" nel file "_qs + quoted(path) + u"."_qs);
 
@@ -103,7 +250,7 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
         present << columns.text(1).toUpper();
     for (const char *field : kFields) {
         if (!present.contains(QLatin1String(field)))
-            failFieldNotFound(QLatin1String(field));
+            failField(path, table, QLatin1String(field));
     }
 
     const QByteArray any = "SELECT 1 FROM " + identifier(table) + " LIMIT 1";
@@ -111,6 +258,16 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
     if (!rows.step())
         fail(error::EmptyTable, u"La tabella "_qs + quoted(table) + u" del file "_qs +
                                     quoted(path) + u" non contiene comuni."_qs);
+
+    // Every record once, now: a damaged one is reported at start-up, not typed into a field.
+    const QByteArray all =
+        "SELECT rowid, COMU_DESCR, COMU_PROV, COMU_COD FROM " + identifier(table);
+    Statement records(db, all.constData(), path);
+    while (records.step()) {
+        const QString fault = recordFault(records.text(1), records.text(2), records.text(3));
+        if (!fault.isEmpty())
+            failDamaged(path, table, records.integer(0), fault);
+    }
 }
 
 RegisterRecordset::~RegisterRecordset() {
@@ -125,10 +282,6 @@ QString RegisterRecordset::location() const {
     return quoted(table_) + u" del file "_qs + quoted(database_ ? database_->path() : QString());
 }
 
-void RegisterRecordset::failFieldNotFound(const QString &field) const {
-    fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs + quoted(field) +
-                                   u" nella tabella "_qs + location() + u"."_qs);
-}
 
 void RegisterRecordset::setIndex(const QString &index) {
     if (!database_)
@@ -184,8 +337,15 @@ void RegisterRecordset::seekGreaterOrEqual(const QString &key) {
         Statement &statement;
         ~Reset() { statement.reset(); }
     } const reset{*seek_};
-    if (seek_->step())
-        current_ = std::make_unique<Record>(Record{seek_->text(0), seek_->text(1), seek_->text(2)});
+    if (seek_->step()) {
+        auto record =
+            std::make_unique<Record>(Record{seek_->text(0), seek_->text(1), seek_->text(2)});
+        // The file may have changed since it was opened.
+        if (const QString fault = recordFault(record->descr, record->prov, record->cod);
+            !fault.isEmpty())
+            failCorrupt(database_->path(), fault + u" nella tabella "_qs + quoted(table_));
+        current_ = std::move(record);
+    }
 }
 
 QString RegisterRecordset::field(const QString &name) const {
@@ -201,7 +361,7 @@ QString RegisterRecordset::field(const QString &name) const {
         return current_->prov;
     if (upper == u"COMU_COD")
         return current_->cod;
-    failFieldNotFound(name);
+    failField(database_->path(), table_, name);
 }
 
 void RegisterRecordset::close() {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct sqlite3;
 
@@ -93,12 +97,50 @@ private:
         QString descr, prov, cod;
     };
     QString location() const;
-    [[noreturn]] void failFieldNotFound(const QString &field) const;
 
     RegisterDatabase *database_ = nullptr;
     QString table_;
     std::unique_ptr<Statement> seek_;
     std::unique_ptr<Record> current_;
 };
+
+// What the register may hold, as the store checks it: a damaged value never reaches a field, a
+// code or a terminal.
+bool isCadastralCode(QStringView code); // a capital letter and three digits
+bool hasControlCharacters(QStringView text);
+std::optional<QDate> readIsoDate(QStringView text); // YYYY-MM-DD, a day of the calendar
+
+// One period in which a cadastral code was valid; `to` is null while it still is.
+struct ValidityInterval {
+    QDate from;
+    QDate to;
+    bool contains(QDate day) const { return day >= from && (to.isNull() || day <= to); }
+};
+// The periods of each code, in date order. A code without periods has unknown validity.
+using ValidityTable = QHash<QString, std::vector<ValidityInterval>>;
+
+// The table Validita, checked. A register without it (an older one) gives an empty table: every
+// code's validity is then unknown, which is never a reason to refuse one.
+ValidityTable readValidity(RegisterDatabase &database);
+
+// The name a code had in one period, as a person writes it (no homonym label).
+struct DatedName {
+    QString name;
+    QString otherName; // in the second official language, or empty
+    QString province;
+    QDate from;
+    QDate to; // null while still valid
+    bool contains(QDate day) const { return day >= from && (to.isNull() || day <= to); }
+};
+// The names of each code, in date order. A register without them (an older one, or a code
+// with no history such as a foreign state) gives none.
+using NameHistory = QHash<QString, std::vector<DatedName>>;
+
+// The table Denominazioni, checked; empty when the register has none.
+NameHistory readNameHistory(RegisterDatabase &database);
+
+// The date the register is current to, from the table Registro; nothing when the register has
+// no such table (an older one).
+std::optional<QDate> readUpdatedOn(RegisterDatabase &database);
 
 } // namespace municipality

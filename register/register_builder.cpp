@@ -1,130 +1,126 @@
-// Builds the register database from its CSV source at build time.
-//   quendra-register-builder comuni.csv Comuni.mdb
-// A malformed row stops the build with its line number and what is wrong.
+// Builds the register "Comuni.mdb" from its sources, at build time and when an administrator
+// updates it from a newer ANPR archive:
+//   quendra-register-builder [--fonti DIR] [--aggiorna ARCHIVIO.csv] [--out FILE]
+// The sources are read from DIR (default: "fonti" beside the program), the archive from
+// ARCHIVIO.csv when given; the register goes to FILE (default: "Comuni.mdb" beside the program).
+// The new register is written to a temporary file beside FILE, loaded as the programs load it,
+// and only then put in FILE's place in one rename: on any failure FILE stays as it was.
 
-#include "register/register_csv.h"
+#include "register/municipality_list.h"
+#include "register/municipality_store.h"
+#include "register/register_sources.h"
 
-#include <sqlite3.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <set>
-#include <string>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
-int fail(const std::string &where, const std::string &what) {
-    std::cerr << where << ": errore: " << what << '\n';
-    return 1;
+using municipality::sources::SourceError;
+
+void print(std::FILE *to, const QString &text) {
+    std::fputs(text.toUtf8().append('\n').constData(), to);
+    std::fflush(to);
 }
 
-bool exec(sqlite3 *db, const char *sql) {
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    std::cerr << "sqlite: " << (message ? message : "?") << '\n';
-    sqlite3_free(message);
-    return false;
+int usage() {
+    print(stderr, u"uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna "
+                  u"ANPR_archivio_comuni.csv] [--out FILE]"_qs);
+    return 2;
 }
 
-std::string upperAscii(std::string s) {
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
+std::filesystem::path fsPath(const QString &path) {
+    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
+}
+
+// Writes the content to a temporary file beside target, checks it and renames it over target.
+void install(const municipality::sources::Content &content, const QString &target) {
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw SourceError{folder, u"la cartella non esiste"_qs};
+    if (info.exists() && (!info.isFile() || !info.isWritable()))
+        throw SourceError{target, u"permesso di scrittura negato"_qs};
+
+    QTemporaryFile temporary(info.absoluteFilePath() + u".XXXXXX"_qs);
+    if (!temporary.open())
+        throw SourceError{folder, u"impossibile scrivere nella cartella ("_qs +
+                                      temporary.errorString() + u")"_qs};
+    const QString temporaryPath = temporary.fileName();
+    temporary.close();
+
+    municipality::sources::writeDatabase(content, temporaryPath);
+    try {
+        const auto list = municipality::MunicipalityList::load(temporaryPath);
+        if (list.rows().size() != content.rows.size())
+            throw SourceError{temporaryPath, u"il registro scritto non rilegge tutti i comuni"_qs};
+    } catch (const municipality::StoreError &e) {
+        throw SourceError{temporaryPath,
+                          u"il registro scritto non supera il controllo: "_qs + e.description};
+    }
+
+    // A temporary file is for its owner alone; the register is read by everyone.
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                          QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(temporaryPath, info.exists() ? info.permissions() : readable);
+
+    std::error_code error;
+    std::filesystem::rename(fsPath(temporaryPath), fsPath(target), error);
+    if (error)
+        throw SourceError{target, u"impossibile sostituire il registro ("_qs +
+                                      QString::fromLocal8Bit(error.message()) + u")"_qs};
+    temporary.setAutoRemove(false);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        std::cerr << "uso: quendra-register-builder FILE.csv FILE.mdb\n";
-        return 2;
+    QCoreApplication app(argc, argv);
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QString sourcesDir = programDir + u"/fonti"_qs;
+    QString archive;
+    QString target = programDir + u"/Comuni.mdb"_qs;
+
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (i + 1 >= args.size() || args[i + 1].isEmpty())
+            return usage();
+        if (arg == u"--fonti")
+            sourcesDir = args[++i];
+        else if (arg == u"--aggiorna")
+            archive = args[++i];
+        else if (arg == u"--out")
+            target = args[++i];
+        else
+            return usage();
     }
-    const std::string csvPath = argv[1];
-    const std::string dbPath = argv[2];
-    const std::string tmpPath = dbPath + ".tmp";
+    if (archive.isEmpty())
+        archive = sourcesDir + u'/' + municipality::sources::kArchiveFile;
 
-    std::ifstream csv(csvPath, std::ios::binary);
-    if (!csv)
-        return fail(csvPath, "impossibile leggere il file");
-
-    std::remove(tmpPath.c_str());
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(tmpPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return fail(tmpPath, "impossibile creare il database");
+    try {
+        using namespace municipality::sources;
+        const QDir dir(sourcesDir);
+        std::vector<ArchiveRecord> records = readArchive(archive);
+        if (records.empty())
+            throw SourceError{archive, u"nessun comune nel file"_qs};
+        const Content content = makeContent(
+            std::move(records), readArchive(dir.filePath(kSupplementFile)),
+            readSpellings(dir.filePath(kSpellingsFile)), readStates(dir.filePath(kStatesFile)));
+        install(content, target);
+        print(stdout, target + u": "_qs + QString::number(content.rows.size()) + u" nomi, "_qs +
+                          QString::number(content.validity.size()) +
+                          u" periodi di validit\u00E0, aggiornato al "_qs +
+                          QString::fromStdString(content.updatedTo));
+        return 0;
+    } catch (const SourceError &e) {
+        print(stderr, e.where + u": errore: "_qs + e.what);
+        print(stderr, u"Il registro "_qs + target + u" non \u00E8 stato modificato."_qs);
+        return 1;
     }
-    auto abandon = [&](int status) {
-        sqlite3_close(db);
-        std::remove(tmpPath.c_str());
-        return status;
-    };
-
-    if (!exec(db, "PRAGMA journal_mode = OFF; BEGIN;"
-                  "CREATE TABLE Comuni ("
-                  " COMU_DESCR TEXT NOT NULL COLLATE NOCASE,"
-                  " COMU_PROV TEXT NOT NULL,"
-                  " COMU_COD TEXT NOT NULL,"
-                  " COMU_ATTIVO TEXT NOT NULL);"))
-        return abandon(1);
-
-    sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Comuni VALUES (?1, ?2, ?3, ?4)", -1, &insert, nullptr);
-
-    std::string line;
-    std::set<std::string> names; // the index ignores case, so must uniqueness
-    long lineNo = 0;
-    long rows = 0;
-    while (std::getline(csv, line)) {
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::string where = csvPath + ":" + std::to_string(lineNo);
-        if (lineNo == 1) {
-            if (line.rfind("\xEF\xBB\xBF", 0) == 0)
-                line.erase(0, 3);
-            if (line != municipality::kCsvHeader) {
-                sqlite3_finalize(insert);
-                return abandon(
-                    fail(where, "intestazione attesa: " + std::string(municipality::kCsvHeader)));
-            }
-            continue;
-        }
-        std::string why;
-        const auto row = municipality::parseCsvRow(line, why);
-        if (!row) {
-            sqlite3_finalize(insert);
-            return abandon(fail(where, why));
-        }
-        if (!names.insert(upperAscii(row->descr)).second) {
-            sqlite3_finalize(insert);
-            return abandon(fail(where, "nome ripetuto: " + row->descr));
-        }
-        const std::string attivo = std::to_string(row->attivo);
-        sqlite3_bind_text(insert, 1, row->descr.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 2, row->prov.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, row->cod.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, attivo.c_str(), -1, SQLITE_STATIC);
-        if (sqlite3_step(insert) != SQLITE_DONE) {
-            sqlite3_finalize(insert);
-            return abandon(fail(where, sqlite3_errmsg(db)));
-        }
-        sqlite3_reset(insert);
-        ++rows;
-    }
-    sqlite3_finalize(insert);
-    if (rows == 0)
-        return abandon(fail(csvPath, "nessun comune nel file"));
-
-    if (!exec(db, "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE ASC);"
-                  "COMMIT; VACUUM;"))
-        return abandon(1);
-    sqlite3_close(db);
-    if (std::rename(tmpPath.c_str(), dbPath.c_str()) != 0)
-        return fail(dbPath, "impossibile scrivere il database");
-    std::cout << dbPath << ": " << rows << " comuni\n";
-    return 0;
 }

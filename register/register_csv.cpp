@@ -1,16 +1,9 @@
 #include "register/register_csv.h"
 
-#include <array>
+#include <algorithm>
 
 namespace municipality {
 namespace {
-
-bool isUpperAscii(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool isValidUtf8(std::string_view s) {
@@ -56,49 +49,52 @@ bool hasControl(std::string_view s) {
 
 } // namespace
 
-std::optional<CsvRow> parseCsvRow(std::string_view line, std::string &why) {
-    std::array<std::string_view, 4> fields;
-    std::size_t count = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = line.find(';', start);
-        if (count == fields.size()) {
-            why = "troppi campi (ne servono 4, separati da ';')";
-            return std::nullopt;
-        }
-        fields[count++] = line.substr(start, end == std::string_view::npos ? end : end - start);
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
-    if (count != fields.size()) {
-        why = "campi mancanti (ne servono 4, separati da ';')";
-        return std::nullopt;
-    }
-    const auto [descr, prov, cod, attivo] = fields;
-
+bool splitCsvLine(std::string_view line, char separator, std::vector<std::string> &fields,
+                  std::string &why) {
+    fields.clear();
     if (!isValidUtf8(line) || hasControl(line)) {
         why = "testo non UTF-8 o con caratteri di controllo";
-        return std::nullopt;
+        return false;
     }
-    if (descr.empty() || descr.front() == ' ' || descr.back() == ' ') {
-        why = "COMU_DESCR vuoto o con spazi ai lati";
-        return std::nullopt;
+    std::size_t i = 0;
+    while (true) {
+        std::string field;
+        if (i < line.size() && line[i] == '"') {
+            ++i;
+            while (true) {
+                if (i >= line.size()) {
+                    why = "virgolette non chiuse";
+                    return false;
+                }
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+            if (i < line.size() && line[i] != separator) {
+                why = "testo dopo le virgolette di chiusura";
+                return false;
+            }
+        } else {
+            const std::size_t end = std::min(line.find(separator, i), line.size());
+            field.assign(line.substr(i, end - i));
+            if (field.find('"') != std::string::npos) {
+                why = "virgolette dentro un campo senza virgolette";
+                return false;
+            }
+            i = end;
+        }
+        fields.push_back(std::move(field));
+        if (i >= line.size())
+            return true;
+        ++i; // the separator
     }
-    if (prov.size() != 2 || !isUpperAscii(prov[0]) || !isUpperAscii(prov[1])) {
-        why = "COMU_PROV deve essere di due lettere maiuscole";
-        return std::nullopt;
-    }
-    if (cod.size() != 4 || !isUpperAscii(cod[0]) || !isDigit(cod[1]) || !isDigit(cod[2]) ||
-        !isDigit(cod[3])) {
-        why = "COMU_COD deve essere una lettera maiuscola e tre cifre";
-        return std::nullopt;
-    }
-    if (attivo != "0" && attivo != "1") {
-        why = "COMU_ATTIVO deve essere 0 o 1";
-        return std::nullopt;
-    }
-    return CsvRow{std::string(descr), std::string(prov), std::string(cod), attivo == "1" ? 1 : 0};
 }
 
 } // namespace municipality

@@ -30,8 +30,9 @@ void failNotADatabase(const QString &path) {
          u"Il file "_qs + quoted(path) + u" non è un database del registro dei comuni."_qs);
 }
 
-void failCorrupt(const QString &path) {
-    fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato."_qs);
+void failCorrupt(const QString &path, const QString &what) {
+    fail(error::Corrupt, u"Il file "_qs + quoted(path) + u" è danneggiato"_qs +
+                             (what.isEmpty() ? QString() : u": "_qs + what) + u"."_qs);
 }
 
 void failFromSqlite(int code, const QString &path, const QString &what) {

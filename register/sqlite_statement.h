@@ -20,7 +20,8 @@ QString quoted(const QString &name);
 [[noreturn]] void failNotOpen(const QString &path = {});
 [[noreturn]] void failAccessDenied(const QString &path);
 [[noreturn]] void failNotADatabase(const QString &path);
-[[noreturn]] void failCorrupt(const QString &path);
+// "what" says what is damaged, where the store knows it.
+[[noreturn]] void failCorrupt(const QString &path, const QString &what = {});
 
 // Throws the StoreError that an SQLite result code stands for, naming the file.
 [[noreturn]] void failFromSqlite(int code, const QString &path, const QString &what);

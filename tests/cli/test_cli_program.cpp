@@ -22,6 +22,7 @@ private slots:
     void shippedRegister();
     void batch_data();
     void batch();
+    void batchDecidesByBirthDate();
     void batchWithoutFaults();
     void batchFileMissing();
     void excelFiles_data();
@@ -199,8 +200,7 @@ void TestCliProgram::shippedRegister() {
     QCOMPARE(result.status, status);
     QCOMPARE(result.out, out);
     if (status == 1)
-        QVERIFY2(result.err.contains("CASTRO (BG), CASTRO (LE), CASTRO (RM)"),
-                 result.err.constData());
+        QVERIFY2(result.err.contains("CASTRO (BG), CASTRO (LE) "), result.err.constData());
 }
 
 namespace {
@@ -246,6 +246,28 @@ void TestCliProgram::batch() {
     const Result result = runWithFixture(arguments, input);
     QCOMPARE(result.out, kBatchOut);
     QCOMPARE(result.err, kBatchErr);
+    QCOMPARE(result.status, 1);
+}
+
+// A batch on the shipped register: each row's birth date picks its place's code.
+void TestCliProgram::batchDecidesByBirthDate() {
+    const QByteArray in = "Rossi;Mario;15/03/1980;M;Montalcino\n"
+                          "Rossi;Mario;15/03/2020;M;MONTALCINO\n"
+                          "Rossi;Mario;15/03/1980;M;Valsamoggia\n"
+                          "Rossi;Mario;15/03/1930;M;Aieta\n"
+                          "Rossi;Mario;15/03/1930;M;Francia\n";
+    const Result result = run({u"--batch"_qs}, in);
+    QCOMPARE(result.out, QByteArray("Rossi;Mario;15/03/1980;M;Montalcino;RSSMRA80C15F402L\n"
+                                    "Rossi;Mario;15/03/2020;M;MONTALCINO;RSSMRA20C15M378X\n"
+                                    "Rossi;Mario;15/03/1980;M;Valsamoggia;\n"
+                                    "Rossi;Mario;15/03/1930;M;Aieta;\n"
+                                    "Rossi;Mario;15/03/1930;M;Francia;RSSMRA30C15Z110H\n"));
+    QCOMPARE(result.err,
+             QByteArray("riga 3, campo luogo: VALSAMOGGIA (BO) è stato istituito il 01/01/2014: "
+                        "indicare il comune di nascita di allora. (\"Valsamoggia\")\n"
+                        "riga 4, campo luogo: AIETA (CS) non esisteva il 15/03/1930. "
+                        "(\"Aieta\")\n"
+                        "2 righe su 5 non elaborate\n"));
     QCOMPARE(result.status, 1);
 }
 
@@ -490,6 +512,22 @@ void TestCliProgram::check_data() {
                       "  - posizione 7: lettera 'X' dove va una cifra\n"
                       "  - posizione 9: 'F' non è una lettera di mese (ABCDEHLMPRST)\n"
                       "  - carattere di controllo 'A' errato: dovrebbe essere 'M'\n");
+    // The register has its say on the place.
+    QTest::newRow("place code of another time")
+        << QStringList{u"RSSMRA80C15M378L"_qs} << 1
+        << QByteArray("RSSMRA80C15M378L: non valido\n"
+                      "  - codice catastale M378 di MONTALCINO (SI) non valido il 15/03/1980\n");
+    QTest::newRow("place code of its time")
+        << QStringList{u"RSSMRA80C15F402L"_qs, u"RSSMRA20C15M378X"_qs} << 0
+        << QByteArray("RSSMRA80C15F402L: valido\nRSSMRA20C15M378X: valido\n");
+    QTest::newRow("valid a century earlier")
+        << QStringList{u"RSSMRA20C15F402X"_qs} << 0 << QByteArray("RSSMRA20C15F402X: valido\n");
+    QTest::newRow("place code nobody has")
+        << QStringList{u"RSSMRA80C15Z999Q"_qs} << 1
+        << QByteArray("RSSMRA80C15Z999Q: non valido\n"
+                      "  - codice catastale Z999 non presente nel registro dei comuni\n");
+    QTest::newRow("foreign state, any date")
+        << QStringList{u"RSSMRA30C15Z110H"_qs} << 0 << QByteArray("RSSMRA30C15Z110H: valido\n");
     QTest::newRow("day") << QStringList{u"RSSMRA80A32F205F"_qs} << 1
                          << QByteArray("RSSMRA80A32F205F: non valido\n"
                                        "  - posizioni 10-11: giorno 32 non valido (01-31 per un "
@@ -520,14 +558,19 @@ void TestCliProgram::decodeRoundTrip_data() {
         << person(u"D'Avenzo", u"Anna Maria", u"31/12/2001", u"F", u"Milano")
         << QByteArray("MILANO (MI)");
     QTest::newRow("woman on the 1st, accent")
-        << person(u"Lo", u"Ida", u"01/03/1984", u"F", u"Forlì") << QByteArray("FORLI' (FC)");
+        << person(u"Lo", u"Ida", u"01/03/1984", u"F", u"Forlì") << QByteArray("FORLI' (FO)");
+    // The place as it was then: Forlì-Cesena became a province only in 1992.
+    QTest::newRow("province of the birth date")
+        << person(u"Lo", u"Ida", u"01/03/1994", u"F", u"Forlì") << QByteArray("FORLI' (FC)");
+    QTest::newRow("second-language name") << person(u"Lo", u"Ida", u"01/03/1994", u"F", u"bozen")
+                                          << QByteArray("BOLZANO / BOZEN (BZ)");
     QTest::newRow("homonym") << person(u"Esposito", u"Ciro", u"29/02/1996", u"M", u"Castro (LE)")
                              << QByteArray("CASTRO (LE)");
     QTest::newRow("foreign state") << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Romania")
                                    << QByteArray("ROMANIA (stato estero)");
     QTest::newRow("renamed municipality, active name")
-        << person(u"Bianchi", u"Luca", u"3/10/1950", u"M", u"Castro (RM)")
-        << QByteArray("CASTRO DEI VOLSCI (FR)");
+        << person(u"Bianchi", u"Luca", u"3/10/1950", u"M", u"Abano")
+        << QByteArray("ABANO TERME (PD)");
     QTest::newRow("cadastral code")
         << person(u"Rossi", u"Maria", u"20/7/1939", u"F", u"f205") << QByteArray("MILANO (MI)");
 }
@@ -578,6 +621,10 @@ void TestCliProgram::checkNeedsNoRegister() {
     const Result result = run({u"--register"_qs, dir_.filePath(u"assente.mdb"_qs), u"--check"_qs,
                                u"PVRGFR75P07H501A"_qs});
     QCOMPARE(result.status, 0);
+    // It says that the place went unchecked.
+    QVERIFY2(result.err.startsWith("Errore n° 3024 ") &&
+                 result.err.contains("luogo di nascita non controllato"),
+             result.err.constData());
 }
 
 void TestCliProgram::help() {

@@ -1,3 +1,6 @@
+#include "run_tests.h"
+#include "test_birth_date_place.h"
+
 #include "engine/code_reader.h"
 #include "engine/date_reader.h"
 #include "engine/fiscal_code.h"
@@ -425,5 +428,8 @@ void TestEngine::birthDate() {
     QCOMPARE(engine::birthDate(engine::analyseCode(code), today), date);
 }
 
-QTEST_GUILESS_MAIN(TestEngine)
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    return testing::runTests<TestEngine, TestBirthDatePlace>(argc, argv);
+}
 #include "test_engine.moc"

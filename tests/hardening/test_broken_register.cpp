@@ -39,6 +39,10 @@ QByteArray registerSql(const QByteArray &columns, bool withIndex, bool withRows)
     return sql;
 }
 const QByteArray kAllColumns = "COMU_DESCR, COMU_PROV, COMU_COD, COMU_ATTIVO";
+const QByteArray kDatedTables =
+    "CREATE TABLE Validita (COMU_COD TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
+    "INSERT INTO Validita VALUES ('H501', '1871-01-01', NULL);"
+    "CREATE TABLE Registro (AGGIORNATO_AL TEXT); INSERT INTO Registro VALUES ('2026-08-17');";
 
 bool execute(sqlite3 *db, const QByteArray &sql) {
     return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -127,6 +131,34 @@ private slots:
         QTest::newRow("no read permission") << u"unreadable"_qs << AccessDenied << QString();
         QTest::newRow("locked by a writer") << u"locked"_qs << Locked << QString();
         QTest::newRow("no rows") << u"no rows"_qs << EmptyTable << u"'Comuni'"_qs;
+        // Values no register may hold: they would reach a field, a code or a terminal.
+        QTest::newRow("code of a letter and two digits")
+            << u"short code"_qs << Corrupt << u"riga 3001"_qs;
+        QTest::newRow("code with a letter O for a zero")
+            << u"bad code"_qs << Corrupt << u"un codice catastale che non è una lettera"_qs;
+        QTest::newRow("code in lower case")
+            << u"lower-case code"_qs << Corrupt << u"codice catastale"_qs;
+        QTest::newRow("code missing") << u"no code"_qs << Corrupt << u"codice catastale"_qs;
+        QTest::newRow("control character in a name")
+            << u"control in name"_qs << Corrupt << u"un nome con caratteri di controllo"_qs;
+        QTest::newRow("right-to-left override in a name")
+            << u"bidi in name"_qs << Corrupt << u"un nome con caratteri di controllo"_qs;
+        QTest::newRow("terminal escape in a province")
+            << u"escape in province"_qs << Corrupt
+            << u"una provincia con caratteri di controllo"_qs;
+        QTest::newRow("validity date not ISO")
+            << u"validity date"_qs << Corrupt << u"'Validita'"_qs;
+        QTest::newRow("no such day in Validita")
+            << u"no such day"_qs << Corrupt << u"'Validita'"_qs;
+        QTest::newRow("end before start in Validita")
+            << u"end before start"_qs << Corrupt << u"'Validita'"_qs;
+        QTest::newRow("bad code in Validita") << u"validity code"_qs << Corrupt << u"'Validita'"_qs;
+        QTest::newRow("Validita without VALIDO_AL")
+            << u"no VALIDO_AL"_qs << FieldNotFound << u"'VALIDO_AL'"_qs;
+        QTest::newRow("update date not ISO") << u"update date"_qs << Corrupt << u"'Registro'"_qs;
+        QTest::newRow("Registro empty") << u"no update date"_qs << EmptyTable << u"'Registro'"_qs;
+        QTest::newRow("escape in a name of the history")
+            << u"escape in history"_qs << Corrupt << u"'Denominazioni'"_qs;
     }
 
     void startUp() {
@@ -140,6 +172,31 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = fault == u"device" ? u"/dev/null"_qs : dir.filePath(u"Comuni.mdb"_qs);
         std::unique_ptr<Locker> locker;
+        const QMap<QString, QByteArray> damage{
+            {u"short code"_qs, "INSERT INTO Comuni VALUES ('MILANO', 'MI', 'F25', '1');"},
+            {u"bad code"_qs, "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H5O1', '1');"},
+            {u"lower-case code"_qs, "INSERT INTO Comuni VALUES ('MILANO', 'MI', 'f205', '1');"},
+            {u"no code"_qs, "INSERT INTO Comuni VALUES ('MILANO', 'MI', NULL, '1');"},
+            {u"control in name"_qs, "INSERT INTO Comuni VALUES ('RO' || char(13) || 'MA', 'RM',"
+                                    " 'H501', '1');"},
+            {u"bidi in name"_qs, "INSERT INTO Comuni VALUES ('MILANO' || char(8238) || 'ONALIM',"
+                                 " 'MI', 'F205', '1');"},
+            {u"escape in province"_qs, "INSERT INTO Comuni VALUES ('ROMA', char(27) || ']0;x',"
+                                       " 'H501', '1');"},
+            {u"validity date"_qs, "INSERT INTO Validita VALUES ('H501', '20/09/1870', NULL);"},
+            {u"no such day"_qs, "INSERT INTO Validita VALUES ('H501', '1861-02-30', NULL);"},
+            {u"end before start"_qs,
+             "INSERT INTO Validita VALUES ('H501', '1861-03-17', '1860-01-01');"},
+            {u"validity code"_qs, "INSERT INTO Validita VALUES ('H50', '1861-03-17', NULL);"},
+            {u"no VALIDO_AL"_qs, "ALTER TABLE Validita DROP COLUMN VALIDO_AL;"},
+            {u"update date"_qs, "UPDATE Registro SET AGGIORNATO_AL = '17/08/2026';"},
+            {u"no update date"_qs, "DELETE FROM Registro;"},
+            {u"escape in history"_qs,
+             "CREATE TABLE Denominazioni (COMU_COD TEXT, COMU_DESCR TEXT, COMU_ALTRA_DESCR TEXT,"
+             " COMU_PROV TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
+             "INSERT INTO Denominazioni VALUES ('H501', 'ROMA', char(27) || 'c', 'RM',"
+             " '1871-01-01', NULL);"},
+        };
 
         // --- the broken register
         if (fault == u"empty") {
@@ -164,6 +221,9 @@ private slots:
             QByteArray columns = kAllColumns;
             columns.replace(field + ", ", "");
             QVERIFY(writeRegister(path, registerSql(columns, field != "COMU_DESCR", true)));
+        } else if (damage.contains(fault)) {
+            QVERIFY(writeRegister(path, registerSql(kAllColumns, true, true) + kDatedTables +
+                                            damage.value(fault)));
         } else if (fault != u"missing" && fault != u"folder" && fault != u"device") {
             QVERIFY(writeRegister(
                 path, registerSql(kAllColumns, fault != u"no index", fault != u"no rows")));
@@ -195,6 +255,7 @@ private slots:
             QVERIFY2(message.contains(path), qPrintable(message)); // names the file
             QVERIFY2(message.contains(names), qPrintable(message));
             QVERIFY(!message.contains(u'\n'));
+            QVERIFY(!municipality::hasControlCharacters(message));
 
             edit(form, "txtCognome")->setText(u"Rossi"_qs);
             edit(form, "txtNome")->setText(u"Mario"_qs);

@@ -14,12 +14,15 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 app=$prefix/lib/quendra
-for f in quendra quendra-cf; do
+for f in quendra quendra-cf quendra-register-builder; do
     check "$f in lib/quendra" test -x "$app/$f"
     check "bin/$f links to it" test "$(readlink "$prefix/bin/$f")" = "../lib/quendra/$f"
 done
 check "Comuni.mdb beside the programs" test -s "$app/Comuni.mdb"
 check "the register installed unchanged" cmp "$build/bin/Comuni.mdb" "$app/Comuni.mdb"
+for f in ANPR_archivio_comuni.csv anpr_supplemento.csv stati_esteri.csv grafie_agenzia.csv README.md; do
+    check "register source fonti/$f" test -s "$app/fonti/$f"
+done
 for size in 16 32 48 128; do
     check "icon ${size}x$size" test -s "$prefix/share/icons/hicolor/${size}x$size/apps/org.example.Quendra.png"
 done
@@ -32,6 +35,23 @@ elsewhere=$(mktemp -d)
 trap 'rm -rf "$elsewhere"' EXIT
 code=$(cd "$elsewhere" && "$prefix/bin/quendra-cf" Pavoretti Gianfranco 07/09/1975 M Roma || true)
 check "installed quendra-cf through its link computes the code" test "$code" = PVRGFR75P07H501A
+
+# The update, through the link, from the installed sources: the same register as the shipped one.
+check "installed builder rebuilds the register" \
+    "$prefix/bin/quendra-register-builder" --aggiorna "$app/fonti/ANPR_archivio_comuni.csv" \
+    --out "$elsewhere/Comuni.mdb"
+check "the rebuilt register equals the shipped one" cmp "$app/Comuni.mdb" "$elsewhere/Comuni.mdb"
+# Without --out it replaces the register beside the program, and only after checking it.
+before=$(sha256sum <"$app/Comuni.mdb")
+printf 'NOME;COD\nROMA;H501\n' >"$elsewhere/rotto.csv"
+check "a broken archive is refused" \
+    bash -c "! '$prefix/bin/quendra-register-builder' --aggiorna '$elsewhere/rotto.csv'"
+check "the register beside the program left as it was" \
+    test "$(sha256sum <"$app/Comuni.mdb")" = "$before"
+check "the installed register updated in place" \
+    "$prefix/bin/quendra-register-builder" --aggiorna "$app/fonti/ANPR_archivio_comuni.csv"
+check "nothing left beside the register" \
+    test "$(ls -A "$app" | sort | tr '\n' ' ')" = "Comuni.mdb fonti quendra quendra-cf quendra-register-builder "
 
 # Without its register: the start-up message, no crash.
 mv "$app/Comuni.mdb" "$app/Comuni.mdb.away"

@@ -37,6 +37,9 @@ void type(QLineEdit *field, const QString &keys) {
             QTest::keyClick(field, Qt::Key_Right);
         else if (c == u'^')
             QTest::keyClick(field, Qt::Key_Shift);
+        else if (c.unicode() >= 0x80) // an accented key: its Latin-1 key code and text
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
         else
             QTest::keyClicks(field, QString(c));
     }
@@ -135,4 +138,31 @@ void TestBirthplace::unopenedRegister() {
     QCOMPARE(text1->text(), u"r"_qs);
     QCOMPARE(validity::textColour(*text1), TextColour::Default);
     QCOMPARE(edit(form, "Text3")->text(), QString());
+}
+
+// The names in the second official language are names of the register: typed, they complete.
+void TestBirthplace::secondLanguageNames_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("province");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("German") << u"bozen"_qs << u"BOZEN"_qs << u"BZ"_qs << u"A952"_qs;
+    QTest::newRow("Slovene") << u"trst"_qs << u"TRST"_qs << u"TS"_qs << u"L424"_qs;
+    QTest::newRow("French") << u"Aoste"_qs << u"AOSTE"_qs << u"AO"_qs << u"A326"_qs;
+    QTest::newRow("first letters only") << u"mera"_qs << u"MERAN"_qs << u"BZ"_qs << u"F132"_qs;
+    QTest::newRow("umlaut folded") << u"lüsen"_qs << u"LUESEN"_qs << u"BZ"_qs << u"E764"_qs;
+}
+
+void TestBirthplace::secondLanguageNames() {
+    QFETCH(QString, keys);
+    QFETCH(QString, name);
+    QFETCH(QString, province);
+    QFETCH(QString, code);
+    testing::ScopedNotifier notifier;
+    Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    type(edit(form, "Text1"), keys);
+    QCOMPARE(edit(form, "Text1")->text(), name);
+    QCOMPARE(edit(form, "Text2")->text(), province);
+    QCOMPARE(edit(form, "Text3")->text(), code);
+    QCOMPARE(notifier->events.size(), 0);
 }

@@ -13,6 +13,8 @@ private slots:
     void typing();
     void textSetWithoutKeysIsNotLookedUp();
     void unopenedRegister();
+    void secondLanguageNames_data();
+    void secondLanguageNames();
 
 private:
     QTemporaryDir dir;

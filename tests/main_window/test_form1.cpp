@@ -127,6 +127,37 @@ private slots:
                  qPrintable(credit));
     }
 
+    // Label6 tells how current the register is, from the register itself.
+    void updateLabel_data() {
+        QTest::addColumn<QString>("registro"); // empty: no Registro table
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("shipped register")
+            << QStringLiteral(QUENDRA_SHIPPED_REGISTER) << u"Aggiornato al 17 Agosto 2026"_qs;
+        QTest::newRow("first of the month")
+            << u"2027-01-01"_qs << u"Aggiornato al 1 Gennaio 2027"_qs;
+        QTest::newRow("last of the year")
+            << u"2030-12-31"_qs << u"Aggiornato al 31 Dicembre 2030"_qs;
+        QTest::newRow("older register, no date") << QString() << QString();
+    }
+    void updateLabel() {
+        QFETCH(QString, registro);
+        QFETCH(QString, caption);
+        QString path = registro;
+        if (!registro.endsWith(u".mdb"_qs)) {
+            path = fixture(u"registro.mdb"_qs);
+            QFile::remove(path);
+            QByteArray sql = kGoodRegister;
+            if (!registro.isEmpty())
+                sql +=
+                    "CREATE TABLE Registro (AGGIORNATO_AL TEXT); INSERT INTO Registro VALUES ('" +
+                    registro.toLatin1() + "');";
+            QVERIFY(writeRegister(path, sql.constData()));
+        }
+        const Form1 form(path);
+        QCOMPARE(notifier->events.size(), 0);
+        QCOMPARE(control<QLabel>(form, "Label6")->text(), caption);
+    }
+
     void startingState() {
         Form1 form(goodRegister);
         QVERIFY(notifier->events.isEmpty());

@@ -149,6 +149,17 @@ void TestOrdinaryUse::typing_data() {
     QTest::newRow("two-digit year not in the future")
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/29"_qs, u"roma"_qs) + QStringList{u"Elabora"_qs}
         << u"ROMA"_qs << u"RSSMRA29A01H501P"_qs << none;
+    // The birth date picks the code of the completed name.
+    QTest::newRow("Montalcino typed, born 1980")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"montalcino"_qs) +
+               QStringList{u"Elabora"_qs}
+        << u"MONTALCINO"_qs << u"RSSMRA80C15F402L"_qs << none;
+    QTest::newRow("Valsamoggia typed, born 1980")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"valsamoggia"_qs) +
+               QStringList{u"Elabora"_qs}
+        << u"VALSAMOGGIA"_qs << QString()
+        << refused(u"VALSAMOGGIA (BO) è stato istituito il 01/01/2014: indicare il comune di "
+                   u"nascita di allora.");
     QTest::newRow("Enter on the focused button")
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs) + QStringList{u"Enter"_qs}
         << u"ROMA"_qs << u"RSSMRA80A01H501U"_qs << none;
@@ -207,6 +218,18 @@ void TestOrdinaryUse::sameAsCommandLine_data() {
                                           << u"Immettere il luogo di nascita."_qs;
     QTest::newRow("birthplace cut short")
         << row(u"Rossi", u"Mario", date, u"M", u"Milan") << QString() << u"Comune non in elenco"_qs;
+    QTest::newRow("Montalcino 1980") << row(u"Rossi", u"Mario", date, u"M", u"Montalcino")
+                                     << u"RSSMRA80C15F402L"_qs << QString();
+    QTest::newRow("Sovizzo 2025") << row(u"Rossi", u"Mario", u"15/03/2025"_qs, u"M", u"sovizzo")
+                                  << u"RSSMRA25C15M436W"_qs << QString();
+    QTest::newRow("a foreign state in 1930")
+        << row(u"Rossi", u"Mario", u"15/03/1930"_qs, u"M", u"Francia") << u"RSSMRA30C15Z110H"_qs
+        << QString();
+    QTest::newRow("Bazzano 2015")
+        << row(u"Rossi", u"Mario", u"15/03/2015"_qs, u"M", u"Bazzano") << QString()
+        << u"BAZZANO (BO) è cessato il 31/12/2013: indicare il comune di nascita di allora."_qs;
+    QTest::newRow("Aieta 1930") << row(u"Rossi", u"Mario", u"15/03/1930"_qs, u"M", u"Aieta")
+                                << QString() << u"AIETA (CS) non esisteva il 15/03/1930."_qs;
     QTest::newRow("homonym without province")
         << row(u"Rossi", u"Mario", date, u"M", u"Samone") << QString()
         << u"Comune non univoco, indicare la provincia: SAMONE (TN), SAMONE (TO)"_qs;

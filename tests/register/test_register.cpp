@@ -1,5 +1,7 @@
 #include "run_tests.h"
 #include "test_completion.h"
+#include "test_dated_list.h"
+#include "test_update.h"
 
 #include "register/municipality_store.h"
 #include "register/register_csv.h"
@@ -58,6 +60,9 @@ int openAll(const QString &path) {
         RegisterDatabase db(path);
         RegisterRecordset rs(db, kTable);
         rs.setIndex(kIndex);
+        municipality::readValidity(db);
+        municipality::readUpdatedOn(db);
+        municipality::readNameHistory(db);
     });
 }
 
@@ -69,6 +74,7 @@ class TestRegister : public QObject {
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
+    void olderRegister();
     void lockPassesWithTheWriter();
 
     void seek_data();
@@ -78,10 +84,10 @@ private slots:
     void closedDatabase();
     void seekUsesTheIndex();
 
-    void csvRow_data();
-    void csvRow();
-    void builderStopsOnBadRow_data();
-    void builderStopsOnBadRow();
+    void csvLine_data();
+    void csvLine();
+    void shippedRegisterIsTheExpectedOne_data();
+    void shippedRegisterIsTheExpectedOne();
     void shippedRegister();
 
 private:
@@ -95,6 +101,16 @@ private:
 
     QTemporaryDir dir;
 };
+
+// A register of the three fields alone (or without dates) still serves: nothing is known of
+// its codes' validity, and it tells no date.
+void TestRegister::olderRegister() {
+    const QString path = good();
+    QCOMPARE(openAll(path), 0);
+    RegisterDatabase db(path);
+    QVERIFY(municipality::readValidity(db).isEmpty());
+    QCOMPARE(municipality::readUpdatedOn(db), std::nullopt);
+}
 
 // What a broken file does to both programs is the hardening matrix's; here, that a lock held by
 // another program fails the opening only while it lasts.
@@ -184,94 +200,118 @@ void TestRegister::seekUsesTheIndex() {
     QCOMPARE(failure([&] { rs.seekGreaterOrEqual(u"ROMA"_qs); }), error::IndexNotFound);
 }
 
-void TestRegister::csvRow_data() {
+void TestRegister::csvLine_data() {
     QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<bool>("ok");
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QStringList>("fields"); // empty: refused
     QTest::addColumn<QByteArray>("why");
-    QTest::newRow("good") << QByteArray("ROMA;RM;H501;1") << true << QByteArray();
-    QTest::newRow("apostrophe and blanks")
-        << QByteArray("FORLI' DEL SANNIO;IS;D703;1") << true << QByteArray();
-    QTest::newRow("foreign state") << QByteArray("FRANCIA;EE;Z110;1") << true << QByteArray();
-    QTest::newRow("three fields") << QByteArray("ROMA;RM;H501") << false << QByteArray("mancanti");
-    QTest::newRow("five fields") << QByteArray("ROMA;RM;H501;1;x") << false << QByteArray("troppi");
-    QTest::newRow("empty name") << QByteArray(";RM;H501;1") << false << QByteArray("COMU_DESCR");
-    QTest::newRow("blank after name")
-        << QByteArray("ROMA ;RM;H501;1") << false << QByteArray("COMU_DESCR");
-    QTest::newRow("province of 3")
-        << QByteArray("ROMA;RMA;H501;1") << false << QByteArray("COMU_PROV");
-    QTest::newRow("lower-case code")
-        << QByteArray("ROMA;RM;h501;1") << false << QByteArray("COMU_COD");
-    QTest::newRow("code of 5") << QByteArray("ROMA;RM;H5011;1") << false << QByteArray("COMU_COD");
-    QTest::newRow("active 2") << QByteArray("ROMA;RM;H501;2") << false << QByteArray("COMU_ATTIVO");
-    QTest::newRow("bad UTF-8") << QByteArray("ROM\xC3;RM;H501;1") << false << QByteArray("UTF-8");
+    QTest::newRow("archive row") << QByteArray(
+                                        R"(1,"1924-11-14","9999-12-31","A001","ABANO TERME","")")
+                                 << ','
+                                 << QStringList{u"1"_qs,    u"1924-11-14"_qs,  u"9999-12-31"_qs,
+                                                u"A001"_qs, u"ABANO TERME"_qs, QString()}
+                                 << QByteArray();
+    QTest::newRow("separator inside quotes")
+        << QByteArray(R"("BOLZANO, BOZEN",BZ)") << ','
+        << QStringList{u"BOLZANO, BOZEN"_qs, u"BZ"_qs} << QByteArray();
+    QTest::newRow("doubled quote") << QByteArray(R"("A ""B""",C)") << ','
+                                   << QStringList{u"A \"B\""_qs, u"C"_qs} << QByteArray();
+    QTest::newRow("semicolons, no quotes")
+        << QByteArray("FORLI' DEL SANNIO;IS;D703") << ';'
+        << QStringList{u"FORLI' DEL SANNIO"_qs, u"IS"_qs, u"D703"_qs} << QByteArray();
+    QTest::newRow("empty fields") << QByteArray(",,") << ','
+                                  << QStringList{QString(), QString(), QString()} << QByteArray();
+    QTest::newRow("accented UTF-8")
+        << QByteArray("LA THUILE;AOSTE;\xC3\x80") << ';'
+        << QStringList{u"LA THUILE"_qs, u"AOSTE"_qs, u"\u00C0"_qs} << QByteArray();
+    QTest::newRow("unterminated quote")
+        << QByteArray(R"("ROMA,RM)") << ',' << QStringList() << QByteArray("virgolette");
+    QTest::newRow("text after closing quote")
+        << QByteArray(R"("ROMA"X,RM)") << ',' << QStringList() << QByteArray("dopo");
+    QTest::newRow("quote inside a bare field")
+        << QByteArray(R"(RO"MA,RM)") << ',' << QStringList() << QByteArray("dentro");
+    QTest::newRow("bad UTF-8") << QByteArray("ROM\xC3;RM") << ';' << QStringList()
+                               << QByteArray("UTF-8");
     QTest::newRow("overlong UTF-8")
-        << QByteArray("RO\xC0\xAF;RM;H501;1") << false << QByteArray("UTF-8");
-    QTest::newRow("control character")
-        << QByteArray("RO\tMA;RM;H501;1") << false << QByteArray("controllo");
-    QTest::newRow("empty line") << QByteArray("") << false << QByteArray("mancanti");
+        << QByteArray("RO\xC0\xAF;RM") << ';' << QStringList() << QByteArray("UTF-8");
+    QTest::newRow("control character in quotes")
+        << QByteArray("\"RO\tMA\",RM") << ',' << QStringList() << QByteArray("controllo");
 }
 
-void TestRegister::csvRow() {
+void TestRegister::csvLine() {
     QFETCH(QByteArray, line);
-    QFETCH(bool, ok);
+    QFETCH(char, separator);
+    QFETCH(QStringList, fields);
     QFETCH(QByteArray, why);
+    std::vector<std::string> got;
     std::string reason;
-    const auto row =
-        municipality::parseCsvRow(std::string_view(line.constData(), line.size()), reason);
-    QCOMPARE(row.has_value(), ok);
-    if (!ok)
+    const bool ok = municipality::splitCsvLine(std::string_view(line.constData(), line.size()),
+                                               separator, got, reason);
+    QCOMPARE(ok, !fields.isEmpty());
+    if (!ok) {
         QVERIFY2(QByteArray::fromStdString(reason).contains(why), reason.c_str());
+        return;
+    }
+    QStringList gotFields;
+    for (const std::string &f : got)
+        gotFields << QString::fromStdString(f);
+    QCOMPARE(gotFields, fields);
 }
 
-void TestRegister::builderStopsOnBadRow_data() {
-    QTest::addColumn<QByteArray>("csv");
+// The register built from the shipped sources is, row for row, the one the rules give.
+void TestRegister::shippedRegisterIsTheExpectedOne_data() {
     QTest::addColumn<QString>("expected");
-    QTest::newRow("bad code on line 3")
-        << QByteArray(
-               "COMU_DESCR;COMU_PROV;COMU_COD;COMU_ATTIVO\nROMA;RM;H501;1\nMILANO;MI;F2O5;1\n")
-        << u":3: errore: COMU_COD"_qs;
-    QTest::newRow("repeated name, other case")
-        << QByteArray(
-               "COMU_DESCR;COMU_PROV;COMU_COD;COMU_ATTIVO\r\nROMA;RM;H501;1\r\nRoma;RM;H501;0\r\n")
-        << u":3: errore: nome ripetuto"_qs;
-    QTest::newRow("wrong header") << QByteArray("NOME;PROV;COD\nROMA;RM;H501;1\n")
-                                  << u":1: errore: intestazione"_qs;
-    QTest::newRow("no rows") << QByteArray("COMU_DESCR;COMU_PROV;COMU_COD;COMU_ATTIVO\n")
-                             << u"nessun comune"_qs;
+    QTest::addColumn<QByteArray>("query");
+    QTest::newRow("Comuni") << u"comuni.csv"_qs
+                            << QByteArray("SELECT COMU_DESCR, COMU_PROV, COMU_COD, COMU_ATTIVO,"
+                                          " COMU_ALTRA_LINGUA FROM Comuni ORDER BY rowid");
+    QTest::newRow("Validita") << u"validita.csv"_qs
+                              << QByteArray("SELECT COMU_COD, VALIDO_DAL, ifnull(VALIDO_AL, '')"
+                                            " FROM Validita ORDER BY rowid");
 }
 
-void TestRegister::builderStopsOnBadRow() {
-    QFETCH(QByteArray, csv);
+void TestRegister::shippedRegisterIsTheExpectedOne() {
     QFETCH(QString, expected);
-    const QString csvPath = dir.filePath(u"bad.csv"_qs);
-    const QString dbPath = dir.filePath(u"bad.mdb"_qs);
-    QFile file(csvPath);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(csv);
-    file.close();
-    QProcess builder;
-    builder.start(QStringLiteral(QUENDRA_REGISTER_BUILDER), {csvPath, dbPath});
-    QVERIFY(builder.waitForFinished(30000));
-    QCOMPARE(builder.exitCode(), 1);
-    const QString err = QString::fromUtf8(builder.readAllStandardError());
-    QVERIFY2(err.contains(expected), qPrintable(err));
-    QVERIFY(!QFile::exists(dbPath));
-    QVERIFY(!QFile::exists(dbPath + u".tmp"_qs));
+    QFETCH(QByteArray, query);
+    QFile file(QStringLiteral(QUENDRA_EXPECTED_REGISTER) + u'/' + expected);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> want = file.readAll().split('\n');
+    QCOMPARE(want.takeLast(), QByteArray()); // the file ends with a line end
+    want.removeFirst();                      // the header
+
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QUENDRA_SHIPPED_REGISTER, &db, SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, query.constData(), -1, &stmt, nullptr), SQLITE_OK);
+    QList<QByteArray> got;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        QByteArrayList fields;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            fields << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i)));
+        got << fields.join(';');
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    QCOMPARE(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        QVERIFY2(got[i] == want[i], qPrintable(u"row %1: %2 instead of %3"_qs.arg(i + 1).arg(
+                                        QString::fromUtf8(got[i]), QString::fromUtf8(want[i]))));
 }
 
 void TestRegister::shippedRegister() {
     RegisterDatabase db(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
     RegisterRecordset rs(db, kTable);
     rs.setIndex(kIndex);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db.handle(), "SELECT count(*) FROM Comuni", -1, &stmt, nullptr);
-    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
-    QCOMPARE(sqlite3_column_int(stmt, 0), 13425);
-    sqlite3_finalize(stmt);
     rs.seekGreaterOrEqual(u"roma"_qs);
     QCOMPARE(rs.field(u"COMU_COD"_qs), u"H501"_qs);
     rs.seekGreaterOrEqual(u"castro (l"_qs);
     QCOMPARE(rs.field(u"COMU_DESCR"_qs), u"CASTRO (LE)"_qs);
+    QCOMPARE(municipality::readUpdatedOn(db), std::optional(QDate(2026, 8, 17)));
+    const municipality::ValidityTable validity = municipality::readValidity(db);
+    QCOMPARE(validity.value(u"A105"_qs).size(), std::size_t(2)); // AIETA: a gap in 1928-1937
+    QVERIFY(validity.value(u"Z110"_qs).empty());                 // a foreign state: unknown
 }
 
 // A small register for the completion: homonyms, an apostrophe, a name over 40 characters.
@@ -286,7 +326,8 @@ void TestCompletion::makeFixture(const QString &path) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return testing::runTests<TestRegister, TestCompletion>(argc, argv);
+    return testing::runTests<TestRegister, TestCompletion, TestRegisterUpdate, TestDatedList>(argc,
+                                                                                              argv);
 }
 
 #include "test_register.moc"

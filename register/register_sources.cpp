@@ -1,0 +1,501 @@
+#include "register/register_sources.h"
+
+#include "register/register_csv.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+namespace municipality::sources {
+namespace {
+
+constexpr std::string_view kOpenEnd = "9999-12-31";
+
+[[noreturn]] void fail(const QString &where, const QString &what) {
+    throw SourceError{where, what};
+}
+
+QString at(const QString &path, long line) {
+    return path + u':' + QString::number(line);
+}
+
+// A value as the message shows it: quoted, and cut when it is long.
+QString shown(const std::string &value) {
+    QString text = QString::fromStdString(value);
+    if (text.size() > 40)
+        text = text.left(40) + u"..."_qs;
+    return u"\u00AB"_qs + text + u"\u00BB"_qs;
+}
+
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isCode(const std::string &s) {
+    return s.size() == 4 && isUpper(s[0]) && isDigit(s[1]) && isDigit(s[2]) && isDigit(s[3]);
+}
+
+bool isProvince(const std::string &s) {
+    return s.size() == 2 && isUpper(s[0]) && isUpper(s[1]);
+}
+
+// YYYY-MM-DD and a day of the calendar.
+bool isIsoDate(const std::string &s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-')
+        return false;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!isDigit(s[std::size_t(i)]))
+            return false;
+    return QDate::fromString(QString::fromLatin1(s.data(), 10), Qt::ISODate).isValid();
+}
+
+qint64 dayNumber(const std::string &iso) {
+    return QDate::fromString(QString::fromLatin1(iso.data(), qsizetype(iso.size())), Qt::ISODate)
+        .toJulianDay();
+}
+
+bool isWellFormedName(const std::string &s) {
+    return !s.empty() && s.front() != ' ' && s.back() != ' ';
+}
+
+// The lines of a source, line ends and a leading byte-order mark removed; blank lines are left
+// out but keep their numbers.
+std::vector<std::pair<long, std::string>> readLines(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(path, u"impossibile leggere il file ("_qs + file.errorString() + u")"_qs);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(path, u"impossibile leggere il file ("_qs + file.errorString() + u")"_qs);
+    std::vector<std::pair<long, std::string>> lines;
+    long number = 0;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        std::string line(bytes.constData() + start, std::size_t(end - start));
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (number == 1 && line.starts_with(kByteOrderMark))
+            line.erase(0, kByteOrderMark.size());
+        if (!line.empty())
+            lines.emplace_back(number, std::move(line));
+    }
+    if (lines.empty() || lines.front().first != 1)
+        fail(at(path, 1), u"manca la riga di intestazione"_qs);
+    return lines;
+}
+
+std::vector<std::string> split(const QString &path, long number, const std::string &line,
+                               char separator) {
+    std::vector<std::string> fields;
+    std::string why;
+    if (!splitCsvLine(line, separator, fields, why))
+        fail(at(path, number), QString::fromStdString(why));
+    return fields;
+}
+
+// The archive's way of writing a name made the register's: no "COMUNE DI " before it, no dot
+// after it, an accented letter as the vowel and an apostrophe.
+std::string registerName(const std::string &transliterated) {
+    QString name = QString::fromStdString(transliterated);
+    if (name.startsWith(u"COMUNE DI "_qs))
+        name.remove(0, 10);
+    if (name.endsWith(u'.'))
+        name.chop(1);
+    QString out;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x80) {
+            out += c;
+            continue;
+        }
+        const QString decomposed = QString(c).normalized(QString::NormalizationForm_D);
+        const QChar base = decomposed.front();
+        if (decomposed.size() > 1 && base.unicode() < 0x80 && base.isLetter()) {
+            out += base.toUpper();
+            out += u'\'';
+        } else {
+            out += c;
+        }
+    }
+    return out.toStdString();
+}
+
+} // namespace
+
+std::vector<ArchiveRecord> readArchive(const QString &path) {
+    const auto lines = readLines(path);
+    const std::vector<std::string> header = split(path, 1, lines.front().second, ',');
+    const char *const needed[] = {"DATAISTITUZIONE",    "DATACESSAZIONE",          "CODCATASTALE",
+                                  "DENOMTRASLITTERATA", "ALTRADENOMTRASLITTERATA", "SIGLAPROVINCIA",
+                                  "DATAULTIMOAGG"};
+    std::size_t column[std::size(needed)];
+    for (std::size_t i = 0; i < std::size(needed); ++i) {
+        const auto it = std::find(header.begin(), header.end(), needed[i]);
+        if (it == header.end())
+            fail(at(path, 1), u"non \u00E8 un archivio dei comuni ANPR: manca la colonna "_qs +
+                                  QLatin1String(needed[i]));
+        column[i] = std::size_t(it - header.begin());
+    }
+
+    std::vector<ArchiveRecord> records;
+    records.reserve(lines.size());
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const auto &[number, line] = lines[k];
+        const QString where = at(path, number);
+        const std::vector<std::string> f = split(path, number, line, ',');
+        if (f.size() != header.size())
+            fail(where, QString::number(f.size()) + u" campi invece di "_qs +
+                            QString::number(header.size()));
+        ArchiveRecord r{f[column[0]],
+                        f[column[1]],
+                        f[column[2]],
+                        registerName(f[column[3]]),
+                        f[column[4]].empty() ? std::string() : registerName(f[column[4]]),
+                        f[column[5]],
+                        f[column[6]]};
+        if (r.code == "ND")
+            continue; // no cadastral code: nobody's birthplace can be written with it
+        if (!isCode(r.code))
+            fail(where, u"CODCATASTALE non valido: "_qs + shown(r.code));
+        if (!isIsoDate(r.from))
+            fail(where, u"DATAISTITUZIONE non valida: "_qs + shown(r.from));
+        if (!isIsoDate(r.to))
+            fail(where, u"DATACESSAZIONE non valida: "_qs + shown(r.to));
+        if (r.to < r.from)
+            fail(where, u"DATACESSAZIONE precede DATAISTITUZIONE"_qs);
+        if (!isWellFormedName(r.name))
+            fail(where, u"DENOMTRASLITTERATA vuoto o con spazi ai lati"_qs);
+        if (!r.otherName.empty() && !isWellFormedName(r.otherName))
+            fail(where, u"ALTRADENOMTRASLITTERATA con spazi ai lati"_qs);
+        if (!isProvince(r.province))
+            fail(where, u"SIGLAPROVINCIA non valida: "_qs + shown(r.province));
+        if (!r.updated.empty() && !isIsoDate(r.updated))
+            fail(where, u"DATAULTIMOAGG non valida: "_qs + shown(r.updated));
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+std::vector<Spelling> readSpellings(const QString &path) {
+    const auto lines = readLines(path);
+    if (lines.front().second != "NOME;PROV;COD")
+        fail(at(path, 1), u"intestazione attesa: NOME;PROV;COD"_qs);
+    std::vector<Spelling> out;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const auto &[number, line] = lines[k];
+        const QString where = at(path, number);
+        const auto f = split(path, number, line, ';');
+        if (f.size() != 3)
+            fail(where, u"servono 3 campi separati da ';'"_qs);
+        if (!isWellFormedName(f[0]))
+            fail(where, u"NOME vuoto o con spazi ai lati"_qs);
+        if (!isProvince(f[1]))
+            fail(where, u"PROV non valida: "_qs + shown(f[1]));
+        if (!isCode(f[2]))
+            fail(where, u"COD non valido: "_qs + shown(f[2]));
+        out.push_back({f[0], f[1], f[2]});
+    }
+    return out;
+}
+
+std::vector<ForeignState> readStates(const QString &path) {
+    const auto lines = readLines(path);
+    if (lines.front().second != "NOME;COD;ATTIVO")
+        fail(at(path, 1), u"intestazione attesa: NOME;COD;ATTIVO"_qs);
+    std::vector<ForeignState> out;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const auto &[number, line] = lines[k];
+        const QString where = at(path, number);
+        const auto f = split(path, number, line, ';');
+        if (f.size() != 3)
+            fail(where, u"servono 3 campi separati da ';'"_qs);
+        if (!isWellFormedName(f[0]))
+            fail(where, u"NOME vuoto o con spazi ai lati"_qs);
+        if (!isCode(f[1]))
+            fail(where, u"COD non valido: "_qs + shown(f[1]));
+        if (f[2] != "0" && f[2] != "1")
+            fail(where, u"ATTIVO deve essere 0 o 1"_qs);
+        out.push_back({f[0], f[1], f[2] == "1"});
+    }
+    return out;
+}
+
+Content makeContent(std::vector<ArchiveRecord> archive,
+                    const std::vector<ArchiveRecord> &supplement,
+                    const std::vector<Spelling> &spellings,
+                    const std::vector<ForeignState> &states) {
+    Content content;
+    content.updatedTo = kShippedSourcesDate;
+    for (const ArchiveRecord &r : archive)
+        content.updatedTo = std::max(content.updatedTo, r.updated);
+
+    // The supplement brings the archive up to date; a newer archive that has since changed a
+    // record keeps its own version.
+    std::map<std::pair<std::string, std::string>, std::size_t> byStart;
+    for (std::size_t i = 0; i < archive.size(); ++i)
+        byStart.emplace(std::pair(archive[i].code, archive[i].from), i);
+    for (const ArchiveRecord &s : supplement) {
+        const auto it = byStart.find(std::pair(s.code, s.from));
+        if (it == byStart.end())
+            archive.push_back(s);
+        else if (archive[it->second].updated <= s.updated)
+            archive[it->second] = s;
+    }
+
+    for (const ArchiveRecord &r : archive)
+        content.names.push_back({r.code, r.name, r.otherName, r.province, r.from,
+                                 r.to == kOpenEnd ? std::string() : r.to});
+    std::sort(content.names.begin(), content.names.end(), [](const auto &a, const auto &b) {
+        return std::tie(a.code, a.from) < std::tie(b.code, b.from);
+    });
+
+    // Names: each (name, code) once, with the province and state of its latest record.
+    struct Pair {
+        const ArchiveRecord *latest;
+        bool secondLanguage;
+    };
+    std::map<std::pair<std::string, std::string>, Pair> pairs;
+    std::vector<std::pair<std::string, std::string>> order;
+    std::unordered_map<std::string, std::set<std::string>> italianNames;
+    const auto add = [&](const std::string &name, const ArchiveRecord &r, bool secondLanguage) {
+        const auto key = std::pair(name, r.code);
+        const auto [it, added] = pairs.try_emplace(key, Pair{&r, secondLanguage});
+        if (added)
+            order.push_back(key);
+        else if (r.from > it->second.latest->from)
+            it->second.latest = &r;
+    };
+    for (const ArchiveRecord &r : archive) {
+        italianNames[r.code].insert(r.name);
+        add(r.name, r, false);
+    }
+    for (const ArchiveRecord &r : archive)
+        if (!r.otherName.empty() && !italianNames[r.code].contains(r.otherName))
+            add(r.otherName, r, true);
+
+    std::vector<Row> rows;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const auto &key : order) {
+        const Pair &p = pairs.at(key);
+        rows.push_back({key.first, p.latest->province, key.second, p.latest->to == kOpenEnd,
+                        p.secondLanguage});
+        seen.insert(key);
+    }
+    for (const Spelling &s : spellings)
+        if (seen.insert(std::pair(s.name, s.code)).second)
+            rows.push_back({s.name, s.province, s.code, true, false});
+    for (const ForeignState &s : states)
+        if (seen.insert(std::pair(s.name, s.code)).second)
+            rows.push_back({s.name, "EE", s.code, s.active, false});
+
+    // Validity: the records of a code, merged where they touch or overlap.
+    std::map<std::string, std::vector<std::pair<qint64, qint64>>> periods;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> spans;
+    for (const ArchiveRecord &r : archive)
+        spans[r.code].emplace_back(r.from, r.to);
+    for (auto &[code, list] : spans) {
+        std::sort(list.begin(), list.end());
+        std::vector<std::pair<std::string, std::string>> merged;
+        for (const auto &[from, to] : list) {
+            if (!merged.empty() && dayNumber(from) <= dayNumber(merged.back().second) + 1)
+                merged.back().second = std::max(merged.back().second, to);
+            else
+                merged.emplace_back(from, to);
+        }
+        for (const auto &[from, to] : merged) {
+            content.validity.push_back({code, from, to == kOpenEnd ? std::string() : to});
+            periods[code].emplace_back(dayNumber(from), dayNumber(to));
+        }
+    }
+    // Two codes whose days meet; a code of unknown validity meets every other.
+    const auto overlap = [&](const std::string &a, const std::string &b) {
+        const auto pa = periods.find(a);
+        const auto pb = periods.find(b);
+        if (pa == periods.end() || pb == periods.end())
+            return true;
+        for (const auto &x : pa->second)
+            for (const auto &y : pb->second)
+                if (x.first <= y.second && y.first <= x.second)
+                    return true;
+        return false;
+    };
+
+    // Homonyms: the province, or province and code, tells them apart; codes of one name and
+    // province that never met in time keep the plain name, since the birth date picks one.
+    std::map<std::string, std::vector<std::size_t>> byName;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        byName[rows[i].name].push_back(i);
+    std::vector<std::string> labels(rows.size());
+    for (const auto &[name, members] : byName) {
+        std::set<std::string> codes;
+        std::size_t current = 0;
+        for (const std::size_t i : members) {
+            codes.insert(rows[i].code);
+            current += rows[i].active ? 1 : 0;
+        }
+        for (const std::size_t i : members) {
+            const Row &x = rows[i];
+            labels[i] = name;
+            if (codes.size() == 1)
+                continue;
+            bool otherProvince = false;
+            bool clash = false;
+            for (const std::size_t j : members) {
+                const Row &y = rows[j];
+                if (y.province != x.province)
+                    otherProvince = true;
+                else if (y.code != x.code && overlap(x.code, y.code))
+                    clash = true;
+            }
+            if ((!otherProvince && !clash) || (x.active && current == 1))
+                continue;
+            labels[i] = name + " (" + x.province + (clash ? " " + x.code : std::string()) + ")";
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].name = labels[i];
+
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        return std::tuple(std::string_view(a.name), !a.active, std::string_view(a.code)) <
+               std::tuple(std::string_view(b.name), !b.active, std::string_view(b.code));
+    });
+    content.rows = std::move(rows);
+    return content;
+}
+
+namespace {
+
+struct DbCloser {
+    void operator()(sqlite3 *db) const { sqlite3_close(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+void exec(sqlite3 *db, const char *sql, const QString &path) {
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
+        return;
+    const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    fail(path, text);
+}
+
+Stmt prepare(sqlite3 *db, const char *sql, const QString &path) {
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(path, QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    return Stmt(stmt);
+}
+
+void bind(sqlite3_stmt *stmt, int index, const std::string &text) {
+    sqlite3_bind_text(stmt, index, text.data(), int(text.size()), SQLITE_STATIC);
+}
+
+void run(sqlite3 *db, sqlite3_stmt *stmt, const QString &path) {
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+        fail(path, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+} // namespace
+
+void writeDatabase(const Content &content, const QString &path) {
+    sqlite3 *raw = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK)
+        fail(path, u"impossibile creare il database: "_qs +
+                       QString::fromUtf8(raw ? sqlite3_errmsg(raw) : "memoria esaurita"));
+    exec(db.get(),
+         "PRAGMA journal_mode = OFF; BEGIN;"
+         "CREATE TABLE Comuni ("
+         " COMU_DESCR TEXT NOT NULL COLLATE NOCASE,"
+         " COMU_PROV TEXT NOT NULL,"
+         " COMU_COD TEXT NOT NULL,"
+         " COMU_ATTIVO TEXT NOT NULL,"
+         " COMU_ALTRA_LINGUA TEXT NOT NULL);"
+         "CREATE TABLE Validita ("
+         " COMU_COD TEXT NOT NULL,"
+         " VALIDO_DAL TEXT NOT NULL,"
+         " VALIDO_AL TEXT);"
+         "CREATE TABLE Registro (AGGIORNATO_AL TEXT NOT NULL);"
+         "CREATE TABLE Denominazioni ("
+         " COMU_COD TEXT NOT NULL,"
+         " COMU_DESCR TEXT NOT NULL,"
+         " COMU_ALTRA_DESCR TEXT,"
+         " COMU_PROV TEXT NOT NULL,"
+         " VALIDO_DAL TEXT NOT NULL,"
+         " VALIDO_AL TEXT);",
+         path);
+
+    Stmt name = prepare(db.get(), "INSERT INTO Comuni VALUES (?1, ?2, ?3, ?4, ?5)", path);
+    for (const Row &r : content.rows) {
+        bind(name.get(), 1, r.name);
+        bind(name.get(), 2, r.province);
+        bind(name.get(), 3, r.code);
+        sqlite3_bind_text(name.get(), 4, r.active ? "1" : "0", 1, SQLITE_STATIC);
+        sqlite3_bind_text(name.get(), 5, r.secondLanguage ? "1" : "0", 1, SQLITE_STATIC);
+        run(db.get(), name.get(), path);
+    }
+    Stmt interval = prepare(db.get(), "INSERT INTO Validita VALUES (?1, ?2, ?3)", path);
+    for (const Interval &v : content.validity) {
+        bind(interval.get(), 1, v.code);
+        bind(interval.get(), 2, v.from);
+        if (!v.to.empty())
+            bind(interval.get(), 3, v.to); // unbound: NULL, still valid
+        run(db.get(), interval.get(), path);
+    }
+    Stmt named =
+        prepare(db.get(), "INSERT INTO Denominazioni VALUES (?1, ?2, ?3, ?4, ?5, ?6)", path);
+    for (const DatedName &n : content.names) {
+        bind(named.get(), 1, n.code);
+        bind(named.get(), 2, n.name);
+        if (!n.otherName.empty())
+            bind(named.get(), 3, n.otherName);
+        bind(named.get(), 4, n.province);
+        bind(named.get(), 5, n.from);
+        if (!n.to.empty())
+            bind(named.get(), 6, n.to);
+        run(db.get(), named.get(), path);
+    }
+    Stmt date = prepare(db.get(), "INSERT INTO Registro VALUES (?1)", path);
+    bind(date.get(), 1, content.updatedTo);
+    run(db.get(), date.get(), path);
+    name.reset();
+    interval.reset();
+    named.reset();
+    date.reset();
+
+    exec(db.get(),
+         "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE ASC);"
+         "CREATE INDEX VALIDITA_COD ON Validita (COMU_COD);"
+         "CREATE INDEX DENOMINAZIONI_COD ON Denominazioni (COMU_COD);"
+         "COMMIT; VACUUM;",
+         path);
+    if (sqlite3_close(db.release()) != SQLITE_OK)
+        fail(path, u"impossibile chiudere il database"_qs);
+}
+
+} // namespace municipality::sources

@@ -1,0 +1,225 @@
+// quendra-register-builder --aggiorna: a newer archive replaces the register in one step; a bad
+// one leaves it byte for byte as it was.
+#include "test_update.h"
+
+#include "register/municipality_list.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <unistd.h>
+
+using municipality::MunicipalityList;
+
+namespace {
+
+const QByteArray kHeader =
+    "\xEF\xBB\xBF\"ID\",\"DATAISTITUZIONE\",\"DATACESSAZIONE\",\"CODISTAT\",\"CODCATASTALE\","
+    "\"DENOMINAZIONE_IT\",\"DENOMTRASLITTERATA\",\"ALTRADENOMINAZIONE\","
+    "\"ALTRADENOMTRASLITTERATA\",\"ID_PROVINCIA\",\"IDPROVINCIAISTAT\",\"IDREGIONE\","
+    "\"IDPREFETTURA\",\"STATO\",\"SIGLAPROVINCIA\",\"FONTE\",\"DATAULTIMOAGG\",\"COD_DENOM\"\n";
+
+// One archive record in the archive's own format.
+QByteArray record(const char *from, const char *to, const char *code, const char *name,
+                  const char *province, const char *updated, const char *other = "") {
+    const QByteArray state = QByteArray(to) == "9999-12-31" ? "A" : "C";
+    return QByteArray("1,\"") + from + "\",\"" + to + "\",\"000001\",\"" + code + "\",\"" + name +
+           "\",\"" + name + "\",\"" + other + "\",\"" + other + "\",1,\"001\",\"01\",\"\",\"" +
+           state + "\",\"" + province + "\",\"\",\"" + updated + "\",\"\"\n";
+}
+
+// The archive an administrator had: three municipalities, one of which has a German name.
+const QByteArray kOldArchive =
+    kHeader + record("1871-01-01", "9999-12-31", "H501", "ROMA", "RM", "2016-06-17") +
+    record("1900-01-01", "9999-12-31", "B001", "BORGO VECCHIO", "TO", "2016-06-17") +
+    record("1920-10-16", "9999-12-31", "A952", "BOLZANO", "BZ", "2016-06-17", "BOZEN");
+
+// A year later: BORGO VECCHIO has ceased and BORGO NUOVO took its place.
+const QByteArray kNewArchive =
+    kHeader + record("1871-01-01", "9999-12-31", "H501", "ROMA", "RM", "2016-06-17") +
+    record("1900-01-01", "2026-12-31", "B001", "BORGO VECCHIO", "TO", "2027-01-01") +
+    record("2027-01-01", "9999-12-31", "M999", "BORGO NUOVO", "TO", "2027-01-01") +
+    record("1920-10-16", "9999-12-31", "A952", "BOLZANO", "BZ", "2016-06-17", "BOZEN");
+
+bool write(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray read(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a folder holds, names and bytes.
+QMap<QString, QByteArray> snapshot(const QString &folder) {
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files.insert(name, read(dir.filePath(name)));
+    return files;
+}
+
+} // namespace
+
+void TestRegisterUpdate::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    sources_ = dir_->filePath(u"fonti"_qs);
+    QVERIFY(QDir().mkpath(sources_));
+    QVERIFY(write(sources_ + u"/ANPR_archivio_comuni.csv"_qs, kOldArchive));
+    QVERIFY(write(sources_ + u"/anpr_supplemento.csv"_qs, kHeader));
+    QVERIFY(write(sources_ + u"/stati_esteri.csv"_qs, "NOME;COD;ATTIVO\nFRANCIA;Z110;1\n"));
+    QVERIFY(write(sources_ + u"/grafie_agenzia.csv"_qs, "NOME;PROV;COD\n"));
+    QVERIFY(write(dir_->filePath(u"nuovo.csv"_qs), kNewArchive));
+    registerPath_ = dir_->filePath(u"registro/Comuni.mdb"_qs);
+    QVERIFY(QDir().mkpath(dir_->filePath(u"registro"_qs)));
+    QCOMPARE(build({u"--fonti"_qs, sources_, u"--out"_qs, registerPath_}), 0);
+}
+
+int TestRegisterUpdate::build(const QStringList &arguments, const QString &program) {
+    QProcess builder;
+    builder.start(program.isEmpty() ? QStringLiteral(QUENDRA_REGISTER_BUILDER) : program,
+                  arguments);
+    if (!builder.waitForFinished(60000))
+        return -1;
+    out_ = QString::fromUtf8(builder.readAllStandardOutput());
+    err_ = QString::fromUtf8(builder.readAllStandardError());
+    return builder.exitStatus() == QProcess::NormalExit ? builder.exitCode() : -1;
+}
+
+void TestRegisterUpdate::newerArchive() {
+    const MunicipalityList before = MunicipalityList::load(registerPath_);
+    QCOMPARE(before.findName(u"borgo nuovo"_qs).kind, municipality::NameMatch::Kind::NotFound);
+    QCOMPARE(before.updatedOn(), std::optional(QDate(2026, 8, 17)));
+
+    QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs), u"--out"_qs, registerPath_}),
+             0);
+    QVERIFY2(out_.contains(u"aggiornato al 2027-01-01"_qs), qPrintable(out_));
+
+    const MunicipalityList after = MunicipalityList::load(registerPath_);
+    const auto &fresh = after.findName(u"borgo nuovo"_qs);
+    QCOMPARE(fresh.kind, municipality::NameMatch::Kind::Found);
+    QCOMPARE(fresh.municipality->code, u"M999"_qs);
+    QVERIFY(fresh.municipality->active);
+    const auto &ceased = after.findName(u"Borgo Vecchio"_qs);
+    QCOMPARE(ceased.kind, municipality::NameMatch::Kind::Found);
+    QVERIFY(!ceased.municipality->active);
+    using V = MunicipalityList::Validity;
+    QCOMPARE(after.validityOn(u"B001"_qs, QDate(2026, 12, 31)), V::Valid);
+    QCOMPARE(after.validityOn(u"B001"_qs, QDate(2027, 1, 1)), V::NotValid);
+    QCOMPARE(after.validityOn(u"M999"_qs, QDate(2026, 12, 31)), V::NotValid);
+    QCOMPARE(after.validityOn(u"Z110"_qs, QDate(1800, 1, 1)), V::Unknown);
+    QCOMPARE(after.updatedOn(), std::optional(QDate(2027, 1, 1)));
+    // The second-language name of the archive is a name of the register.
+    QCOMPARE(after.findName(u"bozen"_qs).code(), u"A952"_qs);
+    // Nothing left beside it but the register.
+    QCOMPARE(QDir(dir_->filePath(u"registro"_qs)).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"Comuni.mdb"_qs});
+}
+
+void TestRegisterUpdate::badUpdate_data() {
+    QTest::addColumn<QByteArray>("archive"); // written to nuovo.csv; empty: no such file
+    QTest::addColumn<QString>("target");     // relative to the temporary folder
+    QTest::addColumn<QString>("says");
+    const QString target = u"registro/Comuni.mdb"_qs;
+    QTest::newRow("not the archive's format")
+        << QByteArray("COMU_DESCR;COMU_PROV;COMU_COD\nROMA;RM;H501\n") << target
+        << u"nuovo.csv:1: errore: non \u00E8 un archivio dei comuni ANPR: manca la colonna "
+           u"DATAISTITUZIONE"_qs;
+    QTest::newRow("bad code on line 3")
+        << QByteArray(kHeader + record("1871-01-01", "9999-12-31", "H501", "ROMA", "RM", "") +
+                      record("1900-01-01", "9999-12-31", "B01", "BORGO", "TO", ""))
+        << target << u"nuovo.csv:3: errore: CODCATASTALE non valido"_qs;
+    QTest::newRow("day first on line 2")
+        << QByteArray(kHeader + record("01/01/1871", "9999-12-31", "H501", "ROMA", "RM", ""))
+        << target << u"nuovo.csv:2: errore: DATAISTITUZIONE non valida"_qs;
+    QTest::newRow("row cut short on line 3")
+        << QByteArray(kHeader + record("1871-01-01", "9999-12-31", "H501", "ROMA", "RM", "") +
+                      "1,\"1900-01-01\",\"9999-12-31\"\n")
+        << target << u"nuovo.csv:3: errore: 3 campi invece di 18"_qs;
+    QTest::newRow("unterminated quote on line 2")
+        << QByteArray(kHeader + "1,\"1871-01-01,\"9999-12-31\"\n") << target
+        << u"nuovo.csv:2: errore: "_qs;
+    QTest::newRow("header alone") << kHeader << target
+                                  << u"nuovo.csv: errore: nessun comune nel file"_qs;
+    QTest::newRow("no such file") << QByteArray() << target
+                                  << u"nuovo.csv: errore: impossibile leggere il file"_qs;
+    QTest::newRow("no such folder")
+        << kNewArchive << u"altrove/Comuni.mdb"_qs << u"errore: la cartella non esiste"_qs;
+    QTest::newRow("no write permission")
+        << kNewArchive << target << u"errore: impossibile scrivere nella cartella"_qs;
+}
+
+void TestRegisterUpdate::badUpdate() {
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, target);
+    QFETCH(QString, says);
+    const QString archivePath = dir_->filePath(u"nuovo.csv"_qs);
+    QFile::remove(archivePath);
+    if (!archive.isEmpty())
+        QVERIFY(write(archivePath, archive));
+    const QString folder = dir_->filePath(u"registro"_qs);
+    const bool readOnly = QTest::currentDataTag() == QByteArray("no write permission");
+    if (readOnly) {
+        if (geteuid() == 0)
+            QSKIP("running as root: root writes whatever the permissions say");
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const auto before = snapshot(folder);
+
+    const int status = build({u"--aggiorna"_qs, archivePath, u"--out"_qs, dir_->filePath(target)});
+    if (readOnly)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    QCOMPARE(status, 1);
+    QVERIFY2(err_.contains(says), qPrintable(err_));
+    QVERIFY2(err_.contains(u"non \u00E8 stato modificato"_qs), qPrintable(err_));
+    QCOMPARE(out_, QString());
+    QVERIFY2(snapshot(folder) == before, "the register or its folder changed");
+}
+
+// Installed, the builder finds its sources and the register beside itself.
+void TestRegisterUpdate::registerBesideTheProgram() {
+    const QString app = dir_->filePath(u"programma"_qs);
+    QVERIFY(QDir().mkpath(app));
+    const QString program = app + u"/quendra-register-builder"_qs;
+    QVERIFY(QFile::copy(QStringLiteral(QUENDRA_REGISTER_BUILDER), program));
+    QVERIFY(QDir().rename(sources_, app + u"/fonti"_qs));
+    QCOMPARE(build({}, program), 0); // from the shipped archive
+    const QString installed = app + u"/Comuni.mdb"_qs;
+    QVERIFY(QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QByteArray before = read(installed);
+    QVERIFY(!before.isEmpty());
+
+    const QString broken = dir_->filePath(u"rotto.csv"_qs);
+    QVERIFY(write(broken, kHeader + "1,\"1871-01-01\",\"9999-12-31\",\"x\"\n"));
+    QCOMPARE(build({u"--aggiorna"_qs, broken}, program), 1);
+    QVERIFY2(err_.contains(broken + u":2: errore: "_qs), qPrintable(err_));
+    QVERIFY(read(installed) == before);
+    QCOMPARE(QDir(app).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs)}, program), 0);
+    QVERIFY(read(installed) != before);
+    QCOMPARE(MunicipalityList::load(installed).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
+    // Everyone who could read the old register can read the new one.
+    QVERIFY(QFile::permissions(installed).testFlag(QFileDevice::ReadOther));
+}
+
+void TestRegisterUpdate::badArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown option") << QStringList{u"--sorgenti"_qs, u"x"_qs};
+    QTest::newRow("option without value") << QStringList{u"--aggiorna"_qs};
+    QTest::newRow("bare file") << QStringList{u"nuovo.csv"_qs};
+}
+
+void TestRegisterUpdate::badArguments() {
+    QFETCH(QStringList, arguments);
+    const auto before = snapshot(dir_->filePath(u"registro"_qs));
+    QCOMPARE(build(arguments), 2);
+    QVERIFY2(err_.startsWith(u"uso: quendra-register-builder"_qs), qPrintable(err_));
+    QVERIFY(snapshot(dir_->filePath(u"registro"_qs)) == before);
+}
