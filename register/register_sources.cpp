@@ -191,11 +191,16 @@ std::vector<ArchiveRecord> readArchive(const QString &path) {
     return records;
 }
 
-std::vector<Spelling> readSpellings(const QString &path) {
+namespace {
+
+// A small list: its header, then rows of three ';'-separated fields, the first a name; entry
+// checks the other two and makes the row's entry.
+template <class Entry, class MakeEntry>
+std::vector<Entry> readSmallList(const QString &path, const std::string &header, MakeEntry entry) {
     const auto lines = readLines(path);
-    if (lines.front().second != "NOME;PROV;COD")
-        fail(at(path, 1), u"intestazione attesa: NOME;PROV;COD"_qs);
-    std::vector<Spelling> out;
+    if (lines.front().second != header)
+        fail(at(path, 1), u"intestazione attesa: "_qs + QString::fromStdString(header));
+    std::vector<Entry> out;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const auto &[number, line] = lines[k];
         const QString where = at(path, number);
@@ -204,35 +209,36 @@ std::vector<Spelling> readSpellings(const QString &path) {
             fail(where, u"servono 3 campi separati da ';'"_qs);
         if (!isWellFormedName(f[0]))
             fail(where, u"NOME vuoto o con spazi ai lati"_qs);
-        if (!isProvince(f[1]))
-            fail(where, u"PROV non valida: "_qs + shown(f[1]));
-        if (!isCode(f[2]))
-            fail(where, u"COD non valido: "_qs + shown(f[2]));
-        out.push_back({f[0], f[1], f[2]});
+        out.push_back(entry(where, f));
     }
     return out;
 }
 
+void checkCode(const QString &where, const std::string &code) {
+    if (!isCode(code))
+        fail(where, u"COD non valido: "_qs + shown(code));
+}
+
+} // namespace
+
+std::vector<Spelling> readSpellings(const QString &path) {
+    return readSmallList<Spelling>(path, "NOME;PROV;COD",
+                                   [](const QString &where, const std::vector<std::string> &f) {
+                                       if (!isProvince(f[1]))
+                                           fail(where, u"PROV non valida: "_qs + shown(f[1]));
+                                       checkCode(where, f[2]);
+                                       return Spelling{f[0], f[1], f[2]};
+                                   });
+}
+
 std::vector<ForeignState> readStates(const QString &path) {
-    const auto lines = readLines(path);
-    if (lines.front().second != "NOME;COD;ATTIVO")
-        fail(at(path, 1), u"intestazione attesa: NOME;COD;ATTIVO"_qs);
-    std::vector<ForeignState> out;
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        const auto &[number, line] = lines[k];
-        const QString where = at(path, number);
-        const auto f = split(path, number, line, ';');
-        if (f.size() != 3)
-            fail(where, u"servono 3 campi separati da ';'"_qs);
-        if (!isWellFormedName(f[0]))
-            fail(where, u"NOME vuoto o con spazi ai lati"_qs);
-        if (!isCode(f[1]))
-            fail(where, u"COD non valido: "_qs + shown(f[1]));
-        if (f[2] != "0" && f[2] != "1")
-            fail(where, u"ATTIVO deve essere 0 o 1"_qs);
-        out.push_back({f[0], f[1], f[2] == "1"});
-    }
-    return out;
+    return readSmallList<ForeignState>(path, "NOME;COD;ATTIVO",
+                                       [](const QString &where, const std::vector<std::string> &f) {
+                                           checkCode(where, f[1]);
+                                           if (f[2] != "0" && f[2] != "1")
+                                               fail(where, u"ATTIVO deve essere 0 o 1"_qs);
+                                           return ForeignState{f[0], f[1], f[2] == "1"};
+                                       });
 }
 
 Content makeContent(std::vector<ArchiveRecord> archive,
