@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <initializer_list>
+
 namespace municipality {
 namespace {
 
@@ -24,14 +26,25 @@ constexpr const char *kFields[] = {"COMU_DESCR", "COMU_PROV", "COMU_COD"};
                           QString::number(row));
 }
 
+// What failDamaged says of a value.
+QString controlInName() {
+    return u"un nome con caratteri di controllo"_qs;
+}
+QString notACode() {
+    return u"un codice catastale che non è una lettera e tre cifre"_qs;
+}
+QString notAnIsoDate() {
+    return u"una data che non è nella forma AAAA-MM-GG"_qs;
+}
+
 // What is wrong with a name record, or nothing.
 QString recordFault(const QString &descr, const QString &prov, const QString &cod) {
     if (hasControlCharacters(descr))
-        return u"un nome con caratteri di controllo"_qs;
+        return controlInName();
     if (hasControlCharacters(prov))
         return u"una provincia con caratteri di controllo"_qs;
     if (!isCadastralCode(cod))
-        return u"un codice catastale che non è una lettera e tre cifre"_qs;
+        return notACode();
     return {};
 }
 
@@ -45,6 +58,16 @@ bool tableExists(sqlite3 *db, const QString &path, const QString &table) {
     fail(error::FieldNotFound, u"Impossibile trovare il campo "_qs + quoted(field) +
                                    u" nella tabella "_qs + quoted(table) + u" del file "_qs +
                                    quoted(path) + u"."_qs);
+}
+
+// Fails on the first of fields the table lacks.
+void requireFields(sqlite3 *db, const QString &path, const QString &table,
+                   std::initializer_list<const char *> fields) {
+    for (const char *field : fields) {
+        const QByteArray probe = QByteArray("SELECT ") + field + " FROM " + table.toUtf8();
+        if (!Statement::compiles(db, probe.constData()))
+            failField(path, table, QString::fromLatin1(field));
+    }
 }
 
 } // namespace
@@ -86,11 +109,7 @@ ValidityTable readValidity(RegisterDatabase &database) {
     ValidityTable validity;
     if (!tableExists(db, path, table))
         return validity;
-    for (const char *field : {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"}) {
-        const QByteArray probe = QByteArray("SELECT ") + field + " FROM Validita";
-        if (!Statement::compiles(db, probe.constData()))
-            failField(path, table, QString::fromLatin1(field));
-    }
+    requireFields(db, path, table, {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"});
     Statement rows(db,
                    "SELECT rowid, COMU_COD, VALIDO_DAL, VALIDO_AL FROM Validita "
                    "ORDER BY COMU_COD, VALIDO_DAL",
@@ -99,13 +118,12 @@ ValidityTable readValidity(RegisterDatabase &database) {
         const qint64 row = rows.integer(0);
         const QString code = rows.text(1);
         if (!isCadastralCode(code))
-            failDamaged(path, table, row,
-                        u"un codice catastale che non è una lettera e tre cifre"_qs);
+            failDamaged(path, table, row, notACode());
         const std::optional<QDate> from = readIsoDate(rows.text(2));
         const std::optional<QDate> to =
             rows.isNull(3) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(3));
         if (!from || !to)
-            failDamaged(path, table, row, u"una data che non è nella forma AAAA-MM-GG"_qs);
+            failDamaged(path, table, row, notAnIsoDate());
         if (to->isValid() && *to < *from)
             failDamaged(path, table, row, u"un periodo che finisce prima di cominciare"_qs);
         validity[code].push_back({*from, *to});
@@ -120,12 +138,9 @@ NameHistory readNameHistory(RegisterDatabase &database) {
     NameHistory history;
     if (!tableExists(db, path, table))
         return history;
-    for (const char *field :
-         {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"}) {
-        const QByteArray probe = QByteArray("SELECT ") + field + " FROM Denominazioni";
-        if (!Statement::compiles(db, probe.constData()))
-            failField(path, table, QString::fromLatin1(field));
-    }
+    requireFields(
+        db, path, table,
+        {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"});
     Statement rows(db,
                    "SELECT rowid, COMU_COD, COMU_DESCR, ifnull(COMU_ALTRA_DESCR, ''), COMU_PROV,"
                    " VALIDO_DAL, VALIDO_AL FROM Denominazioni ORDER BY COMU_COD, VALIDO_DAL",
@@ -137,12 +152,12 @@ NameHistory readNameHistory(RegisterDatabase &database) {
         if (const QString fault = recordFault(name.name, name.province, code); !fault.isEmpty())
             failDamaged(path, table, row, fault);
         if (hasControlCharacters(name.otherName))
-            failDamaged(path, table, row, u"un nome con caratteri di controllo"_qs);
+            failDamaged(path, table, row, controlInName());
         const std::optional<QDate> from = readIsoDate(rows.text(5));
         const std::optional<QDate> to =
             rows.isNull(6) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(6));
         if (!from || !to)
-            failDamaged(path, table, row, u"una data che non è nella forma AAAA-MM-GG"_qs);
+            failDamaged(path, table, row, notAnIsoDate());
         name.from = *from;
         name.to = *to;
         history[code].push_back(std::move(name));
@@ -156,15 +171,14 @@ std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
     const QString table = u"Registro"_qs;
     if (!tableExists(db, path, table))
         return std::nullopt;
-    if (!Statement::compiles(db, "SELECT AGGIORNATO_AL FROM Registro"))
-        failField(path, table, u"AGGIORNATO_AL"_qs);
+    requireFields(db, path, table, {"AGGIORNATO_AL"});
     Statement rows(db, "SELECT rowid, AGGIORNATO_AL FROM Registro", path);
     if (!rows.step())
         fail(error::EmptyTable,
              u"La tabella "_qs + quoted(table) + u" del file "_qs + quoted(path) + u" è vuota."_qs);
     const std::optional<QDate> date = readIsoDate(rows.text(1));
     if (!date)
-        failDamaged(path, table, rows.integer(0), u"una data che non è nella forma AAAA-MM-GG"_qs);
+        failDamaged(path, table, rows.integer(0), notAnIsoDate());
     return date;
 }
 
@@ -281,7 +295,6 @@ bool RegisterRecordset::isOpen() const {
 QString RegisterRecordset::location() const {
     return quoted(table_) + u" del file "_qs + quoted(database_ ? database_->path() : QString());
 }
-
 
 void RegisterRecordset::setIndex(const QString &index) {
     if (!database_)
