@@ -73,10 +73,9 @@ bool isWellFormedName(const std::string &s) {
 // out but keep their numbers.
 std::vector<std::pair<long, std::string>> readLines(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(path, u"impossibile leggere il file ("_qs + file.errorString() + u")"_qs);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError)
         fail(path, u"impossibile leggere il file ("_qs + file.errorString() + u")"_qs);
     std::vector<std::pair<long, std::string>> lines;
     long number = 0;
