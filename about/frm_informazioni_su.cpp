@@ -100,7 +100,7 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
 
     Label5 = makeLabel(this, u"Label5"_qs, twips(2295, 1440, 2295, 195), blue, linkFont);
     Label5->setCursor(hand);
-    Label5->setToolTip(tr("Fai clic per visitare il sito"));
+    Label5->setToolTip(links::siteToolTip());
     setFittingText(Label5, app::author::site());
 
     Label4 = makeLabel(this, u"Label4"_qs, twips(180, 1440, 2040, 195), navy, windowFont);
@@ -157,13 +157,11 @@ QString frmInformazioniSu::disclaimerText() {
 }
 
 void frmInformazioniSu::Form_Load() {
-    const QString endYear = app::endYear();
     setWindowTitle(tr(" Informazioni su %1").arg(app::title()));
     setFittingText(lblVersion, tr("Vers. %1").arg(app::versionText()));
     setFittingText(lblTitle, app::title());
     // The credit is a legal notice; it reads the same in every language.
-    setFittingText(lblCopyRightBy,
-                   u"Copyright \u00a9 2001-"_qs + endYear + u"   "_qs + app::author::name());
+    setFittingText(lblCopyRightBy, app::author::credit(3));
     lblDisclaimer->setText(disclaimerText());
 }
 

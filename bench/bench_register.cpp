@@ -12,10 +12,16 @@ const QStringList kKeys = {u"r"_qs,       u"rom"_qs,           u"castro (l"_qs, 
                            u"san gio"_qs, u"sant'angelo d"_qs, u"xyz"_qs,       u"zzzz"_qs,
                            u"a"_qs,       u"milano"_qs,        u"TORINO"_qs,    u"reggio "_qs};
 
+// The shipped register, opened as the window opens it.
+struct ShippedRegister {
+    municipality::RegisterDatabase database{QStringLiteral(QUENDRA_SHIPPED_REGISTER)};
+    municipality::RegisterRecordset recordset{database, municipality::kTable};
+    ShippedRegister() { recordset.setIndex(municipality::kNameIndex); }
+};
+
 void BM_Seek(benchmark::State &state) {
-    municipality::RegisterDatabase db(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
-    municipality::RegisterRecordset rs(db, u"Comuni"_qs);
-    rs.setIndex(u"COMU_DESCR"_qs);
+    ShippedRegister shipped;
+    municipality::RegisterRecordset &rs = shipped.recordset;
     qsizetype i = 0;
     for (auto _ : state) {
         rs.seekGreaterOrEqual(kKeys[i++ % kKeys.size()]);
@@ -27,9 +33,8 @@ BENCHMARK(BM_Seek);
 
 // The decision of one key release, seek included, on the full register.
 void BM_CompletionKeyRelease(benchmark::State &state) {
-    municipality::RegisterDatabase db(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
-    municipality::RegisterRecordset rs(db, u"Comuni"_qs);
-    rs.setIndex(u"COMU_DESCR"_qs);
+    ShippedRegister shipped;
+    municipality::RegisterRecordset &rs = shipped.recordset;
     qsizetype i = 0;
     for (auto _ : state) {
         const QString &key = kKeys[i++ % kKeys.size()];

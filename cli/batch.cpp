@@ -23,15 +23,6 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-// "riga 12, " before a row's error.
-QString rowPrefix(std::int64_t number) {
-    return QCoreApplication::translate("message", "riga %1, ").arg(number);
-}
-
-QString loneCrMessage() {
-    return QCoreApplication::translate("message", "il file usa solo CR come fine riga");
-}
-
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == npos;
 }
@@ -339,11 +330,8 @@ private:
         const std::int64_t number = ++lineNumber_;
         lineNumber_ += innerLines;
         const std::string_view eol = lineEnd(raw, terminated);
-        if (number == 1 && hasLoneCr(raw)) {
-            // The old Mac line end: the whole file reads as one row.
-            unreadable(loneCrMessage());
+        if (stopAtLoneCr(number, raw))
             return;
-        }
         std::string_view text;
         if (!decode(raw, number, text)) {
             if (stopped_)
@@ -402,7 +390,7 @@ private:
                 appendField({code.constData(), std::size_t(code.size())}, row.allQuoted);
             } else {
                 for (const FieldError &error : person.errors)
-                    report(rowPrefix(number) + describe(error));
+                    reportRow(number, describe(error));
                 ++result_.failed;
                 appendField({}, row.allQuoted);
             }
@@ -500,10 +488,8 @@ private:
         std::string_view content = part;
         if (endsWithCr(content))
             content.remove_suffix(unit_);
-        if (number == 1 && hasLoneCr(content)) {
-            unreadable(loneCrMessage());
+        if (stopAtLoneCr(number, content))
             return;
-        }
         ++result_.rows;
         fail(number,
              QCoreApplication::translate("message", "riga più lunga di %1 byte, non elaborata")
@@ -538,6 +524,14 @@ private:
 
     // --- output ----------------------------------------------------------------------------
 
+    // The old Mac line end: the whole file reads as one row.
+    bool stopAtLoneCr(std::int64_t number, std::string_view line) {
+        if (number != 1 || !hasLoneCr(line))
+            return false;
+        unreadable(QCoreApplication::translate("message", "il file usa solo CR come fine riga"));
+        return true;
+    }
+
     void unreadable(const QString &reason) {
         result_.unreadable = reason;
         stopped_ = true;
@@ -546,7 +540,11 @@ private:
 
     void fail(std::int64_t number, const QString &message) {
         ++result_.failed;
-        report(rowPrefix(number) + message);
+        reportRow(number, message);
+    }
+
+    void reportRow(std::int64_t number, const QString &message) {
+        report(QCoreApplication::translate("message", "riga %1, ").arg(number) + message);
     }
 
     void report(const QString &line) {

@@ -38,19 +38,13 @@ CommandLine parseCommandLine(const QStringList &arguments) {
             setMode(CommandLine::Mode::Check, argument);
         } else if (argument == u"--decode") {
             setMode(CommandLine::Mode::Decode, argument);
-        } else if (argument == u"--register") {
-            if (i + 1 >= arguments.size()) {
-                if (command.error.isEmpty())
-                    command.error =
-                        QCoreApplication::translate("message", "manca il file dopo --register");
-            } else {
+        } else if (argument == u"--register" || argument.startsWith(u"--register="_qs)) {
+            if (argument != u"--register")
+                command.registerPath = argument.mid(11);
+            else if (i + 1 < arguments.size())
                 command.registerPath = arguments[++i];
-                if (command.registerPath.isEmpty() && command.error.isEmpty())
-                    command.error =
-                        QCoreApplication::translate("message", "manca il file dopo --register");
-            }
-        } else if (argument.startsWith(u"--register="_qs)) {
-            command.registerPath = argument.mid(11);
+            else
+                command.registerPath.clear();
             if (command.registerPath.isEmpty() && command.error.isEmpty())
                 command.error =
                     QCoreApplication::translate("message", "manca il file dopo --register");

@@ -2,6 +2,7 @@
 #include "app/language.h"
 #include "cli/run.h"
 #include "register/file_path.h"
+#include "register/municipality_store.h"
 
 #include <QCoreApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
     app::useLanguage(app::desktopLanguage()); // --lingua may change it
     // Names as the system gives them, so that one that is not UTF-8 still reaches its file.
-    return cli::run(files::commandArguments(argc, argv), files::programFolder() + u"/Comuni.mdb"_qs,
+    return cli::run(files::commandArguments(argc, argv),
+                    files::programFolder() + u'/' + municipality::kRegisterFile,
                     app::Clock::instance().today());
 }

@@ -31,20 +31,22 @@ std::optional<municipality::MunicipalityList> loadRegister(const QString &path,
         return municipality::MunicipalityList::load(path);
     } catch (const municipality::StoreError &e) {
         // The same words as the window's start-up message.
-        print(streams.err, QCoreApplication::translate("message", "Errore n° %1 %2")
-                                   .arg(QString::number(e.number), e.description) +
-                               u"\n"_qs);
+        print(streams.err, e.message() + u"\n"_qs);
         return std::nullopt;
     }
 }
 
+// reason: ": " and the system's words, when known.
+int writeFailed(const Streams &streams, const QString &reason = {}) {
+    print(streams.err,
+          QCoreApplication::translate("message", "quendra-cf: impossibile scrivere il risultato") +
+              reason + u"\n"_qs);
+    return kExitFailure;
+}
+
 int finish(const Streams &streams, int status) {
-    if (std::fflush(streams.out) != 0 || std::ferror(streams.out)) {
-        print(streams.err, QCoreApplication::translate(
-                               "message", "quendra-cf: impossibile scrivere il risultato") +
-                               u"\n"_qs);
-        return kExitFailure;
-    }
+    if (std::fflush(streams.out) != 0 || std::ferror(streams.out))
+        return writeFailed(streams);
     return status;
 }
 
@@ -117,12 +119,8 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
         print(streams.err, u"quendra-cf: "_qs + result.unreadable + u"\n"_qs);
         return kExitFailure;
     }
-    if (result.writeError) {
-        print(streams.err, QCoreApplication::translate(
-                               "message", "quendra-cf: impossibile scrivere il risultato") +
-                               reason() + u"\n"_qs);
-        return kExitFailure;
-    }
+    if (result.writeError)
+        return writeFailed(streams, reason());
     if (result.readError) {
         print(streams.err, QCoreApplication::translate(
                                "message", "quendra-cf: errore di lettura dei dati in ingresso") +

@@ -2,6 +2,7 @@
 
 #include "app/author.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
@@ -31,6 +32,10 @@ QString mailLink(app::Version version) {
 
 QString mailLink() {
     return mailLink(app::version());
+}
+
+QString siteToolTip() {
+    return QCoreApplication::translate("links", "Fai clic per visitare il sito");
 }
 
 namespace {

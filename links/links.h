@@ -20,6 +20,9 @@ namespace links {
 QString mailLink(app::Version version);
 QString mailLink();
 
+// The tooltip of every label that opens the author's site.
+QString siteToolTip();
+
 // Calls onClick when the label is clicked with the left button (press and release on it).
 // The filter is a child of the label and goes with it.
 void onClick(QLabel *label, std::function<void()> onClick);

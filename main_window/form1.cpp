@@ -89,7 +89,8 @@ Form1::Form1(const QString &registerPath, QWidget *parent)
 Form1::~Form1() = default;
 
 QString Form1::defaultRegisterPath() {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u"/Comuni.mdb"_qs);
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/' +
+                                    municipality::kRegisterFile);
 }
 
 void Form1::buildControls() {
@@ -188,7 +189,7 @@ void Form1::buildControls() {
     lblIndirizzo = linkLabel(u"lblIndirizzo"_qs, app::author::email(), twips(1005, 915, 1845, 195),
                              tr("Fai clic per scrivere all'autore"));
     lblSito = linkLabel(u"lblSito"_qs, app::author::site(), twips(1005, 1230, 2295, 195),
-                        tr("Fai clic per visitare il sito"));
+                        links::siteToolTip());
 
     Image1 = new QLabel(this);
     Image1->setObjectName(u"Image1"_qs);
@@ -306,8 +307,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void Form1::Form_Load() {
-    lblCopyRightBy->setText(u"Copyright \u00A9 2001-"_qs + app::endYear() + u"  "_qs +
-                            app::author::name());
+    lblCopyRightBy->setText(app::author::credit(2));
 
     cboSesso->addItem(u"M"_qs);
     cboSesso->addItem(u"F"_qs);
@@ -316,15 +316,14 @@ void Form1::Form_Load() {
     // Whatever opened stays held; what comes after a failure is not done.
     try {
         database_ = std::make_unique<municipality::RegisterDatabase>(registerPath_);
-        recordset_ = std::make_unique<municipality::RegisterRecordset>(*database_, u"Comuni"_qs);
-        recordset_->setIndex(u"COMU_DESCR"_qs);
+        recordset_ =
+            std::make_unique<municipality::RegisterRecordset>(*database_, municipality::kTable);
+        recordset_->setIndex(municipality::kNameIndex);
         places_ = std::make_unique<municipality::MunicipalityList>(
             municipality::MunicipalityList::load(registerPath_));
         showUpdateDate(places_->updatedOn());
     } catch (const municipality::StoreError &error) {
-        app::Notifier::instance().message(
-            this, QCoreApplication::translate("message", "Errore n° %1 %2")
-                      .arg(QString::number(error.number), error.description));
+        app::Notifier::instance().message(this, error.message());
     }
 }
 

@@ -169,8 +169,8 @@ MunicipalityList MunicipalityList::load(const QString &path) {
     {
         // The same checks of table, fields and index as the window makes, so that a register
         // is good or broken alike for both programs.
-        RegisterRecordset table(database, u"Comuni"_qs);
-        table.setIndex(u"COMU_DESCR"_qs);
+        RegisterRecordset table(database, kTable);
+        table.setIndex(kNameIndex);
     }
     sqlite3 *db = database.handle();
 

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <initializer_list>
+
 namespace municipality {
 namespace {
 
@@ -25,10 +27,6 @@ QString inFile(const QString &table, const QString &path) {
         .arg(quoted(table), quoted(path));
 }
 
-QString wrongDate() {
-    return QCoreApplication::translate("message", "una data che non è nella forma AAAA-MM-GG");
-}
-
 // A value the register must not hold: the file is damaged, whatever SQLite thinks of it.
 [[noreturn]] void failDamaged(const QString &path, const QString &table, qint64 row,
                               const QString &what) {
@@ -36,15 +34,26 @@ QString wrongDate() {
                           .arg(what, quoted(table), QString::number(row)));
 }
 
+// What failDamaged says of a value.
+QString controlInName() {
+    return QCoreApplication::translate("message", "un nome con caratteri di controllo");
+}
+QString notACode() {
+    return QCoreApplication::translate("message",
+                                       "un codice catastale che non è una lettera e tre cifre");
+}
+QString notAnIsoDate() {
+    return QCoreApplication::translate("message", "una data che non è nella forma AAAA-MM-GG");
+}
+
 // What is wrong with a name record, or nothing.
 QString recordFault(const QString &descr, const QString &prov, const QString &cod) {
     if (hasControlCharacters(descr))
-        return QCoreApplication::translate("message", "un nome con caratteri di controllo");
+        return controlInName();
     if (hasControlCharacters(prov))
         return QCoreApplication::translate("message", "una provincia con caratteri di controllo");
     if (!isCadastralCode(cod))
-        return QCoreApplication::translate("message",
-                                           "un codice catastale che non è una lettera e tre cifre");
+        return notACode();
     return {};
 }
 
@@ -58,6 +67,16 @@ bool tableExists(sqlite3 *db, const QString &path, const QString &table) {
     fail(error::FieldNotFound,
          QCoreApplication::translate("message", "Impossibile trovare il campo %1 nella tabella %2.")
              .arg(quoted(field), inFile(table, path)));
+}
+
+// Fails on the first of fields the table lacks.
+void requireFields(sqlite3 *db, const QString &path, const QString &table,
+                   std::initializer_list<const char *> fields) {
+    for (const char *field : fields) {
+        const QByteArray probe = QByteArray("SELECT ") + field + " FROM " + table.toUtf8();
+        if (!Statement::compiles(db, probe.constData()))
+            failField(path, table, QString::fromLatin1(field));
+    }
 }
 
 } // namespace
@@ -99,11 +118,7 @@ ValidityTable readValidity(RegisterDatabase &database) {
     ValidityTable validity;
     if (!tableExists(db, path, table))
         return validity;
-    for (const char *field : {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"}) {
-        const QByteArray probe = QByteArray("SELECT ") + field + " FROM Validita";
-        if (!Statement::compiles(db, probe.constData()))
-            failField(path, table, QString::fromLatin1(field));
-    }
+    requireFields(db, path, table, {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"});
     Statement rows(db,
                    "SELECT rowid, COMU_COD, VALIDO_DAL, VALIDO_AL FROM Validita "
                    "ORDER BY COMU_COD, VALIDO_DAL",
@@ -112,14 +127,12 @@ ValidityTable readValidity(RegisterDatabase &database) {
         const qint64 row = rows.integer(0);
         const QString code = rows.text(1);
         if (!isCadastralCode(code))
-            failDamaged(path, table, row,
-                        QCoreApplication::translate(
-                            "message", "un codice catastale che non è una lettera e tre cifre"));
+            failDamaged(path, table, row, notACode());
         const std::optional<QDate> from = readIsoDate(rows.text(2));
         const std::optional<QDate> to =
             rows.isNull(3) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(3));
         if (!from || !to)
-            failDamaged(path, table, row, wrongDate());
+            failDamaged(path, table, row, notAnIsoDate());
         if (to->isValid() && *to < *from)
             failDamaged(path, table, row,
                         QCoreApplication::translate("message",
@@ -136,12 +149,9 @@ NameHistory readNameHistory(RegisterDatabase &database) {
     NameHistory history;
     if (!tableExists(db, path, table))
         return history;
-    for (const char *field :
-         {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"}) {
-        const QByteArray probe = QByteArray("SELECT ") + field + " FROM Denominazioni";
-        if (!Statement::compiles(db, probe.constData()))
-            failField(path, table, QString::fromLatin1(field));
-    }
+    requireFields(
+        db, path, table,
+        {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"});
     Statement rows(db,
                    "SELECT rowid, COMU_COD, COMU_DESCR, ifnull(COMU_ALTRA_DESCR, ''), COMU_PROV,"
                    " VALIDO_DAL, VALIDO_AL FROM Denominazioni ORDER BY COMU_COD, VALIDO_DAL",
@@ -153,14 +163,12 @@ NameHistory readNameHistory(RegisterDatabase &database) {
         if (const QString fault = recordFault(name.name, name.province, code); !fault.isEmpty())
             failDamaged(path, table, row, fault);
         if (hasControlCharacters(name.otherName))
-            failDamaged(
-                path, table, row,
-                QCoreApplication::translate("message", "un nome con caratteri di controllo"));
+            failDamaged(path, table, row, controlInName());
         const std::optional<QDate> from = readIsoDate(rows.text(5));
         const std::optional<QDate> to =
             rows.isNull(6) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(6));
         if (!from || !to)
-            failDamaged(path, table, row, wrongDate());
+            failDamaged(path, table, row, notAnIsoDate());
         name.from = *from;
         name.to = *to;
         history[code].push_back(std::move(name));
@@ -174,16 +182,20 @@ std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
     const QString table = u"Registro"_qs;
     if (!tableExists(db, path, table))
         return std::nullopt;
-    if (!Statement::compiles(db, "SELECT AGGIORNATO_AL FROM Registro"))
-        failField(path, table, u"AGGIORNATO_AL"_qs);
+    requireFields(db, path, table, {"AGGIORNATO_AL"});
     Statement rows(db, "SELECT rowid, AGGIORNATO_AL FROM Registro", path);
     if (!rows.step())
         fail(error::EmptyTable, QCoreApplication::translate("message", "La tabella %1 è vuota.")
                                     .arg(inFile(table, path)));
     const std::optional<QDate> date = readIsoDate(rows.text(1));
     if (!date)
-        failDamaged(path, table, rows.integer(0), wrongDate());
+        failDamaged(path, table, rows.integer(0), notAnIsoDate());
     return date;
+}
+
+QString StoreError::message() const {
+    return QCoreApplication::translate("message", "Errore n° %1 %2")
+        .arg(QString::number(number), description);
 }
 
 // --- RegisterDatabase ---------------------------------------------------------------------------
@@ -390,9 +402,7 @@ QString RegisterRecordset::field(const QString &name) const {
         return current_->prov;
     if (upper == u"COMU_COD")
         return current_->cod;
-    fail(error::FieldNotFound,
-         QCoreApplication::translate("message", "Impossibile trovare il campo %1 nella tabella %2.")
-             .arg(quoted(name), location()));
+    failField(database_->path(), table_, name);
 }
 
 void RegisterRecordset::close() {

@@ -14,11 +14,20 @@ namespace municipality {
 
 class Statement;
 
+// The register file beside the programs, its table of municipalities and the table's index on
+// the name: what both the window and quendra-cf open.
+inline const QString kRegisterFile = QStringLiteral("Comuni.mdb");
+inline const QString kTable = QStringLiteral("Comuni");
+inline const QString kNameIndex = QStringLiteral("COMU_DESCR");
+
 // A failure of the register, as the user sees it: a number and an Italian description that
 // names the file. Thrown by every operation below.
 struct StoreError {
     int number = 0;
     QString description;
+
+    // "Errore n° 3024 Impossibile trovare il file '...'.": the words both programs show.
+    QString message() const;
 };
 
 // Numbers of the failures the store reports.

@@ -94,7 +94,7 @@ int main(int argc, char **argv) {
     const QString programDir = QCoreApplication::applicationDirPath();
     QString sourcesDir = programDir + u"/fonti"_qs;
     QString archive;
-    QString target = programDir + u"/Comuni.mdb"_qs;
+    QString target = programDir + u'/' + municipality::kRegisterFile;
 
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {

@@ -74,11 +74,9 @@ bool isWellFormedName(const std::string &s) {
 // out but keep their numbers.
 std::vector<std::pair<long, std::string>> readLines(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(path, QCoreApplication::translate("message", "impossibile leggere il file (%1)")
-                       .arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError)
         fail(path, QCoreApplication::translate("message", "impossibile leggere il file (%1)")
                        .arg(file.errorString()));
     std::vector<std::pair<long, std::string>> lines;
@@ -204,12 +202,17 @@ std::vector<ArchiveRecord> readArchive(const QString &path) {
     return records;
 }
 
-std::vector<Spelling> readSpellings(const QString &path) {
+namespace {
+
+// A small list: its header, then rows of three ';'-separated fields, the first a name; entry
+// checks the other two and makes the row's entry.
+template <class Entry, class MakeEntry>
+std::vector<Entry> readSmallList(const QString &path, const std::string &header, MakeEntry entry) {
     const auto lines = readLines(path);
-    if (lines.front().second != "NOME;PROV;COD")
-        fail(at(path, 1),
-             QCoreApplication::translate("message", "intestazione attesa: NOME;PROV;COD"));
-    std::vector<Spelling> out;
+    if (lines.front().second != header)
+        fail(at(path, 1), QCoreApplication::translate("message", "intestazione attesa: %1")
+                              .arg(QString::fromStdString(header)));
+    std::vector<Entry> out;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         const auto &[number, line] = lines[k];
         const QString where = at(path, number);
@@ -218,39 +221,38 @@ std::vector<Spelling> readSpellings(const QString &path) {
             fail(where, QCoreApplication::translate("message", "servono 3 campi separati da ';'"));
         if (!isWellFormedName(f[0]))
             fail(where, QCoreApplication::translate("message", "NOME vuoto o con spazi ai lati"));
-        if (!isProvince(f[1]))
-            fail(where,
-                 QCoreApplication::translate("message", "PROV non valida: %1").arg(shown(f[1])));
-        if (!isCode(f[2]))
-            fail(where,
-                 QCoreApplication::translate("message", "COD non valido: %1").arg(shown(f[2])));
-        out.push_back({f[0], f[1], f[2]});
+        out.push_back(entry(where, f));
     }
     return out;
 }
 
+void checkCode(const QString &where, const std::string &code) {
+    if (!isCode(code))
+        fail(where, QCoreApplication::translate("message", "COD non valido: %1").arg(shown(code)));
+}
+
+} // namespace
+
+std::vector<Spelling> readSpellings(const QString &path) {
+    return readSmallList<Spelling>(
+        path, "NOME;PROV;COD", [](const QString &where, const std::vector<std::string> &f) {
+            if (!isProvince(f[1]))
+                fail(
+                    where,
+                    QCoreApplication::translate("message", "PROV non valida: %1").arg(shown(f[1])));
+            checkCode(where, f[2]);
+            return Spelling{f[0], f[1], f[2]};
+        });
+}
+
 std::vector<ForeignState> readStates(const QString &path) {
-    const auto lines = readLines(path);
-    if (lines.front().second != "NOME;COD;ATTIVO")
-        fail(at(path, 1),
-             QCoreApplication::translate("message", "intestazione attesa: NOME;COD;ATTIVO"));
-    std::vector<ForeignState> out;
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        const auto &[number, line] = lines[k];
-        const QString where = at(path, number);
-        const auto f = split(path, number, line, ';');
-        if (f.size() != 3)
-            fail(where, QCoreApplication::translate("message", "servono 3 campi separati da ';'"));
-        if (!isWellFormedName(f[0]))
-            fail(where, QCoreApplication::translate("message", "NOME vuoto o con spazi ai lati"));
-        if (!isCode(f[1]))
-            fail(where,
-                 QCoreApplication::translate("message", "COD non valido: %1").arg(shown(f[1])));
-        if (f[2] != "0" && f[2] != "1")
-            fail(where, QCoreApplication::translate("message", "ATTIVO deve essere 0 o 1"));
-        out.push_back({f[0], f[1], f[2] == "1"});
-    }
-    return out;
+    return readSmallList<ForeignState>(
+        path, "NOME;COD;ATTIVO", [](const QString &where, const std::vector<std::string> &f) {
+            checkCode(where, f[1]);
+            if (f[2] != "0" && f[2] != "1")
+                fail(where, QCoreApplication::translate("message", "ATTIVO deve essere 0 o 1"));
+            return ForeignState{f[0], f[1], f[2] == "1"};
+        });
 }
 
 Content makeContent(std::vector<ArchiveRecord> archive,

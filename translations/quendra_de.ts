@@ -32,10 +32,6 @@
         <translation>Klicken, um dem Autor zu schreiben</translation>
     </message>
     <message>
-        <source>Fai clic per visitare il sito</source>
-        <translation>Klicken, um die Website zu besuchen</translation>
-    </message>
-    <message>
         <source>Informazioni su...</source>
         <translation>Über Quendra...</translation>
     </message>
@@ -70,10 +66,6 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Fai clic per visitare il sito</source>
-        <translation>Klicken, um die Website zu besuchen</translation>
-    </message>
-    <message>
         <source>Per aggiornamenti disponibili:</source>
         <translation>Aktualisierungen:</translation>
     </message>
@@ -98,6 +90,13 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
     <message>
         <source>Vers. %1</source>
         <translation>Vers. %1</translation>
+    </message>
+</context>
+<context>
+    <name>links</name>
+    <message>
+        <source>Fai clic per visitare il sito</source>
+        <translation>Klicken, um die Website zu besuchen</translation>
     </message>
 </context>
 <context>
@@ -739,10 +738,6 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>DATAULTIMOAGG ungültig: %1</translation>
     </message>
     <message>
-        <source>intestazione attesa: NOME;PROV;COD</source>
-        <translation>erwartete Kopfzeile: NOME;PROV;COD</translation>
-    </message>
-    <message>
         <source>servono 3 campi separati da &apos;;&apos;</source>
         <translation>3 durch &apos;;&apos; getrennte Felder nötig</translation>
     </message>
@@ -759,10 +754,6 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>COD ungültig: %1</translation>
     </message>
     <message>
-        <source>intestazione attesa: NOME;COD;ATTIVO</source>
-        <translation>erwartete Kopfzeile: NOME;COD;ATTIVO</translation>
-    </message>
-    <message>
         <source>ATTIVO deve essere 0 o 1</source>
         <translation>ATTIVO muss 0 oder 1 sein</translation>
     </message>
@@ -777,6 +768,10 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>impossibile chiudere il database</source>
         <translation>die Datenbank kann nicht geschlossen werden</translation>
+    </message>
+    <message>
+        <source>intestazione attesa: %1</source>
+        <translation>erwartete Kopfzeile: %1</translation>
     </message>
 </context>
 <context>

@@ -32,10 +32,6 @@
         <translation>Click to write to the author</translation>
     </message>
     <message>
-        <source>Fai clic per visitare il sito</source>
-        <translation>Click to visit the web site</translation>
-    </message>
-    <message>
         <source>Informazioni su...</source>
         <translation>About Quendra...</translation>
     </message>
@@ -70,10 +66,6 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Fai clic per visitare il sito</source>
-        <translation>Click to visit the web site</translation>
-    </message>
-    <message>
         <source>Per aggiornamenti disponibili:</source>
         <translation>For updates:</translation>
     </message>
@@ -98,6 +90,13 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
     <message>
         <source>Vers. %1</source>
         <translation>Vers. %1</translation>
+    </message>
+</context>
+<context>
+    <name>links</name>
+    <message>
+        <source>Fai clic per visitare il sito</source>
+        <translation>Click to visit the web site</translation>
     </message>
 </context>
 <context>
@@ -737,10 +736,6 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>DATAULTIMOAGG not valid: %1</translation>
     </message>
     <message>
-        <source>intestazione attesa: NOME;PROV;COD</source>
-        <translation>header expected: NOME;PROV;COD</translation>
-    </message>
-    <message>
         <source>servono 3 campi separati da &apos;;&apos;</source>
         <translation>3 fields separated by &apos;;&apos; needed</translation>
     </message>
@@ -757,10 +752,6 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>COD not valid: %1</translation>
     </message>
     <message>
-        <source>intestazione attesa: NOME;COD;ATTIVO</source>
-        <translation>header expected: NOME;COD;ATTIVO</translation>
-    </message>
-    <message>
         <source>ATTIVO deve essere 0 o 1</source>
         <translation>ATTIVO must be 0 or 1</translation>
     </message>
@@ -775,6 +766,10 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>impossibile chiudere il database</source>
         <translation>cannot close the database</translation>
+    </message>
+    <message>
+        <source>intestazione attesa: %1</source>
+        <translation>header expected: %1</translation>
     </message>
 </context>
 <context>

@@ -11,10 +11,6 @@
 
 #include <sqlite3.h>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 class TestCliProgram : public QObject {
     Q_OBJECT
 
@@ -24,8 +20,8 @@ private slots:
     void single();
     void shippedRegister_data();
     void shippedRegister();
-    void batchFromFile();
-    void batchFromStandardInput();
+    void batch_data();
+    void batch();
     void batchDecidesByBirthDate();
     void batchWithoutFaults();
     void batchFileMissing();
@@ -41,8 +37,6 @@ private slots:
     void decodeRoundTrip_data();
     void decodeRoundTrip();
     void decodeOmocodeAndUnknownPlace();
-    void brokenRegister_data();
-    void brokenRegister();
     void checkNeedsNoRegister();
     void help();
     void languageOption_data();
@@ -234,12 +228,24 @@ const QByteArray kBatchErr =
     "3 righe su 5 non elaborate\n";
 } // namespace
 
-void TestCliProgram::batchFromFile() {
-    QFile file(dir_.filePath(u"persone.csv"_qs));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(kBatchIn);
-    file.close();
-    const Result result = runWithFixture({u"--batch"_qs, file.fileName()});
+void TestCliProgram::batch_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("from a file") << u"persone.csv"_qs;
+    QTest::newRow("from standard input") << QString();
+}
+
+void TestCliProgram::batch() {
+    QFETCH(QString, source);
+    QStringList arguments{u"--batch"_qs};
+    QByteArray input = kBatchIn;
+    if (!source.isEmpty()) {
+        QFile file(dir_.filePath(source));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kBatchIn);
+        arguments << file.fileName();
+        input.clear();
+    }
+    const Result result = runWithFixture(arguments, input);
     QCOMPARE(result.out, kBatchOut);
     QCOMPARE(result.err, kBatchErr);
     QCOMPARE(result.status, 1);
@@ -264,13 +270,6 @@ void TestCliProgram::batchDecidesByBirthDate() {
                         "riga 4, campo luogo: AIETA (CS) non esisteva il 15/03/1930. "
                         "(\"Aieta\")\n"
                         "2 righe su 5 non elaborate\n"));
-    QCOMPARE(result.status, 1);
-}
-
-void TestCliProgram::batchFromStandardInput() {
-    const Result result = runWithFixture({u"--batch"_qs}, kBatchIn);
-    QCOMPARE(result.out, kBatchOut);
-    QCOMPARE(result.err, kBatchErr);
     QCOMPARE(result.status, 1);
 }
 
@@ -618,58 +617,6 @@ void TestCliProgram::decodeOmocodeAndUnknownPlace() {
     QCOMPARE(result.status, 1);
     QCOMPARE(result.out, QByteArray());
     QVERIFY2(result.err.contains("dovrebbe essere 'A'"), result.err.constData());
-}
-
-void TestCliProgram::brokenRegister_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QByteArray>("message");
-    QTest::newRow("missing") << dir_.filePath(u"assente.mdb"_qs)
-                             << QByteArray("Errore n° 3024 Impossibile trovare il file '");
-    QFile text(dir_.filePath(u"testo.mdb"_qs));
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write(QByteArray(4096, 'x'));
-    text.close();
-    QTest::newRow("not a database") << text.fileName() << QByteArray("Errore n° 3343 ");
-    QTest::newRow("no rows") << makeRegister(u"vuoto.mdb"_qs, kSchema)
-                             << QByteArray("Errore n° 3120 ");
-    QTest::newRow("a field missing")
-        << makeRegister(u"campo.mdb"_qs, "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_COD TEXT);"
-                                         "INSERT INTO Comuni VALUES ('ROMA', 'H501');")
-        << QByteArray("Errore n° 3265 ");
-    QTest::newRow("no index")
-        << makeRegister(u"indice.mdb"_qs,
-                        "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT);"
-                        "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501');")
-        << QByteArray("Errore n° 3800 ");
-    // Not files: SQLite would block on a FIFO, and "cannot find" would send the user looking.
-    QTest::newRow("a folder") << dir_.path()
-                              << "Errore n° 3024 '" + dir_.path().toUtf8() + "' è una cartella";
-#ifdef Q_OS_UNIX
-    const QString fifo = dir_.filePath(u"fifo.mdb"_qs);
-    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-    QTest::newRow("a FIFO") << fifo
-                            << "Errore n° 3024 '" + fifo.toUtf8() + "' non è un file su disco";
-    QTest::newRow("a device") << u"/dev/null"_qs
-                              << QByteArray("Errore n° 3024 '/dev/null' non è un file su disco");
-#endif
-}
-
-void TestCliProgram::brokenRegister() {
-    QFETCH(QString, path);
-    QFETCH(QByteArray, message);
-    const QList<QStringList> forms = {
-        {u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Roma"_qs},
-        {u"--batch"_qs},
-        {u"--decode"_qs, u"PVRGFR75P07H501A"_qs},
-    };
-    for (const QStringList &form : forms) {
-        const Result result =
-            run(QStringList{u"--register"_qs, path} + form, "Lo;Ida;1/3/1984;F;Roma\n");
-        QCOMPARE(result.status, 2);
-        QCOMPARE(result.out, QByteArray());
-        QVERIFY2(result.err.startsWith(message) && result.err.contains(path.toUtf8()),
-                 result.err.constData());
-    }
 }
 
 void TestCliProgram::checkNeedsNoRegister() {

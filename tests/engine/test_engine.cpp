@@ -77,14 +77,6 @@ void TestEngine::fiscalCode_data() {
                                  << u"H501"_qs << u"LOXCST84C41H501Y"_qs;
     QTest::newRow("Nicolò") << u"Nicolò"_qs << u"Nicolò"_qs << d(1, 3, 1984) << u"M"_qs
                             << u"H501"_qs << u"NCLNCL84C01H501Z"_qs;
-    QTest::newRow("code ?") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs << u"?"_qs
-                            << u"LOXDIA84C41?W"_qs;
-    QTest::newRow("code empty") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs << QString()
-                                << u"LOXDIA84C41T"_qs;
-    QTest::newRow("code lower case") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs
-                                     << u"h501"_qs << u"LOXDIA84C41h501J"_qs;
-    QTest::newRow("code of 6") << u"Lo"_qs << u"Ida"_qs << d(1, 3, 1984) << u"F"_qs << u"H501XY"_qs
-                               << u"LOXDIA84C41H501XYN"_qs;
 }
 
 void TestEngine::fiscalCode() {
@@ -172,7 +164,6 @@ void TestEngine::municipalityCode_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("length 0") << QString() << u"LOXDIA84C41T"_qs;
     QTest::newRow("length 1") << u"?"_qs << u"LOXDIA84C41?W"_qs;
-    QTest::newRow("length 4") << u"H501"_qs << u"LOXDIA84C41H501N"_qs;
     QTest::newRow("length 6") << u"H501XY"_qs << u"LOXDIA84C41H501XYN"_qs;
     QTest::newRow("lower case kept") << u"h501"_qs << u"LOXDIA84C41h501J"_qs;
     // Blanks are appended as they stand; trimming is the caller's business.
@@ -465,7 +456,7 @@ void TestEngine::birthDate_data() {
         << u"RSSMRA26T01H501Z"_qs << today << QDate(1926, 12, 1);
     QTest::newRow("today itself") << u"RSSMRA26T01H501Z"_qs << QDate(2026, 12, 1)
                                   << QDate(2026, 12, 1);
-    QTest::newRow("woman, omocode") << u"LOXDIA84C41H501N"_qs << today << QDate(1984, 3, 1);
+    QTest::newRow("woman") << u"LOXDIA84C41H501N"_qs << today << QDate(1984, 3, 1);
     QTest::newRow("29 February 2000") << u"RSSMRA00B29F205B"_qs << today << QDate(2000, 2, 29);
     QTest::newRow("all digits omocoded") << u"PVRGFRTRPLTHRLMP"_qs << today << QDate(1975, 9, 7);
 }

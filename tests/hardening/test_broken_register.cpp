@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -80,7 +82,11 @@ QMap<QString, QByteArray> snapshot(const QString &folder) {
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         QFile f(dir.filePath(name));
-        files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+        if (!QFileInfo(f).isFile()) // a FIFO would wait for a writer
+            files.insert(name, "<not a file>");
+        else
+            files.insert(name,
+                         f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
     }
     return files;
 }
@@ -98,45 +104,98 @@ private slots:
     void startUp_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("names"); // what the message names beside the file
         using namespace municipality::error;
-        QTest::newRow("register missing") << u"missing"_qs << FileNotFound;
-        QTest::newRow("empty file") << u"empty"_qs << NotADatabase;
-        QTest::newRow("text file") << u"text"_qs << NotADatabase;
-        QTest::newRow("truncated database") << u"truncated"_qs << Corrupt;
-        QTest::newRow("no table Comuni") << u"no table"_qs << TableNotFound;
-        QTest::newRow("no index COMU_DESCR") << u"no index"_qs << IndexNotFound;
-        QTest::newRow("no field COMU_DESCR") << u"no COMU_DESCR"_qs << FieldNotFound;
-        QTest::newRow("no field COMU_PROV") << u"no COMU_PROV"_qs << FieldNotFound;
-        QTest::newRow("no field COMU_COD") << u"no COMU_COD"_qs << FieldNotFound;
-        QTest::newRow("no read permission") << u"unreadable"_qs << AccessDenied;
-        QTest::newRow("locked by a writer") << u"locked"_qs << Locked;
-        QTest::newRow("no rows") << u"no rows"_qs << EmptyTable;
+        QTest::newRow("register missing") << u"missing"_qs << FileNotFound << QString();
+        // Not files: SQLite would block on a FIFO, and "cannot find" would send the user looking.
+        QTest::newRow("a folder of that name")
+            << u"folder"_qs << FileNotFound << u"è una cartella"_qs;
+#ifdef Q_OS_UNIX
+        QTest::newRow("a FIFO") << u"fifo"_qs << FileNotFound << u"non è un file su disco"_qs;
+        QTest::newRow("a device") << u"device"_qs << FileNotFound << u"non è un file su disco"_qs;
+#endif
+        QTest::newRow("empty file") << u"empty"_qs << NotADatabase << QString();
+        QTest::newRow("text file") << u"text"_qs << NotADatabase << QString();
+        QTest::newRow("truncated database") << u"truncated"_qs << Corrupt << QString();
+        QTest::newRow("no table Comuni") << u"no table"_qs << TableNotFound << u"'Comuni'"_qs;
+        QTest::newRow("no index COMU_DESCR")
+            << u"no index"_qs << IndexNotFound << u"'COMU_DESCR'"_qs;
+        QTest::newRow("index COMU_DESCR on another field")
+            << u"index on COMU_COD"_qs << IndexNotFound << u"'COMU_DESCR'"_qs;
+        QTest::newRow("no field COMU_DESCR")
+            << u"no COMU_DESCR"_qs << FieldNotFound << u"'COMU_DESCR'"_qs;
+        QTest::newRow("no field COMU_PROV")
+            << u"no COMU_PROV"_qs << FieldNotFound << u"'COMU_PROV'"_qs;
+        QTest::newRow("no field COMU_COD")
+            << u"no COMU_COD"_qs << FieldNotFound << u"'COMU_COD'"_qs;
+        QTest::newRow("no read permission") << u"unreadable"_qs << AccessDenied << QString();
+        QTest::newRow("locked by a writer") << u"locked"_qs << Locked << QString();
+        QTest::newRow("no rows") << u"no rows"_qs << EmptyTable << u"'Comuni'"_qs;
         // Values no register may hold: they would reach a field, a code or a terminal.
-        QTest::newRow("code not a letter and three digits") << u"bad code"_qs << Corrupt;
-        QTest::newRow("control character in a name") << u"control in name"_qs << Corrupt;
-        QTest::newRow("terminal escape in a province") << u"escape in province"_qs << Corrupt;
-        QTest::newRow("validity date not ISO") << u"validity date"_qs << Corrupt;
-        QTest::newRow("update date not ISO") << u"update date"_qs << Corrupt;
+        QTest::newRow("code of a letter and two digits")
+            << u"short code"_qs << Corrupt << u"riga 3001"_qs;
+        QTest::newRow("code with a letter O for a zero")
+            << u"bad code"_qs << Corrupt << u"un codice catastale che non è una lettera"_qs;
+        QTest::newRow("code in lower case")
+            << u"lower-case code"_qs << Corrupt << u"codice catastale"_qs;
+        QTest::newRow("code missing") << u"no code"_qs << Corrupt << u"codice catastale"_qs;
+        QTest::newRow("control character in a name")
+            << u"control in name"_qs << Corrupt << u"un nome con caratteri di controllo"_qs;
+        QTest::newRow("right-to-left override in a name")
+            << u"bidi in name"_qs << Corrupt << u"un nome con caratteri di controllo"_qs;
+        QTest::newRow("terminal escape in a province")
+            << u"escape in province"_qs << Corrupt
+            << u"una provincia con caratteri di controllo"_qs;
+        QTest::newRow("validity date not ISO")
+            << u"validity date"_qs << Corrupt << u"'Validita'"_qs;
+        QTest::newRow("no such day in Validita")
+            << u"no such day"_qs << Corrupt << u"'Validita'"_qs;
+        QTest::newRow("end before start in Validita")
+            << u"end before start"_qs << Corrupt << u"'Validita'"_qs;
+        QTest::newRow("bad code in Validita") << u"validity code"_qs << Corrupt << u"'Validita'"_qs;
+        QTest::newRow("Validita without VALIDO_AL")
+            << u"no VALIDO_AL"_qs << FieldNotFound << u"'VALIDO_AL'"_qs;
+        QTest::newRow("update date not ISO") << u"update date"_qs << Corrupt << u"'Registro'"_qs;
+        QTest::newRow("Registro empty") << u"no update date"_qs << EmptyTable << u"'Registro'"_qs;
+        QTest::newRow("escape in a name of the history")
+            << u"escape in history"_qs << Corrupt << u"'Denominazioni'"_qs;
     }
 
     void startUp() {
         QFETCH(QString, fault);
         QFETCH(int, number);
+        QFETCH(QString, names);
         if (fault == u"unreadable" && geteuid() == 0)
             QSKIP("running as root: root reads a file whatever its permissions say");
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString path = dir.filePath(u"Comuni.mdb"_qs);
+        const QString path = fault == u"device" ? u"/dev/null"_qs : dir.filePath(u"Comuni.mdb"_qs);
         std::unique_ptr<Locker> locker;
         const QMap<QString, QByteArray> damage{
+            {u"short code"_qs, "INSERT INTO Comuni VALUES ('MILANO', 'MI', 'F25', '1');"},
             {u"bad code"_qs, "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H5O1', '1');"},
+            {u"lower-case code"_qs, "INSERT INTO Comuni VALUES ('MILANO', 'MI', 'f205', '1');"},
+            {u"no code"_qs, "INSERT INTO Comuni VALUES ('MILANO', 'MI', NULL, '1');"},
             {u"control in name"_qs, "INSERT INTO Comuni VALUES ('RO' || char(13) || 'MA', 'RM',"
                                     " 'H501', '1');"},
+            {u"bidi in name"_qs, "INSERT INTO Comuni VALUES ('MILANO' || char(8238) || 'ONALIM',"
+                                 " 'MI', 'F205', '1');"},
             {u"escape in province"_qs, "INSERT INTO Comuni VALUES ('ROMA', char(27) || ']0;x',"
                                        " 'H501', '1');"},
             {u"validity date"_qs, "INSERT INTO Validita VALUES ('H501', '20/09/1870', NULL);"},
+            {u"no such day"_qs, "INSERT INTO Validita VALUES ('H501', '1861-02-30', NULL);"},
+            {u"end before start"_qs,
+             "INSERT INTO Validita VALUES ('H501', '1861-03-17', '1860-01-01');"},
+            {u"validity code"_qs, "INSERT INTO Validita VALUES ('H50', '1861-03-17', NULL);"},
+            {u"no VALIDO_AL"_qs, "ALTER TABLE Validita DROP COLUMN VALIDO_AL;"},
             {u"update date"_qs, "UPDATE Registro SET AGGIORNATO_AL = '17/08/2026';"},
+            {u"no update date"_qs, "DELETE FROM Registro;"},
+            {u"escape in history"_qs,
+             "CREATE TABLE Denominazioni (COMU_COD TEXT, COMU_DESCR TEXT, COMU_ALTRA_DESCR TEXT,"
+             " COMU_PROV TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
+             "INSERT INTO Denominazioni VALUES ('H501', 'ROMA', char(27) || 'c', 'RM',"
+             " '1871-01-01', NULL);"},
         };
 
         // --- the broken register
@@ -147,8 +206,16 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("COMU_DESCR;COMU_PROV;COMU_COD\nROMA;RM;H501\n");
+        } else if (fault == u"folder") {
+            QVERIFY(QDir(dir.path()).mkdir(u"Comuni.mdb"_qs));
+        } else if (fault == u"fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         } else if (fault == u"no table") {
             QVERIFY(writeRegister(path, "CREATE TABLE Altro (COMU_DESCR TEXT);"));
+        } else if (fault == u"index on COMU_COD") {
+            QVERIFY(writeRegister(
+                path, registerSql(kAllColumns, false, true) +
+                          "CREATE INDEX COMU_DESCR ON Comuni (COMU_COD COLLATE NOCASE);"));
         } else if (fault.startsWith(u"no COMU_")) {
             const QByteArray field = fault.mid(3).toLatin1();
             QByteArray columns = kAllColumns;
@@ -157,7 +224,7 @@ private slots:
         } else if (damage.contains(fault)) {
             QVERIFY(writeRegister(path, registerSql(kAllColumns, true, true) + kDatedTables +
                                             damage.value(fault)));
-        } else if (fault != u"missing") {
+        } else if (fault != u"missing" && fault != u"folder" && fault != u"device") {
             QVERIFY(writeRegister(
                 path, registerSql(kAllColumns, fault != u"no index", fault != u"no rows")));
         }
@@ -186,6 +253,7 @@ private slots:
             const QString prefix = u"Errore n° "_qs + QString::number(number) + u' ';
             QVERIFY2(message.startsWith(prefix), qPrintable(message));
             QVERIFY2(message.contains(path), qPrintable(message)); // names the file
+            QVERIFY2(message.contains(names), qPrintable(message));
             QVERIFY(!message.contains(u'\n'));
             QVERIFY(!municipality::hasControlCharacters(message));
 
@@ -204,15 +272,24 @@ private slots:
         }
 
 #ifdef QUENDRA_CF
-        // --- quendra-cf: the same text on standard error, status 2, nothing on standard output
-        QProcess cli;
-        cli.start(QStringLiteral(QUENDRA_CF), {u"--register"_qs, path, u"Rossi"_qs, u"Mario"_qs,
-                                               u"01/01/1980"_qs, u"M"_qs, u"Roma"_qs});
-        QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), message + u'\n');
-        QCOMPARE(cli.exitCode(), 2);
-        QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+        // --- quendra-cf, in each form that reads the register: the same text on standard
+        // error, status 2, nothing on standard output
+        const QList<QStringList> forms = {
+            {u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"M"_qs, u"Roma"_qs},
+            {u"--batch"_qs},
+            {u"--decode"_qs, u"RSSMRA80A01H501U"_qs},
+        };
+        for (const QStringList &form : forms) {
+            QProcess cli;
+            cli.start(QStringLiteral(QUENDRA_CF), QStringList{u"--register"_qs, path} + form);
+            cli.write("Rossi;Mario;01/01/1980;M;Roma\n");
+            cli.closeWriteChannel();
+            QVERIFY(cli.waitForFinished(60000));
+            QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), message + u'\n');
+            QCOMPARE(cli.exitCode(), 2);
+            QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+        }
 #endif
 
         // --- the register is as it was, and nothing was created beside it

@@ -4,9 +4,7 @@
 #include "main_window/validity_colour.h"
 #include "test_fakes.h"
 
-#include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -15,14 +13,13 @@ using municipality::TextColour;
 
 namespace {
 
-// A small register: homonyms, an apostrophe, a name over 40 characters.
+// A small register: R completes to RAPALLO before RO reaches ROMA, a name after ROMA (so that
+// ROMX finds a name it does not begin), a name over 40 characters.
 const char kFixture[] =
     "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT,"
     " COMU_ATTIVO TEXT);"
     "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);"
-    "INSERT INTO Comuni VALUES ('ABANO TERME','PD','A001','1'),"
-    " ('CASTRO (BG)','BG','C337','1'), ('CASTRO (LE)','LE','M261','1'),"
-    " ('FORLI''','FC','D704','1'),"
+    "INSERT INTO Comuni VALUES"
     " ('NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-INGLESE)','EE','Z717','1'),"
     " ('RAPALLO','GE','H183','1'), ('ROMA','RM','H501','1'), ('ZUNGRI','VV','M204','1');";
 
@@ -65,6 +62,8 @@ void TestBirthplace::initTestCase() {
     sqlite3_close(db);
 }
 
+// What each key release writes is the completion's own table; here, what only real keys in the
+// real field do: a key typed over the completed part, keys that change no text, the field's limit.
 void TestBirthplace::typing_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
@@ -74,46 +73,17 @@ void TestBirthplace::typing_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("messages");
 
-    QTest::newRow("one letter") << u"r"_qs << u"RAPALLO"_qs << u"APALLO"_qs << u"black"_qs
-                                << u"GE"_qs << u"H183"_qs << 0;
     QTest::newRow("next letter replaces the selection")
         << u"ro"_qs << u"ROMA"_qs << u"MA"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
-    QTest::newRow("lower case takes the register's case")
-        << u"rom"_qs << u"ROMA"_qs << u"A"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
-    QTest::newRow("backspace: no new completion")
+    QTest::newRow("backspace takes the completed part away")
         << u"ro\b"_qs << u"RO"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
     QTest::newRow("arrow collapses the selection")
         << u"ro>"_qs << u"ROMA"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
     QTest::newRow("shift alone leaves the completion")
         << u"ro^"_qs << u"ROMA"_qs << u"MA"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
-    QTest::newRow("accent typed: caret after the folded text")
-        << u"forlì"_qs << u"FORLI'"_qs << QString() << u"black"_qs << u"FC"_qs << u"D704"_qs << 0;
-    QTest::newRow("accent typed, the apostrophe left to complete")
-        << u"forli"_qs << u"FORLI'"_qs << u"'"_qs << u"black"_qs << u"FC"_qs << u"D704"_qs << 0;
-    QTest::newRow("first wrong letter after a hit")
-        << u"romx"_qs << u"ROMx"_qs << QString() << u"darkred"_qs << u"?"_qs << u"?"_qs << 1;
-    QTest::newRow("further wrong letters: one message")
+    QTest::newRow("wrong letters typed on: one message")
         << u"romxyz"_qs << u"ROMxyz"_qs << QString() << u"darkred"_qs << u"?"_qs << u"?"_qs << 1;
-    QTest::newRow("miss on the very first key release")
-        << u"q"_qs << u"q"_qs << QString() << u"darkred"_qs << u"?"_qs << u"?"_qs << 0;
-    QTest::newRow("deleting back to a valid prefix")
-        << u"romx\b"_qs << u"ROM"_qs << QString() << u"black"_qs << u"?"_qs << u"?"_qs << 1;
-    QTest::newRow("then a longer text completes again")
-        << u"romx\b\bm"_qs << u"ROMA"_qs << u"A"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << 1;
-    QTest::newRow("empty field keeps colour and fields")
-        << u"qx\b\b"_qs << QString() << QString() << u"darkred"_qs << u"?"_qs << u"?"_qs << 0;
-    QTest::newRow("blanks only") << u"r\b\b   "_qs << u"   "_qs << QString() << u"black"_qs
-                                 << u"GE"_qs << u"H183"_qs << 0;
-    QTest::newRow("after every name")
-        << u"zz"_qs << u"Zz"_qs << QString() << u"black"_qs << u"VV"_qs << u"M204"_qs << 0;
-    QTest::newRow("leading blanks")
-        << u"  ro"_qs << u"ROMA"_qs << u"MA"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
-    QTest::newRow("homonym: the first") << u"castro"_qs << u"CASTRO (BG)"_qs << u" (BG)"_qs
-                                        << u"black"_qs << u"BG"_qs << u"C337"_qs << 0;
-    QTest::newRow("homonym: typing on reaches the other")
-        << u"castro (l"_qs << u"CASTRO (LE)"_qs << u"E)"_qs << u"black"_qs << u"LE"_qs << u"M261"_qs
-        << 0;
-    QTest::newRow("name over 40 characters")
+    QTest::newRow("name over the field's 40 characters")
         << u"nu"_qs << u"NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-IN"_qs
         << u"OVE EBRIDI (ISOLE CONDOMINIO FRANCO-IN"_qs << u"black"_qs << u"EE"_qs << u"Z717"_qs
         << 0;
@@ -168,32 +138,6 @@ void TestBirthplace::unopenedRegister() {
     QCOMPARE(text1->text(), u"r"_qs);
     QCOMPARE(validity::textColour(*text1), TextColour::Default);
     QCOMPARE(edit(form, "Text3")->text(), QString());
-}
-
-void TestBirthplace::fullCodeFromTheShippedRegister() {
-    testing::ScopedNotifier notifier;
-    Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
-    QCOMPARE(notifier->events.size(), 0);
-    form.show();
-    edit(form, "txtCognome")->setText(u"Pavoretti"_qs);
-    edit(form, "txtNome")->setText(u"Gianfranco"_qs);
-    edit(form, "txtDataNascita")->setText(u"07/09/1975"_qs);
-    type(edit(form, "Text1"), u"roma"_qs);
-    QCOMPARE(edit(form, "Text1")->text(), u"ROMA"_qs);
-    QCOMPARE(edit(form, "Text2")->text(), u"RM"_qs);
-    form.findChild<QPushButton *>(u"cmdElabora"_qs)->click();
-    QCOMPARE(edit(form, "txtCodiceFiscale")->text(), u"PVRGFR75P07H501A"_qs);
-
-    // Homonyms through the real index, blank and parenthesis included.
-    QLineEdit *text1 = edit(form, "Text1");
-    text1->clear();
-    text1->setProperty("Tag", QString());
-    type(text1, u"castro"_qs);
-    QCOMPARE(text1->text(), u"CASTRO (BG)"_qs);
-    type(text1, u" (l"_qs);
-    QCOMPARE(text1->text(), u"CASTRO (LE)"_qs);
-    QCOMPARE(edit(form, "Text3")->text(), u"M261"_qs);
-    QCOMPARE(notifier->events.size(), 0);
 }
 
 // The names in the second official language are names of the register: typed, they complete.

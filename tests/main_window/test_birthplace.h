@@ -13,7 +13,6 @@ private slots:
     void typing();
     void textSetWithoutKeysIsNotLookedUp();
     void unopenedRegister();
-    void fullCodeFromTheShippedRegister();
     void secondLanguageNames_data();
     void secondLanguageNames();
 

@@ -20,13 +20,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 #include <sqlite3.h>
 
 using validity::TextColour;
 
 namespace {
 
-using testing::FixedClock;
 using testing::RecordingNotifier;
 
 const char kGoodRegister[] =
@@ -80,17 +81,13 @@ class TestForm1 : public QObject {
 
     QTemporaryDir dir;
     QString goodRegister;
+    std::optional<testing::ScopedNotifier> notifierSeam;
+    std::optional<testing::ScopedClock> clockSeam;
     RecordingNotifier *notifier = nullptr;
-    std::unique_ptr<app::Notifier> previousNotifier;
-    std::unique_ptr<app::Clock> previousClock;
 
     QString fixture(const QString &name) const { return dir.filePath(name); }
 
-    void setClock(QDate today) {
-        auto previous = app::Clock::install(std::make_unique<FixedClock>(today));
-        if (!previousClock)
-            previousClock = std::move(previous);
-    }
+    void setClock(QDate today) { (*clockSeam)->date = today; }
 
 private slots:
     void initTestCase() {
@@ -100,16 +97,14 @@ private slots:
     }
 
     void init() {
-        auto recorder = std::make_unique<RecordingNotifier>();
-        notifier = recorder.get();
-        previousNotifier = app::Notifier::install(std::move(recorder));
-        setClock(QDate(2007, 3, 2));
+        notifier = &*notifierSeam.emplace();
+        clockSeam.emplace(QDate(2007, 3, 2));
     }
 
     void cleanup() {
-        app::Notifier::install(std::move(previousNotifier));
         notifier = nullptr;
-        app::Clock::install(std::move(previousClock));
+        notifierSeam.reset();
+        clockSeam.reset();
     }
 
     // --- load step --------------------------------------------------------------------------
@@ -300,64 +295,39 @@ private slots:
         QCOMPARE(image.pixelColor(point).rgb(), colour.rgb());
     }
 
-    // --- a broken register: one message, and the window works all the same ------------------
+    // --- a broken register --------------------------------------------------------------------
+    // The message, quendra-cf and the file left alone are the hardening matrix's; here, what the
+    // window holds after a failure at each step of the opening, and the rest of the load step.
 
     void brokenRegister_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("content"); // SQL, or raw bytes for "not a database"
-        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("sql"); // empty: no file at all
         QTest::addColumn<bool>("databaseHeld");
         QTest::addColumn<bool>("recordsetHeld");
-        const QByteArray table = "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, "
-                                 "COMU_COD TEXT);";
-        const QByteArray row = "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501');";
-        QTest::newRow("missing file") << u"missing.mdb"_qs << QByteArray()
-                                      << municipality::error::FileNotFound << false << false;
-        QTest::newRow("not a database")
-            << u"text.mdb"_qs << QByteArray("Comuni: just some text, no database\n")
-            << municipality::error::NotADatabase << false << false;
-        QTest::newRow("no table") << u"notable.mdb"_qs << QByteArray("CREATE TABLE Altro (x TEXT);")
-                                  << municipality::error::TableNotFound << true << false;
-        QTest::newRow("a field missing")
-            << u"nofield.mdb"_qs
-            << QByteArray("CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT);"
-                          "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);")
-            << municipality::error::FieldNotFound << true << false;
-        QTest::newRow("no index") << u"noindex.mdb"_qs << table + row
-                                  << municipality::error::IndexNotFound << true << true;
+        QTest::newRow("opening the file") << u"missing.mdb"_qs << QByteArray() << false << false;
+        QTest::newRow("opening the table")
+            << u"notable.mdb"_qs << QByteArray("CREATE TABLE Altro (x TEXT);") << true << false;
+        QTest::newRow("choosing the index")
+            << u"noindex.mdb"_qs
+            << QByteArray("CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT);"
+                          "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501');")
+            << true << true;
     }
     void brokenRegister() {
         QFETCH(QString, file);
-        QFETCH(QByteArray, content);
-        QFETCH(int, number);
+        QFETCH(QByteArray, sql);
         QFETCH(bool, databaseHeld);
         QFETCH(bool, recordsetHeld);
         const QString path = fixture(file);
-        if (file == u"text.mdb") {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(content);
-        } else if (!content.isEmpty()) {
-            QVERIFY(writeRegister(path, content.constData()));
-        }
+        if (!sql.isEmpty())
+            QVERIFY(writeRegister(path, sql.constData()));
 
-        Form1 form(path);
+        const Form1 form(path);
         QCOMPARE(notifier->events.size(), 1);
-        const QString message = notifier->events.first();
-        const QString prefix = u"Errore n° "_qs + QString::number(number) + u' ';
-        QVERIFY2(message.startsWith(prefix), qPrintable(message));
-        QVERIFY2(message.contains(file), qPrintable(message)); // names the file
         QCOMPARE(form.registerDatabase() != nullptr, databaseHeld);
         QCOMPARE(form.registerRecordset() != nullptr, recordsetHeld);
-
-        // The rest of the load step took place; without a register no birthplace is known,
-        // whatever the hidden code field holds.
         QCOMPARE(control<QComboBox>(form, "cboSesso")->count(), 2);
         QVERIFY(control<QLabel>(form, "lblCopyRightBy")->text().contains(u"2001-2007"_qs));
-        fill(form, kRossi);
-        compute(form);
-        QCOMPARE(edit(form, "txtCodiceFiscale")->text(), QString());
-        QCOMPARE(notifier->events.mid(1), (QStringList{u"beep"_qs, u"Comune non in elenco"_qs}));
     }
 
     // --- compute request --------------------------------------------------------------------

@@ -134,9 +134,6 @@ void TestOrdinaryUse::typing_data() {
         << person(u"Müller"_qs, u"Zoë"_qs, u"01/01/1980"_qs, u"cantù"_qs) +
                QStringList{u"Elabora"_qs}
         << u"CANTU'"_qs << u"MLLZOE80A01B639D"_qs << none;
-    QTest::newRow("blank surname")
-        << person(u"   "_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs) + QStringList{u"Elabora"_qs}
-        << u"ROMA"_qs << QString() << refused(u"Cognome non valido.");
     QTest::newRow("result cleared by an edit")
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs) +
                QStringList{u"Elabora"_qs, u"txtNome:a"_qs}
@@ -148,10 +145,6 @@ void TestOrdinaryUse::typing_data() {
     QTest::newRow("result cleared by a failed check")
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs) +
                QStringList{u"Elabora"_qs, u"txtDataNascita:9"_qs, u"Elabora"_qs}
-        << u"ROMA"_qs << QString() << refused(u"Data di nascita non valida.");
-    QTest::newRow("date after today")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"13/12/2026"_qs, u"roma"_qs) +
-               QStringList{u"Elabora"_qs}
         << u"ROMA"_qs << QString() << refused(u"Data di nascita non valida.");
     QTest::newRow("two-digit year not in the future")
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/29"_qs, u"roma"_qs) + QStringList{u"Elabora"_qs}

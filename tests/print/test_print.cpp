@@ -23,13 +23,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <unistd.h>
-
-#include <optional>
 #endif
 
 namespace {
@@ -280,6 +279,12 @@ class TestPrint : public QObject {
     std::unique_ptr<CardWindow> window;
     WindowState before;
 
+    // The program's own printer again, for the tests that go through the real default queue.
+    void useRealPrinter() {
+        fakePrinter.reset();
+        printer = nullptr;
+    }
+
 private slots:
     void init() {
         notifier = &*recorder.emplace();
@@ -452,7 +457,7 @@ private slots:
 
     void noDefaultPrinterFails() {
         // The real printer, with the default pointed at a queue that does not exist.
-        printing::CardPrinter::install(nullptr);
+        useRealPrinter();
         const DefaultPrinterOverride noPrinter("QuendraNoSuchPrinter");
         if (!QPrinterInfo::defaultPrinter().isNull())
             QSKIP("this system still names a default printer");
@@ -480,7 +485,7 @@ void TestPrint::printsOnRealPdfQueue() {
     const QStringList earlier = out.entryList({u"*.pdf"_qs}, QDir::Files);
 
     // Only this process sees the queue as its default printer.
-    printing::CardPrinter::install(nullptr);
+    useRealPrinter();
     const DefaultPrinterOverride pdfQueue(testQueue.toLocal8Bit());
     QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), testQueue);
     const QPoint origin = [&] {
@@ -555,7 +560,7 @@ void TestPrint::refusedJobFails() {
         skipUnlessCi(u"cannot change the test queue (needs root or sudo)"_qs);
     const auto back = qScopeGuard([&restore] { administerTestQueue(restore); });
 
-    printing::CardPrinter::install(nullptr);
+    useRealPrinter();
     const DefaultPrinterOverride refusing(testQueue.toLocal8Bit());
     QVERIFY(window->fill());
     QTest::mouseClick(window->stampa, Qt::LeftButton);

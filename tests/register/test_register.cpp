@@ -6,8 +6,6 @@
 #include "register/municipality_store.h"
 #include "register/register_csv.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -46,26 +44,26 @@ const QByteArray kRows = "INSERT INTO Comuni VALUES"
                          " ('CASTRO (LE)','LE','M261','1'), ('FORLI''','FC','D704','1'),"
                          " ('ROMA','RM','H501','1'), ('ZUNGRI','VV','M204','1');";
 
-QByteArray digest(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+// The number of the StoreError a call throws; 0 when it throws none.
+template <class Call> int failure(Call call) {
+    try {
+        call();
+        return 0;
+    } catch (const StoreError &e) {
+        return e.number;
+    }
 }
 
-// Opens the register the way the window does; returns the failure, if any.
-std::optional<StoreError> openAll(const QString &path) {
-    try {
+// Opens the register the way the window does; the number of its failure, 0 for none.
+int openAll(const QString &path) {
+    return failure([&] {
         RegisterDatabase db(path);
         RegisterRecordset rs(db, kTable);
         rs.setIndex(kIndex);
         municipality::readValidity(db);
         municipality::readUpdatedOn(db);
         municipality::readNameHistory(db);
-        return std::nullopt;
-    } catch (const StoreError &e) {
-        return e;
-    }
+    });
 }
 
 } // namespace
@@ -76,13 +74,8 @@ class TestRegister : public QObject {
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
-    void brokenRegister_data();
-    void brokenRegister();
-    void damagedRegister_data();
-    void damagedRegister();
     void olderRegister();
-    void lockedRegister();
-    void neverCreatesTheFile();
+    void lockPassesWithTheWriter();
 
     void seek_data();
     void seek();
@@ -109,181 +102,30 @@ private:
     QTemporaryDir dir;
 };
 
-void TestRegister::brokenRegister_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("mentions");
-    QTest::newRow("missing") << u"missing"_qs << error::FileNotFound << u"missing.mdb"_qs;
-    QTest::newRow("empty file") << u"empty"_qs << error::NotADatabase << u"empty.mdb"_qs;
-    QTest::newRow("text file") << u"text"_qs << error::NotADatabase << u"text.mdb"_qs;
-    QTest::newRow("truncated") << u"truncated"_qs << error::Corrupt << u"truncated.mdb"_qs;
-    QTest::newRow("no table") << u"notable"_qs << error::TableNotFound << u"'Comuni'"_qs;
-    QTest::newRow("no index") << u"noindex"_qs << error::IndexNotFound << u"'COMU_DESCR'"_qs;
-    QTest::newRow("index on another field")
-        << u"wrongindex"_qs << error::IndexNotFound << u"'COMU_DESCR'"_qs;
-    QTest::newRow("no COMU_PROV") << u"noprov"_qs << error::FieldNotFound << u"COMU_PROV"_qs;
-    QTest::newRow("no COMU_COD") << u"nocod"_qs << error::FieldNotFound << u"COMU_COD"_qs;
-    QTest::newRow("no rows") << u"norows"_qs << error::EmptyTable << u"norows.mdb"_qs;
-    QTest::newRow("a folder") << u"folder"_qs << error::FileNotFound << u"folder.mdb"_qs;
-}
-
-void TestRegister::brokenRegister() {
-    QFETCH(QString, kind);
-    QFETCH(int, number);
-    QFETCH(QString, mentions);
-    const QString path = dir.filePath(kind + u".mdb"_qs);
-    if (kind == u"empty") {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-    } else if (kind == u"text") {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("COMU_DESCR;COMU_PROV;COMU_COD\nROMA;RM;H501\n");
-    } else if (kind == u"truncated") {
-        const QString whole = fixture(
-            u"whole.mdb"_qs, kGoodSchema + kRows +
-                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
-                                 " WHERE i < 3000) INSERT INTO Comuni SELECT 'N' || i, 'XX',"
-                                 " 'X000', '1' FROM n;");
-        QFile in(whole);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        const QByteArray bytes = in.readAll();
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes.left(bytes.size() / 2)); // half of the pages are gone
-    } else if (kind == u"notable") {
-        fixture(kind + u".mdb"_qs, "CREATE TABLE Altro (x TEXT);");
-    } else if (kind == u"noindex") {
-        fixture(kind + u".mdb"_qs, kGoodSchema.left(kGoodSchema.indexOf("CREATE INDEX")) + kRows);
-    } else if (kind == u"wrongindex") {
-        fixture(kind + u".mdb"_qs,
-                "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT);"
-                "CREATE INDEX COMU_DESCR ON Comuni (COMU_COD);"
-                "INSERT INTO Comuni VALUES ('ROMA','RM','H501');");
-    } else if (kind == u"noprov") {
-        fixture(kind + u".mdb"_qs, "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_COD TEXT);"
-                                   "INSERT INTO Comuni VALUES ('ROMA','H501');");
-    } else if (kind == u"nocod") {
-        fixture(kind + u".mdb"_qs, "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT);"
-                                   "INSERT INTO Comuni VALUES ('ROMA','RM');");
-    } else if (kind == u"norows") {
-        fixture(kind + u".mdb"_qs, kGoodSchema);
-    } else if (kind == u"folder") {
-        QVERIFY(QDir(dir.path()).mkpath(kind + u".mdb"_qs));
-    }
-    const QByteArray before = digest(path);
-
-    const auto failure = openAll(path);
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, number);
-    QVERIFY2(failure->description.contains(mentions), qPrintable(failure->description));
-    QCOMPARE(digest(path), before);
-}
-
-const QByteArray kDated = "CREATE TABLE Validita (COMU_COD TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
-                          "CREATE TABLE Registro (AGGIORNATO_AL TEXT);";
-
-// Values a register must not hold: each is a damaged register, never text for a field.
-void TestRegister::damagedRegister_data() {
-    QTest::addColumn<QByteArray>("sql");
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("mentions");
-    const QByteArray good = kGoodSchema + kRows + kDated;
-    const auto name = [](const QByteArray &values) {
-        return "INSERT INTO Comuni VALUES (" + values + ");";
-    };
-    QTest::newRow("code of a letter and two digits")
-        << good + name("'MILANO','MI','F25','1'") << error::Corrupt << u"riga 7"_qs;
-    QTest::newRow("code with a letter O for a zero")
-        << good + name("'MILANO','MI','F2O5','1'") << error::Corrupt << u"codice catastale"_qs;
-    QTest::newRow("code in lower case")
-        << good + name("'MILANO','MI','f205','1'") << error::Corrupt << u"codice catastale"_qs;
-    QTest::newRow("code missing") << good + name("'MILANO','MI',NULL,'1'") << error::Corrupt
-                                  << u"codice catastale"_qs;
-    QTest::newRow("line feed in a name")
-        << good + name("'MI' || char(10) || 'LANO','MI','F205','1'") << error::Corrupt
-        << u"nome"_qs;
-    QTest::newRow("right-to-left override in a name")
-        << good + name("'MILANO' || char(8238) || 'ONALIM','MI','F205','1'") << error::Corrupt
-        << u"nome"_qs;
-    QTest::newRow("terminal escape in a province")
-        << good + name("'MILANO',char(27) || '[2J','F205','1'") << error::Corrupt
-        << u"provincia"_qs;
-    QTest::newRow("day first in Validita")
-        << good + "INSERT INTO Validita VALUES ('H501','17/03/1861',NULL);" << error::Corrupt
-        << u"'Validita'"_qs;
-    QTest::newRow("no such day in Validita")
-        << good + "INSERT INTO Validita VALUES ('H501','1861-02-30',NULL);" << error::Corrupt
-        << u"'Validita'"_qs;
-    QTest::newRow("end before start in Validita")
-        << good + "INSERT INTO Validita VALUES ('H501','1861-03-17','1860-01-01');"
-        << error::Corrupt << u"'Validita'"_qs;
-    QTest::newRow("bad code in Validita")
-        << good + "INSERT INTO Validita VALUES ('H50','1861-03-17',NULL);" << error::Corrupt
-        << u"'Validita'"_qs;
-    QTest::newRow("Validita without VALIDO_AL")
-        << kGoodSchema + kRows + "CREATE TABLE Validita (COMU_COD TEXT, VALIDO_DAL TEXT);"
-        << error::FieldNotFound << u"VALIDO_AL"_qs;
-    QTest::newRow("Registro in words") << good + "INSERT INTO Registro VALUES ('17 Agosto 2026');"
-                                       << error::Corrupt << u"'Registro'"_qs;
-    QTest::newRow("Registro empty") << good << error::EmptyTable << u"'Registro'"_qs;
-    QTest::newRow("escape in a name of the history")
-        << good + "CREATE TABLE Denominazioni (COMU_COD TEXT, COMU_DESCR TEXT, COMU_ALTRA_DESCR"
-                  " TEXT, COMU_PROV TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
-                  "INSERT INTO Denominazioni VALUES ('H501','ROMA',char(27) || 'c','RM',"
-                  "'1871-01-01',NULL);"
-        << error::Corrupt << u"'Denominazioni'"_qs;
-}
-
-void TestRegister::damagedRegister() {
-    QFETCH(QByteArray, sql);
-    QFETCH(int, number);
-    QFETCH(QString, mentions);
-    QByteArray complete = sql;
-    if (sql.contains("CREATE TABLE Registro") && !sql.contains("INSERT INTO Registro") &&
-        number != error::EmptyTable)
-        complete += "INSERT INTO Registro VALUES ('2026-08-17');";
-    const QString path = fixture(u"damaged.mdb"_qs, complete);
-    const QByteArray before = digest(path);
-    const auto failure = openAll(path);
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, number);
-    QVERIFY2(failure->description.contains(mentions), qPrintable(failure->description));
-    QVERIFY2(failure->description.contains(path), qPrintable(failure->description));
-    QVERIFY(!municipality::hasControlCharacters(failure->description));
-    QCOMPARE(digest(path), before);
-}
-
 // A register of the three fields alone (or without dates) still serves: nothing is known of
 // its codes' validity, and it tells no date.
 void TestRegister::olderRegister() {
     const QString path = good();
-    QVERIFY(!openAll(path).has_value());
+    QCOMPARE(openAll(path), 0);
     RegisterDatabase db(path);
     QVERIFY(municipality::readValidity(db).isEmpty());
     QCOMPARE(municipality::readUpdatedOn(db), std::nullopt);
 }
 
-void TestRegister::lockedRegister() {
+// What a broken file does to both programs is the hardening matrix's; here, that a lock held by
+// another program fails the opening only while it lasts.
+void TestRegister::lockPassesWithTheWriter() {
     const QString path = good();
     sqlite3 *holder = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
     QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE; UPDATE Comuni SET COMU_PROV = COMU_PROV;",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
-    const auto failure = openAll(path);
+    const int whileLocked = openAll(path);
     sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    QVERIFY(failure.has_value());
-    QCOMPARE(failure->number, error::Locked);
-    QVERIFY(failure->description.contains(path));
-    QVERIFY(!openAll(path).has_value()); // fine again once the lock has gone
-}
-
-void TestRegister::neverCreatesTheFile() {
-    const QString path = dir.filePath(u"nowhere.mdb"_qs);
-    QVERIFY(openAll(path).has_value());
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(whileLocked, error::Locked);
+    QCOMPARE(openAll(path), 0);
 }
 
 void TestRegister::seek_data() {
@@ -334,19 +176,9 @@ void TestRegister::fieldWithoutRecord() {
     RegisterRecordset rs(db, kTable);
     rs.setIndex(kIndex);
     rs.seekGreaterOrEqual(u"ZZZ"_qs);
-    try {
-        rs.field(u"COMU_COD"_qs);
-        QFAIL("no error");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::NoCurrentRecord);
-    }
+    QCOMPARE(failure([&] { rs.field(u"COMU_COD"_qs); }), error::NoCurrentRecord);
     rs.seekGreaterOrEqual(u"ROMA"_qs);
-    try {
-        rs.field(u"COMU_NOME"_qs);
-        QFAIL("no error");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::FieldNotFound);
-    }
+    QCOMPARE(failure([&] { rs.field(u"COMU_NOME"_qs); }), error::FieldNotFound);
 }
 
 void TestRegister::closedDatabase() {
@@ -354,19 +186,9 @@ void TestRegister::closedDatabase() {
     RegisterRecordset rs(db, kTable);
     rs.setIndex(kIndex);
     db.close();
-    try {
-        rs.seekGreaterOrEqual(u"ROMA"_qs);
-        QFAIL("no error");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::NotOpen);
-    }
+    QCOMPARE(failure([&] { rs.seekGreaterOrEqual(u"ROMA"_qs); }), error::NotOpen);
     rs.close();
-    try {
-        rs.seekGreaterOrEqual(u"ROMA"_qs);
-        QFAIL("no error");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::NotOpen);
-    }
+    QCOMPARE(failure([&] { rs.seekGreaterOrEqual(u"ROMA"_qs); }), error::NotOpen);
 }
 
 void TestRegister::seekUsesTheIndex() {
@@ -374,18 +196,8 @@ void TestRegister::seekUsesTheIndex() {
     const QString path = fixture(u"scan.mdb"_qs, kGoodSchema + kRows);
     RegisterDatabase db(path);
     RegisterRecordset rs(db, kTable);
-    try {
-        rs.setIndex(u"NOME_ALTRO"_qs);
-        QFAIL("no error");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::IndexNotFound);
-    }
-    try {
-        rs.seekGreaterOrEqual(u"ROMA"_qs);
-        QFAIL("a seek without an index must fail");
-    } catch (const StoreError &e) {
-        QCOMPARE(e.number, error::IndexNotFound);
-    }
+    QCOMPARE(failure([&] { rs.setIndex(u"NOME_ALTRO"_qs); }), error::IndexNotFound);
+    QCOMPARE(failure([&] { rs.seekGreaterOrEqual(u"ROMA"_qs); }), error::IndexNotFound);
 }
 
 void TestRegister::csvLine_data() {
