@@ -27,14 +27,12 @@ QString fieldName(Field field) {
 bool isCadastralCode(QStringView text) {
     if (text.size() != 4)
         return false;
+    // The register's shape, with the letter typed in either case.
     const char16_t first = text[0].unicode();
-    if (!((first >= u'A' && first <= u'Z') || (first >= u'a' && first <= u'z')))
-        return false;
-    for (qsizetype i = 1; i < 4; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-    }
-    return true;
+    const QChar typed[4] = {first >= u'a' && first <= u'z' ? QChar(char16_t(first - u'a' + u'A'))
+                                                           : text[0],
+                            text[1], text[2], text[3]};
+    return municipality::isCadastralCode(QStringView(typed, 4));
 }
 
 person::Birthplace resolvePlace(QStringView luogo, const municipality::MunicipalityList &list,

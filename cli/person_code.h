@@ -43,6 +43,7 @@ person::Birthplace resolvePlaceUtf8(std::string_view luogo,
                                     const municipality::MunicipalityList &list,
                                     std::optional<QDate> birthDate = {});
 
+// A cadastral code as typed: a letter in either case and three digits.
 bool isCadastralCode(QStringView text);
 
 // The person rules with every wrong field reported; today decides two-digit years and

@@ -320,7 +320,7 @@ void Form1::Form_Load() {
             std::make_unique<municipality::RegisterRecordset>(*database_, municipality::kTable);
         recordset_->setIndex(municipality::kNameIndex);
         places_ = std::make_unique<municipality::MunicipalityList>(
-            municipality::MunicipalityList::load(registerPath_));
+            municipality::MunicipalityList::load(*database_));
         showUpdateDate(places_->updatedOn());
     } catch (const municipality::StoreError &error) {
         app::Notifier::instance().message(this, error.message());

@@ -166,6 +166,11 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
 
 MunicipalityList MunicipalityList::load(const QString &path) {
     RegisterDatabase database(path);
+    return load(database);
+}
+
+MunicipalityList MunicipalityList::load(RegisterDatabase &database) {
+    const QString &path = database.path();
     {
         // The same checks of table, fields and index as the window makes, so that a register
         // is good or broken alike for both programs.

@@ -73,6 +73,8 @@ public:
     // Opens the register file the way the window does (so a broken file fails with the same
     // municipality::StoreError) and reads every row.
     static MunicipalityList load(const QString &path);
+    // The same from a register already open, without opening and checking the file again.
+    static MunicipalityList load(RegisterDatabase &database);
 
     // A name matched whole (see nameKey). A homonym needs its province as the register writes
     // it, "CASTRO (LE)"; the bare "CASTRO" is ambiguous when several rows carry that name with
