@@ -783,6 +783,14 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>un valore diverso da 0 e 1 in %1</source>
         <translation>a value other than 0 and 1 in %1</translation>
     </message>
+    <message>
+        <source>quendra-cf: input chiuso</source>
+        <translation>quendra-cf: input closed</translation>
+    </message>
+    <message>
+        <source>quendra-cf: output chiuso</source>
+        <translation>quendra-cf: output closed</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>
