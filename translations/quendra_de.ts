@@ -948,6 +948,64 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <source>quendra-cf: output chiuso</source>
         <translation>quendra-cf: Ausgabe geschlossen</translation>
     </message>
+    <message>
+        <source>manca il file dopo --out</source>
+        <translation>Datei nach --out fehlt</translation>
+    </message>
+    <message>
+        <source>--out vale solo con --batch</source>
+        <translation>--out gilt nur mit --batch</translation>
+    </message>
+    <message>
+        <source>--batch FILE --out USCITA
+  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), primo foglio, o in
+  un CSV: le colonne si riconoscono dall&apos;intestazione in italiano, tedesco o
+  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,
+  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è
+  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
+  fiscale&quot; e &quot;Esito&quot; (calcolato, corretto, corretto (omocodia), o
+  DA CONTROLLARE con il motivo: il codice nel file è verificato).
+  Le righe da controllare e il riepilogo vanno sullo standard error.
+  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
+</source>
+        <translation>--batch DATEI --out AUSGABE
+  Eine Liste in einer Excel- (.xlsx) oder LibreOffice-Tabelle (.ods), erstes
+  Blatt, oder in einer CSV-Datei: die Spalten werden an der Kopfzeile erkannt,
+  italienisch, deutsch oder englisch (Nachname, Vorname, Geburtsdatum,
+  Geschlecht, Geburtsort, Provinz, Steuernummer); ohne Kopfzeile die fünf
+  Spalten der Reihe nach. AUSGABE ist dieselbe Datei im selben Format mit zwei
+  Spalten mehr: "Codice fiscale" und "Esito" (berechnet, richtig, richtig
+  (Omocodia) oder ZU PRÜFEN mit dem Grund: ein Code in der Datei wird geprüft).
+  Zu prüfende Zeilen und Zusammenfassung gehen auf die Standardfehlerausgabe.
+  quendra-cf --batch klasse.xlsx --out klasse-codici.xlsx
+</translation>
+    </message>
+    <message>
+        <source>un foglio .xlsx o .ods si scrive con --out FILE</source>
+        <translation>eine .xlsx- oder .ods-Tabelle wird mit --out DATEI geschrieben</translation>
+    </message>
+    <message>
+        <source>--out vuole il file dell&apos;elenco dopo --batch</source>
+        <translation>--out braucht die Datei der Liste nach --batch</translation>
+    </message>
+    <message>
+        <source>--out vuole un file dello stesso formato di &apos;%1&apos;</source>
+        <translation>--out braucht eine Datei im selben Format wie '%1'</translation>
+    </message>
+    <message>
+        <source>--out non può essere il file letto: l&apos;elenco resta com&apos;è</source>
+        <translation>--out darf nicht die gelesene Datei sein: die Liste bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>colonne non trovate in &apos;%1&apos;: %2</source>
+        <translation>Spalten nicht gefunden in '%1': %2</translation>
+    </message>
+    <message>
+        <source>quendra-cf: %1 righe: %2 calcolate, %3 corrette, %4 da controllare
+</source>
+        <translation>quendra-cf: %1 Zeilen: %2 berechnet, %3 richtig, %4 zu prüfen
+</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -946,6 +946,64 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>quendra-cf: output chiuso</source>
         <translation>quendra-cf: output closed</translation>
     </message>
+    <message>
+        <source>manca il file dopo --out</source>
+        <translation>file missing after --out</translation>
+    </message>
+    <message>
+        <source>--out vale solo con --batch</source>
+        <translation>--out only goes with --batch</translation>
+    </message>
+    <message>
+        <source>--batch FILE --out USCITA
+  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), primo foglio, o in
+  un CSV: le colonne si riconoscono dall&apos;intestazione in italiano, tedesco o
+  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,
+  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è
+  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
+  fiscale&quot; e &quot;Esito&quot; (calcolato, corretto, corretto (omocodia), o
+  DA CONTROLLARE con il motivo: il codice nel file è verificato).
+  Le righe da controllare e il riepilogo vanno sullo standard error.
+  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
+</source>
+        <translation>--batch FILE --out OUTPUT
+  A list in an Excel (.xlsx) or LibreOffice (.ods) sheet, the first one, or in
+  a CSV: the columns are found by their header in Italian, German or English
+  (Surname, First name, Date of birth, Sex, Place of birth, Province, Fiscal
+  code); without a header, the five columns in order. OUTPUT is the same file,
+  in the same format, with two columns more: "Codice fiscale" and "Esito"
+  (computed, correct, correct (omocodia), or TO CHECK with the reason: a code
+  in the file is verified).
+  The rows to check and the summary go to standard error.
+  quendra-cf --batch class.xlsx --out class-codici.xlsx
+</translation>
+    </message>
+    <message>
+        <source>un foglio .xlsx o .ods si scrive con --out FILE</source>
+        <translation>an .xlsx or .ods sheet is written with --out FILE</translation>
+    </message>
+    <message>
+        <source>--out vuole il file dell&apos;elenco dopo --batch</source>
+        <translation>--out needs the list's file after --batch</translation>
+    </message>
+    <message>
+        <source>--out vuole un file dello stesso formato di &apos;%1&apos;</source>
+        <translation>--out needs a file in the same format as '%1'</translation>
+    </message>
+    <message>
+        <source>--out non può essere il file letto: l&apos;elenco resta com&apos;è</source>
+        <translation>--out cannot be the file read: the list stays as it is</translation>
+    </message>
+    <message>
+        <source>colonne non trovate in &apos;%1&apos;: %2</source>
+        <translation>columns not found in '%1': %2</translation>
+    </message>
+    <message>
+        <source>quendra-cf: %1 righe: %2 calcolate, %3 corrette, %4 da controllare
+</source>
+        <translation>quendra-cf: %1 rows: %2 computed, %3 correct, %4 to check
+</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>
