@@ -109,12 +109,15 @@ int runPrintSequence(const PrintSequence &steps, QWidget *window) {
         } catch (...) {
             ok = false;
         }
-        if (!ok) {
+        if (!ok)
             ++failures;
-            app::Notifier::instance().beep();
-            app::Notifier::instance().message(
-                window, QCoreApplication::translate("printing", "Impossibile stampare."));
-        }
+    }
+    // Told once the window is whole again: a box opened halfway would stand over a card without
+    // its frame and buttons, and the frame put back behind it moves the window.
+    for (int i = 0; i < failures; ++i) {
+        app::Notifier::instance().beep();
+        app::Notifier::instance().message(
+            window, QCoreApplication::translate("printing", "Impossibile stampare."));
     }
     return failures;
 }
