@@ -342,6 +342,8 @@ void TestOrdinaryUse::failedPrintKeepsTheCard() {
     for (int click = 0; click < 2; ++click) {
         QTest::mouseClick(form.findChild<QPushButton *>(u"cmdStampa"_qs), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // A window manager places the window again after the print; give it the time.
+        QTest::qWait(300);
         QCOMPARE(form.geometry(), client);
         QCOMPARE(form.frameGeometry(), frame);
     }
