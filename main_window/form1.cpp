@@ -1,6 +1,8 @@
 #include "main_window/form1.h"
 
 #include "about/frm_informazioni_su.h"
+#include "accessibility/contrast.h"
+#include "accessibility/roles.h"
 #include "app/app_info.h"
 #include "app/author.h"
 #include "app/clock.h"
@@ -18,8 +20,8 @@
 #include "resources/art.h"
 #include "resources/card_layout.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -73,13 +75,40 @@ QString upperCase(const QString &text) {
     return upper;
 }
 
-// The notice beside the birthplace is an alert to assistive technology, which reads it out
-// when it shows without taking the focus from the field.
-QAccessibleInterface *noticeAccessible(const QString &, QObject *object) {
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && widget->objectName() == u"missNotice")
-        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
-    return nullptr;
+// A label on the green band: transparent, in its described text colour; where that is hard to
+// read on the band and the desktop asks for high contrast, opaque in the desktop's colours.
+void setBandColours(QLabel &label, const QColor &text) {
+    const accessibility::ColourPair described{text, kGreen};
+    const accessibility::ColourPair shown = accessibility::readablePair(described, label.font());
+    const bool replaced = shown != described;
+    label.setAutoFillBackground(replaced);
+    setColours(label, QPalette::Window, replaced ? shown.background : QColor(),
+               QPalette::WindowText, shown.text);
+}
+
+// The descriptions a screen reader gives of the fields while they hold nothing to report.
+QString dateDescription() {
+    return Form1::tr("Giorno, mese e anno, per esempio 05/03/1980");
+}
+QString birthplaceDescription() {
+    return Form1::tr("Si completa dal registro dei comuni mentre si scrive");
+}
+QString computeDescription() {
+    return Form1::tr("Calcola il codice fiscale");
+}
+
+// A change of description is an event the reader may speak: only real changes are sent.
+void describe(QWidget &widget, const QString &description) {
+    if (widget.accessibleDescription() != description)
+        widget.setAccessibleDescription(description);
+}
+
+// A code read letter by letter rather than as a word.
+QString spelledOut(const QString &code) {
+    QStringList letters;
+    for (const QChar c : code)
+        letters << QString(c);
+    return letters.join(u' ');
 }
 
 // The language the user types dates in: the one the window speaks.
@@ -155,11 +184,6 @@ void Form1::buildControls() {
 
     // Below the birthplace: said when no name begins with the typed text; the keys go on
     // reaching the field.
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(noticeAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
     missNotice_ = new QLabel(this);
     missNotice_->setObjectName(u"missNotice"_qs);
     missNotice_->setGeometry(twips(1800, 3840, 4275, 255));
@@ -168,6 +192,7 @@ void Form1::buildControls() {
                QColor::fromRgb(validity::kDarkRed));
     missNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     missNotice_->hide();
+    accessibility::exposeAsAlert(missNotice_);
 
     auto captionLabel = [this, &bold](const QString &name, const QString &text, QRect geometry) {
         auto *label = new QLabel(text, this);
@@ -194,8 +219,7 @@ void Form1::buildControls() {
     lblCopyRightBy->setGeometry(twips(480, 600, 3735, 375));
     lblCopyRightBy->setWordWrap(true);
     lblCopyRightBy->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setColours(*lblCopyRightBy, QPalette::Window, QColor(), QPalette::WindowText,
-               palette().color(QPalette::HighlightedText));
+    setBandColours(*lblCopyRightBy, palette().color(QPalette::HighlightedText));
 
     // Link labels: sized to their caption from their left and top.
     auto linkLabel = [this, &hand](const QString &name, const QString &text, QRect geometry,
@@ -203,7 +227,7 @@ void Form1::buildControls() {
         auto *label = new QLabel(text, this);
         label->setObjectName(name);
         label->setFont(sansSerif(11, false, true));
-        setColours(*label, QPalette::Window, QColor(), QPalette::WindowText, kBlue);
+        setBandColours(*label, kBlue);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setTextFormat(Qt::PlainText);
         label->setGeometry(geometry);
@@ -276,10 +300,38 @@ void Form1::buildControls() {
     // Nothing else takes the focus.
     for (QLabel *label : findChildren<QLabel *>())
         label->setFocusPolicy(Qt::NoFocus);
+    // F1 opens the About dialog, as a click on the picture does.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &Form1::Image1_Click);
+    describeForAssistiveTechnology();
 
     const QRect screenArea = screen()->availableGeometry();
     move(screenArea.center() - rect().center());
     txtCognome->setFocus();
+}
+
+// What a screen reader says of each control: the entries by their captions, the links as links
+// with their targets; the picture only decorates (F1 opens what it opens).
+void Form1::describeForAssistiveTechnology() {
+    const std::pair<QLabel *, QWidget *> captions[] = {
+        {Label5, txtCodiceFiscale}, {lblTitolo, txtCognome},  {Label1, txtNome},
+        {Label3, cboSesso},         {Label2, txtDataNascita}, {Label4, Text1}};
+    for (const auto &[caption, field] : captions) {
+        caption->setBuddy(field);
+        field->setAccessibleName(caption->text().trimmed());
+    }
+    txtDataNascita->setAccessibleDescription(dateDescription());
+    cboSesso->setAccessibleDescription(tr("M o F"));
+    cboSesso->view()->setAccessibleName(Label3->text().trimmed());
+    Text1->setAccessibleDescription(birthplaceDescription());
+    Text2->setAccessibleName(tr("Provincia"));
+    Text3->setAccessibleName(tr("Codice catastale"));
+    cmdElabora->setAccessibleDescription(computeDescription());
+    cmdStampa->setAccessibleDescription(tr("Stampa la tessera"));
+    cmdEsci->setAccessibleDescription(tr("Chiude il programma"));
+    accessibility::exposeAsLink(lblIndirizzo, links::mailLink());
+    accessibility::exposeAsLink(lblSito, lblSito->text());
+    accessibility::hideFromReader(Image1);
 }
 
 void Form1::paintEvent(QPaintEvent *) {
@@ -413,6 +465,7 @@ void Form1::rejectEntry(const QString &message) {
 
 void Form1::clearResult() {
     txtCodiceFiscale->clear();
+    describe(*cmdElabora, computeDescription());
 }
 
 void Form1::Text1_ChangedWithoutKey() {
@@ -425,7 +478,6 @@ void Form1::showMissNotice(bool shown) {
         return;
     const QString text = shown ? QString(person::kUnknownBirthplace) : QString();
     missNotice_->setText(text);
-    missNotice_->setAccessibleName(text);
     missNotice_->setVisible(shown);
     if (shown) {
         QAccessibleEvent alert(missNotice_, QAccessible::Alert);
@@ -449,7 +501,10 @@ void Form1::cmdElabora_Click() {
     if (const municipality::Municipality *place = outcome.birthplace.municipality)
         Text2->setText(place->province);
     Text3->setText(outcome.birthplace.code);
+    describeBirthplace();
     txtCodiceFiscale->setText(outcome.code);
+    // Said where the user is: a screen reader speaks a new description of the focused button.
+    describe(*cmdElabora, tr("Codice fiscale: %1").arg(spelledOut(outcome.code)));
 }
 
 void Form1::txtDataNascita_LostFocus() {
@@ -458,6 +513,10 @@ void Form1::txtDataNascita_LostFocus() {
             .has_value();
     validity::setTextColour(*txtDataNascita,
                             isDate ? validity::TextColour::Black : validity::TextColour::DarkRed);
+    // The colour is not the only sign: the reader and the tool tip say it too.
+    const QString sign = isDate ? QString() : tr("Data non valida");
+    txtDataNascita->setToolTip(sign);
+    describe(*txtDataNascita, isDate ? dateDescription() : sign);
 }
 
 void Form1::cmdEsci_Click() {
@@ -522,11 +581,22 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
             break;
         }
     }
+    describeBirthplace();
     text1AfterRelease_ = municipality::FieldState{
         Text1->text(), Text1->cursorPosition(), Text1->selectionStart(), Text1->selectionLength()};
     // Shown for the run of wrong typing: gone once the text is usable again.
     if (validity::textColour(*Text1) != validity::TextColour::DarkRed)
         showMissNotice(false);
+}
+
+// Province and code beside the field, which a reader does not see: told in its description.
+void Form1::describeBirthplace() {
+    QString description = birthplaceDescription();
+    if (Text2->text() == u"?")
+        description = person::kUnknownBirthplace;
+    else if (!Text2->text().isEmpty())
+        description = tr("Provincia %1, codice catastale %2").arg(Text2->text(), Text3->text());
+    describe(*Text1, description);
 }
 
 // Prints the card without its buttons and Label6; each failing step says so and the rest runs.
