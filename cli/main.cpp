@@ -1,7 +1,7 @@
 #include "app/clock.h"
+#include "app/file_path.h"
 #include "app/language.h"
 #include "cli/run.h"
-#include "register/file_path.h"
 #include "register/municipality_store.h"
 
 #include <QCoreApplication>
