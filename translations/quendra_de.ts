@@ -738,10 +738,6 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>DATAULTIMOAGG ungültig: %1</translation>
     </message>
     <message>
-        <source>servono 3 campi separati da &apos;;&apos;</source>
-        <translation>3 durch &apos;;&apos; getrennte Felder nötig</translation>
-    </message>
-    <message>
         <source>NOME vuoto o con spazi ai lati</source>
         <translation>NOME leer oder mit Leerzeichen am Rand</translation>
     </message>
@@ -772,6 +768,14 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>intestazione attesa: %1</source>
         <translation>erwartete Kopfzeile: %1</translation>
+    </message>
+    <message>
+        <source>servono %1 campi separati da &apos;;&apos;</source>
+        <translation>%1 durch &apos;;&apos; getrennte Felder nötig</translation>
+    </message>
+    <message>
+        <source>PRINCIPALE deve essere 0 o 1</source>
+        <translation>PRINCIPALE muss 0 oder 1 sein</translation>
     </message>
 </context>
 <context>

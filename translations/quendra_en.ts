@@ -736,10 +736,6 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>DATAULTIMOAGG not valid: %1</translation>
     </message>
     <message>
-        <source>servono 3 campi separati da &apos;;&apos;</source>
-        <translation>3 fields separated by &apos;;&apos; needed</translation>
-    </message>
-    <message>
         <source>NOME vuoto o con spazi ai lati</source>
         <translation>NOME empty or with blanks around it</translation>
     </message>
@@ -770,6 +766,14 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>intestazione attesa: %1</source>
         <translation>header expected: %1</translation>
+    </message>
+    <message>
+        <source>servono %1 campi separati da &apos;;&apos;</source>
+        <translation>%1 fields separated by &apos;;&apos; needed</translation>
+    </message>
+    <message>
+        <source>PRINCIPALE deve essere 0 o 1</source>
+        <translation>PRINCIPALE must be 0 or 1</translation>
     </message>
 </context>
 <context>

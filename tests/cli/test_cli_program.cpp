@@ -570,6 +570,15 @@ void TestCliProgram::decodeRoundTrip_data() {
                              << QByteArray("CASTRO (LE)");
     QTest::newRow("foreign state") << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Romania")
                                    << QByteArray("ROMANIA (stato estero)");
+    // A state of several names: any of them finds it, the code shows its principal one.
+    QTest::newRow("state, everyday name")
+        << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Inghilterra")
+        << QByteArray("REGNO UNITO (stato estero)");
+    QTest::newRow("state, former name")
+        << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Zaire")
+        << QByteArray("REPUBBLICA DEMOCRATICA DEL CONGO (stato estero)");
+    QTest::newRow("state, short name") << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Russia")
+                                       << QByteArray("FEDERAZIONE RUSSA (stato estero)");
     QTest::newRow("renamed municipality, active name")
         << person(u"Bianchi", u"Luca", u"3/10/1950", u"M", u"Abano")
         << QByteArray("ABANO TERME (PD)");
