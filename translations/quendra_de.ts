@@ -51,6 +51,50 @@
         <source>Aggiornato al %1 %2 %3</source>
         <translation>Stand: %1. %2 %3</translation>
     </message>
+    <message>
+        <source>Giorno, mese e anno, per esempio 05/03/1980</source>
+        <translation>Tag, Monat und Jahr, zum Beispiel 05/03/1980</translation>
+    </message>
+    <message>
+        <source>Si completa dal registro dei comuni mentre si scrive</source>
+        <translation>Wird beim Tippen aus dem Gemeindeverzeichnis ergänzt</translation>
+    </message>
+    <message>
+        <source>Calcola il codice fiscale</source>
+        <translation>Berechnet die Steuernummer</translation>
+    </message>
+    <message>
+        <source>M o F</source>
+        <translation>M oder F</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Provinz</translation>
+    </message>
+    <message>
+        <source>Codice catastale</source>
+        <translation>Katastercode</translation>
+    </message>
+    <message>
+        <source>Stampa la tessera</source>
+        <translation>Druckt die Karte</translation>
+    </message>
+    <message>
+        <source>Chiude il programma</source>
+        <translation>Beendet das Programm</translation>
+    </message>
+    <message>
+        <source>Codice fiscale: %1</source>
+        <translation>Steuernummer: %1</translation>
+    </message>
+    <message>
+        <source>Data non valida</source>
+        <translation>Datum ungültig</translation>
+    </message>
+    <message>
+        <source>Provincia %1, codice catastale %2</source>
+        <translation>Provinz %1, Katastercode %2</translation>
+    </message>
 </context>
 <context>
     <name>about</name>

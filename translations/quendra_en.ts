@@ -51,6 +51,50 @@
         <source>Aggiornato al %1 %2 %3</source>
         <translation>Updated %1 %2 %3</translation>
     </message>
+    <message>
+        <source>Giorno, mese e anno, per esempio 05/03/1980</source>
+        <translation>Day, month and year, for example 05/03/1980</translation>
+    </message>
+    <message>
+        <source>Si completa dal registro dei comuni mentre si scrive</source>
+        <translation>Completed from the register of municipalities as you type</translation>
+    </message>
+    <message>
+        <source>Calcola il codice fiscale</source>
+        <translation>Computes the tax code</translation>
+    </message>
+    <message>
+        <source>M o F</source>
+        <translation>M or F</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Codice catastale</source>
+        <translation>Cadastral code</translation>
+    </message>
+    <message>
+        <source>Stampa la tessera</source>
+        <translation>Prints the card</translation>
+    </message>
+    <message>
+        <source>Chiude il programma</source>
+        <translation>Closes the program</translation>
+    </message>
+    <message>
+        <source>Codice fiscale: %1</source>
+        <translation>Tax code: %1</translation>
+    </message>
+    <message>
+        <source>Data non valida</source>
+        <translation>Date not valid</translation>
+    </message>
+    <message>
+        <source>Provincia %1, codice catastale %2</source>
+        <translation>Province %1, cadastral code %2</translation>
+    </message>
 </context>
 <context>
     <name>about</name>
