@@ -150,6 +150,11 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
 
     cmdOK->setFocus();
 
+    // The links are reached with Tab after the button, in the order they are read.
+    for (QLabel *link : {lblIndirizzo, Label5})
+        link->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(cmdOK, lblIndirizzo);
+    setTabOrder(lblIndirizzo, Label5);
     accessibility::exposeAsLink(Label5, Label5->text());
     accessibility::exposeAsLink(lblIndirizzo, links::mailLink());
     accessibility::hideFromReader(Image1);

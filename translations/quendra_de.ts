@@ -821,6 +821,22 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <source>PRINCIPALE deve essere 0 o 1</source>
         <translation>PRINCIPALE muss 0 oder 1 sein</translation>
     </message>
+    <message>
+        <source>un valore mancante o non di testo in %1</source>
+        <translation>ein fehlender oder nicht textueller Wert in %1</translation>
+    </message>
+    <message>
+        <source>un valore diverso da 0 e 1 in %1</source>
+        <translation>ein Wert außer 0 und 1 in %1</translation>
+    </message>
+    <message>
+        <source>quendra-cf: input chiuso</source>
+        <translation>quendra-cf: Eingabe geschlossen</translation>
+    </message>
+    <message>
+        <source>quendra-cf: output chiuso</source>
+        <translation>quendra-cf: Ausgabe geschlossen</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

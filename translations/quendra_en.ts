@@ -819,6 +819,22 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>PRINCIPALE deve essere 0 o 1</source>
         <translation>PRINCIPALE must be 0 or 1</translation>
     </message>
+    <message>
+        <source>un valore mancante o non di testo in %1</source>
+        <translation>a missing or non-text value in %1</translation>
+    </message>
+    <message>
+        <source>un valore diverso da 0 e 1 in %1</source>
+        <translation>a value other than 0 and 1 in %1</translation>
+    </message>
+    <message>
+        <source>quendra-cf: input chiuso</source>
+        <translation>quendra-cf: input closed</translation>
+    </message>
+    <message>
+        <source>quendra-cf: output chiuso</source>
+        <translation>quendra-cf: output closed</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

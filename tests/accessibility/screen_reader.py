@@ -93,6 +93,12 @@ def pump(seconds):
         time.sleep(0.02)
 
 
+def heard(source, kind, seconds=5.0):
+    """Whether an event of the kind came from the source (waiting for it a while)."""
+    return wait_for(lambda: any(e.source == source and e.type.startswith(kind) for e in events),
+                    seconds)
+
+
 def wait_for(condition, seconds=5.0):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -141,8 +147,9 @@ def start(language):
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
     process = subprocess.Popen([QUENDRA], env=environment)
     app = wait_for(lambda: application(process), 10)
+    # Shown and holding the keyboard, so that keys typed now reach it.
     frame = wait_for(lambda: app and app.childCount and state(app.getChildAtIndex(0),
-                                                              pyatspi.STATE_SHOWING), 10)
+                                                              pyatspi.STATE_ACTIVE), 10)
     if not check(app is not None and frame, language + ": the window reaches the AT-SPI bus"):
         process.kill()
         sys.exit(1)
@@ -220,12 +227,10 @@ for letter in "mil":
     pyatspi.Registry.generateKeyboardEvent(ord(letter), None, pyatspi.KEY_SYM)
     pump(0.1)
 completed = wait_for(lambda: text_of(birthplace).startswith("MIL") and len(text_of(birthplace)) > 3)
-pump(0.3)
 check(completed, f"typing mil completes the birthplace ({text_of(birthplace)!r})")
-from_birthplace = [e for e in events if e.source == birthplace]
-check(any(e.type.startswith("object:text-changed:insert") for e in from_birthplace),
+check(heard(birthplace, "object:text-changed:insert"),
       "the completion's text reaches the reader (text-changed)")
-check(any(e.type == "object:text-selection-changed" for e in from_birthplace),
+check(heard(birthplace, "object:text-selection-changed"),
       "the completion's selection reaches the reader (text-selection-changed)")
 selection = birthplace.queryText().getSelection(0)
 check(selection[0] == 3 and selection[1] == len(text_of(birthplace)),
@@ -234,8 +239,8 @@ check(re.fullmatch(r"[A-Z]{2}", text_of(province) or ""),
       f"the province is readable ({text_of(province)!r})")
 check(re.fullmatch(r"Provincia [A-Z]{2}, codice catastale [A-Z]\d{3}", birthplace.description),
       f"province and code are told in the birthplace's description ({birthplace.description!r})")
-check(any(e.type.startswith("object:property-change:accessible-description")
-          for e in from_birthplace), "and a description change announces them")
+check(heard(birthplace, "object:property-change:accessible-description"),
+      "and a description change announces them")
 
 for name, value in (("Cognome", "Rossi"), ("Nome", "Mario"), ("Data di nascita", "15/03/1980")):
     fields[name].queryEditableText().setTextContents(value)
@@ -243,13 +248,13 @@ pump(0.3)
 events.clear()
 compute.queryAction().doAction(0)
 code = wait_for(lambda: text_of(result))
-pump(0.3)
 check(re.fullmatch(r"RSSMRA80C15F205[A-Z]", code or ""), f"the result is readable ({code!r})")
-check(any(e.source == result and e.type.startswith("object:text-changed:insert")
-          and e.any_data == code for e in events), "a text event on the result carries the code")
+check(wait_for(lambda: any(e.source == result and e.type.startswith("object:text-changed:insert")
+                          and e.any_data == code for e in events)),
+      "a text event on the result carries the code")
 spoken = " ".join(code or "")
-check(any(e.source == compute and e.type.startswith("object:property-change:accessible-description")
-          for e in events) and spoken in compute.description,
+check(heard(compute, "object:property-change:accessible-description")
+      and spoken in compute.description,
       f"the Elabora button's new description announces it ({compute.description!r})")
 
 # A refusal: a real message box, read with its title and text, closed through its button.

@@ -2,6 +2,7 @@
 // text colour against WCAG 2.1 AA, measured from the palettes the windows really use, with the
 // high-contrast look where a pair falls short; and the invalid date told in words as well.
 #include "test_fakes.h"
+#include "url_recorder.h"
 
 #include "about/frm_informazioni_su.h"
 #include "accessibility/contrast.h"
@@ -14,7 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -136,6 +137,47 @@ private slots:
                  qPrintable(u"%1 on %2"_qs.arg(shown.text.name(), shown.background.name())));
         if (passes)
             QCOMPARE(shown, described);
+    }
+
+    // Without a mouse: F1 on the card opens the About dialog, whose links Tab reaches after
+    // its button and Return, Enter or Space opens.
+    void keyboardOpensLinks_data() {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opened");
+        const QString mail =
+            u"mailto:autore@example.org?SUBJECT=Quendra - vers."_qs + testing::projectVersion();
+        QTest::newRow("mail, Return") << 1 << int(Qt::Key_Return) << mail;
+        QTest::newRow("site, Enter")
+            << 2 << int(Qt::Key_Enter) << u"https://quendra.example.org"_qs;
+        QTest::newRow("site, Space")
+            << 2 << int(Qt::Key_Space) << u"https://quendra.example.org"_qs;
+        QTest::newRow("back to the button, Return closes") << 3 << int(Qt::Key_Return) << QString();
+    }
+    void keyboardOpensLinks() {
+        QFETCH(int, tabs);
+        QFETCH(int, key);
+        QFETCH(QString, opened);
+        UrlRecorder recorder;
+        Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QPointer<QWidget> dialog;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->inherits("frmInformazioniSu") && window->isVisible())
+                dialog = window;
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        QCOMPARE(recorder.opened, opened.isEmpty() ? QStringList() : QStringList{opened});
+        // A link keeps the dialog open; the button closes it.
+        const bool open = dialog->isVisible();
+        dialog->close();
+        QCOMPARE(open, !opened.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Leaving the date field: the dark red comes with words for the reader and the pointer.

@@ -421,6 +421,20 @@ void TestCliProgram::writeFailureStops_data() {
         << u"trap '' PIPE; exec 3>&1; yes 'Lo;Ida;1/3/1984;F;Roma' |"
            u" { \"$CF\" --register \"$REG\" --batch; echo status $? >&3; } | head -c 1 >/dev/null"_qs
         << QByteArray("quendra-cf: impossibile scrivere il risultato: ");
+    QTest::newRow("closed pipe")
+        << u"exec 3>&1; yes 'Lo;Ida;1/3/1984;F;Roma' |"
+           u" { \"$CF\" --register \"$REG\" --batch; echo status $? >&3; } | head -c 1 >/dev/null"_qs
+        << QByteArray("quendra-cf: impossibile scrivere il risultato: ");
+    // A closed standard descriptor: the next file opened would take its number.
+    QTest::newRow("standard output closed")
+        << u"\"$CF\" --register \"$REG\" Lo Ida 1/3/1984 F Roma >&-; echo status $?"_qs
+        << QByteArray("quendra-cf: output chiuso\n");
+    QTest::newRow("standard error closed")
+        << u"\"$CF\" --register \"$REG\" Lo Ida 1/3/1984 F Roma 2>&-; echo status $?"_qs
+        << QByteArray();
+    QTest::newRow("standard input closed, batch")
+        << u"\"$CF\" --register \"$REG\" --batch <&-; echo status $?"_qs
+        << QByteArray("quendra-cf: input chiuso\n");
 }
 
 void TestCliProgram::writeFailureStops() {
