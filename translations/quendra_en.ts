@@ -144,6 +144,117 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
     </message>
 </context>
 <context>
+    <name>lists</name>
+    <message>
+        <source>Cognome</source>
+        <translation>Surname</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Data di nascita</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Sesso</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Luogo di nascita</source>
+        <translation>Place of birth</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Codice fiscale</source>
+        <translation>Fiscal code</translation>
+    </message>
+    <message>
+        <source>Il file non è testo UTF-16 valido.</source>
+        <translation>The file is not valid UTF-16 text.</translation>
+    </message>
+    <message>
+        <source>Il file non è testo UTF-8 valido.</source>
+        <translation>The file is not valid UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>Annullato.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Formato non riconosciuto: si aprono file .csv, .txt, .xlsx e .ods.</source>
+        <translation>Unknown format: .csv, .txt, .xlsx and .ods files can be opened.</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire %1: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>lettere del cognome</source>
+        <translation>surname letters</translation>
+    </message>
+    <message>
+        <source>lettere del nome</source>
+        <translation>name letters</translation>
+    </message>
+    <message>
+        <source>data/sesso</source>
+        <translation>date/sex</translation>
+    </message>
+    <message>
+        <source>luogo</source>
+        <translation>place</translation>
+    </message>
+    <message>
+        <source>carattere di controllo</source>
+        <translation>check character</translation>
+    </message>
+    <message>
+        <source>calcolato</source>
+        <translation>computed</translation>
+    </message>
+    <message>
+        <source>corretto</source>
+        <translation>correct</translation>
+    </message>
+    <message>
+        <source>corretto (omocodia)</source>
+        <translation>correct (omocodia)</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: il codice non è leggibile; Quendra calcola %1</source>
+        <translation>TO CHECK: the code is not readable; Quendra computes %1</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: diverso in %1; Quendra calcola %2</source>
+        <translation>TO CHECK: differs in %1; Quendra computes %2</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: %1</source>
+        <translation>TO CHECK: %1</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile.</source>
+        <translation>The file is not a readable spreadsheet.</translation>
+    </message>
+    <message>
+        <source>Impossibile comporre il file.</source>
+        <translation>The file cannot be put together.</translation>
+    </message>
+</context>
+<context>
     <name>message</name>
     <message>
         <source>it_IT</source>
