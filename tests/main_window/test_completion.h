@@ -15,6 +15,10 @@ private slots:
     void keyRelease();
     void unchangedRelease_data();
     void unchangedRelease();
+    void afterSelection_data();
+    void afterSelection();
+    void shippedRegister_data();
+    void shippedRegister();
     void unopenedRegister();
     void registerThatWentAway();
     void trimBlanksOnly_data();
