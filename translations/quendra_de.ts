@@ -801,10 +801,6 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>quendra-cf: Geburtsort nicht im Verzeichnis geprüft</translation>
     </message>
     <message>
-        <source>uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna ANPR_archivio_comuni.csv] [--out FILE]</source>
-        <translation>Aufruf: quendra-register-builder [--fonti ORDNER] [--aggiorna ANPR_archivio_comuni.csv] [--out DATEI]</translation>
-    </message>
-    <message>
         <source>la cartella non esiste</source>
         <translation>der Ordner existiert nicht</translation>
     </message>
@@ -947,6 +943,58 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>quendra-cf: output chiuso</source>
         <translation>quendra-cf: Ausgabe geschlossen</translation>
+    </message>
+    <message>
+        <source>uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna ANPR_archivio_comuni.csv [--forza]] [--out FILE]</source>
+        <translation>Aufruf: quendra-register-builder [--fonti ORDNER] [--aggiorna ANPR_archivio_comuni.csv [--forza]] [--out DATEI]</translation>
+    </message>
+    <message>
+        <source>e altri %1</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>%1 codici del registro attuale mancano%2; comuni attuali: %3 invece di %4</source>
+        <translation>%1 Codes des jetzigen Registers fehlen%2; aktuelle Gemeinden: %3 statt %4</translation>
+    </message>
+    <message>
+        <source>l&apos;archivio è incompleto: %1 (--forza per accettarlo)</source>
+        <translation>das Archiv ist unvollständig: %1 (--forza, um es anzunehmen)</translation>
+    </message>
+    <message>
+        <source>--forza: %1</source>
+        <translation>--forza: %1</translation>
+    </message>
+    <message>
+        <source>%1: avviso: proprietario e gruppo non mantenuti (%2:%3): %4</source>
+        <translation>%1: Warnung: Eigentümer und Gruppe nicht beibehalten (%2:%3): %4</translation>
+    </message>
+    <message>
+        <source>è una cartella, non il file del registro</source>
+        <translation>ist ein Ordner, nicht die Datei des Registers</translation>
+    </message>
+    <message>
+        <source>file di oltre %1 MB: non è un archivio dei comuni</source>
+        <translation>Datei über %1 MB: kein Gemeindearchiv</translation>
+    </message>
+    <message>
+        <source>nome di oltre %1 caratteri</source>
+        <translation>Name mit mehr als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>nome con lettere minuscole: %1</source>
+        <translation>Name mit Kleinbuchstaben: %1</translation>
+    </message>
+    <message>
+        <source>nome con parentesi: %1</source>
+        <translation>Name mit Klammern: %1</translation>
+    </message>
+    <message>
+        <source>nome con caratteri di controllo</source>
+        <translation>Name mit Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>%1 fuori dal periodo %2 - %3: %4</source>
+        <translation>%1 außerhalb des Zeitraums %2 - %3: %4</translation>
     </message>
 </context>
 <context>

@@ -799,10 +799,6 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>quendra-cf: place of birth not checked against the register</translation>
     </message>
     <message>
-        <source>uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna ANPR_archivio_comuni.csv] [--out FILE]</source>
-        <translation>usage: quendra-register-builder [--fonti FOLDER] [--aggiorna ANPR_archivio_comuni.csv] [--out FILE]</translation>
-    </message>
-    <message>
         <source>la cartella non esiste</source>
         <translation>the folder does not exist</translation>
     </message>
@@ -945,6 +941,58 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>quendra-cf: output chiuso</source>
         <translation>quendra-cf: output closed</translation>
+    </message>
+    <message>
+        <source>uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna ANPR_archivio_comuni.csv [--forza]] [--out FILE]</source>
+        <translation>usage: quendra-register-builder [--fonti FOLDER] [--aggiorna ANPR_archivio_comuni.csv [--forza]] [--out FILE]</translation>
+    </message>
+    <message>
+        <source>e altri %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>%1 codici del registro attuale mancano%2; comuni attuali: %3 invece di %4</source>
+        <translation>%1 codes of the current register missing%2; current municipalities: %3 instead of %4</translation>
+    </message>
+    <message>
+        <source>l&apos;archivio è incompleto: %1 (--forza per accettarlo)</source>
+        <translation>the archive is incomplete: %1 (--forza to accept it)</translation>
+    </message>
+    <message>
+        <source>--forza: %1</source>
+        <translation>--forza: %1</translation>
+    </message>
+    <message>
+        <source>%1: avviso: proprietario e gruppo non mantenuti (%2:%3): %4</source>
+        <translation>%1: warning: owner and group not kept (%2:%3): %4</translation>
+    </message>
+    <message>
+        <source>è una cartella, non il file del registro</source>
+        <translation>is a folder, not the register&apos;s file</translation>
+    </message>
+    <message>
+        <source>file di oltre %1 MB: non è un archivio dei comuni</source>
+        <translation>file over %1 MB: not an archive of municipalities</translation>
+    </message>
+    <message>
+        <source>nome di oltre %1 caratteri</source>
+        <translation>name of more than %1 characters</translation>
+    </message>
+    <message>
+        <source>nome con lettere minuscole: %1</source>
+        <translation>name with lower-case letters: %1</translation>
+    </message>
+    <message>
+        <source>nome con parentesi: %1</source>
+        <translation>name with parentheses: %1</translation>
+    </message>
+    <message>
+        <source>nome con caratteri di controllo</source>
+        <translation>name with control characters</translation>
+    </message>
+    <message>
+        <source>%1 fuori dal periodo %2 - %3: %4</source>
+        <translation>%1 outside the period %2 - %3: %4</translation>
     </message>
 </context>
 <context>
