@@ -2,7 +2,7 @@
 
 #include "cli/run.h"
 #include "lists/person_list.h"
-#include "register/file_path.h"
+#include "app/file_path.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
