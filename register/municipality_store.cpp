@@ -483,7 +483,7 @@ void RegisterRecordset::seekPrefix(const QString &prefix) {
     if (seekPrefix_->step()) {
         auto record = std::make_unique<Record>(
             Record{seekPrefix_->text(0), seekPrefix_->text(1), seekPrefix_->text(2)});
-        if (const QString fault = recordFault(record->descr, record->prov, record->cod);
+        if (const QString fault = recordFault(*seekPrefix_, 0, 1, 2);
             !fault.isEmpty())
             failCorrupt(database_->path(),
                         QCoreApplication::translate("message", "%1 nella tabella %2")
@@ -502,7 +502,7 @@ RegisterRecordset::placesNamed(const QString &name) const {
     const auto add = [&](Statement &rows, const QString &table) {
         while (rows.step()) {
             const NamedPlace place{rows.text(1), rows.text(2)};
-            if (const QString fault = recordFault(rows.text(0), place.province, place.code);
+            if (const QString fault = recordFault(rows, 0, 1, 2);
                 !fault.isEmpty())
                 failCorrupt(path, QCoreApplication::translate("message", "%1 nella tabella %2")
                                       .arg(fault, quoted(table)));
