@@ -1,7 +1,7 @@
 #include "lists/person_list.h"
 
-#include "cli/csv_row.h"
-#include "cli/text_encoding.h"
+#include "csv/csv_row.h"
+#include "csv/text_encoding.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>

@@ -11,14 +11,14 @@
 #include "engine/date_reader.h"
 #include "engine/months.h"
 #include "engine/person_rules.h"
+#include "layout/card_layout.h"
 #include "links/links.h"
-#include "main_window/print_sequence.h"
+#include "main_window/birthplace_completion.h"
 #include "main_window/validity_colour.h"
-#include "register/birthplace_completion.h"
+#include "print/print_sequence.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
 #include "resources/art.h"
-#include "resources/card_layout.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "register/birthplace_completion.h"
+#include "main_window/birthplace_completion.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "register/municipality_store.h"
 
-#include "register/file_path.h"
+#include "app/file_path.h"
 #include "register/sqlite_statement.h"
 
 #include <QCoreApplication>

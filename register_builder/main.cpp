@@ -10,7 +10,7 @@
 #include "app/language.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
-#include "register/register_sources.h"
+#include "register_builder/register_sources.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "register/register_sources.h"
+#include "register_builder/register_sources.h"
 
-#include "register/register_csv.h"
+#include "register_builder/register_csv.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QTemporaryDir>
 
-#include "register/birthplace_completion.h"
+#include "main_window/birthplace_completion.h"
 
 class TestCompletion : public QObject {
     Q_OBJECT

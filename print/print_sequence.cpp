@@ -1,7 +1,7 @@
-#include "main_window/print_sequence.h"
+#include "print/print_sequence.h"
 
 #include "app/notifier.h"
-#include "main_window/card_printer.h"
+#include "print/card_printer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
