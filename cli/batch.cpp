@@ -1,9 +1,9 @@
 #include "cli/batch.h"
 
-#include "cli/csv_row.h"
 #include "cli/person_code.h"
 #include "cli/terminal.h"
-#include "cli/text_encoding.h"
+#include "csv/csv_row.h"
+#include "csv/text_encoding.h"
 #include "engine/date_reader.h"
 
 #include <QCoreApplication>
