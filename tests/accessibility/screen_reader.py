@@ -270,6 +270,23 @@ if check(bool(box), "a refusal opens a message box"):
     check(button is not None and bool(button.name), "its button has a name")
     button.queryAction().doAction(0)
     check(wait_for(lambda: app.childCount == 1), "its button closes it")
+
+# A name in no record: the notice below the field is an alert the reader is told of, and the
+# field's description says it too.
+birthplace.queryEditableText().setTextContents("")
+birthplace.queryComponent().grabFocus()
+pump(0.3)
+events.clear()
+for letter in "milx":
+    pyatspi.Registry.generateKeyboardEvent(ord(letter), None, pyatspi.KEY_SYM)
+    pump(0.1)
+notice = wait_for(lambda: next((n for n in walk(window) if n.getRole() == pyatspi.ROLE_ALERT
+                                and state(n, pyatspi.STATE_SHOWING)), None))
+if check(notice is not None, f"a miss shows an alert ({text_of(birthplace)!r})"):
+    check(notice.name == "Comune non in elenco", f"the alert says it ({notice.name!r})")
+    check(heard(notice, "object:state-changed:showing"), "an event tells the reader it showed")
+check(birthplace.description == "Comune non in elenco",
+      f"the birthplace's description says it ({birthplace.description!r})")
 stop(process)
 
 for helper in reversed(helpers):
