@@ -481,14 +481,12 @@ void RegisterRecordset::seekPrefix(const QString &prefix) {
         ~Reset() { statement.reset(); }
     } const reset{*seekPrefix_};
     if (seekPrefix_->step()) {
-        auto record = std::make_unique<Record>(
-            Record{seekPrefix_->text(0), seekPrefix_->text(1), seekPrefix_->text(2)});
-        if (const QString fault = recordFault(*seekPrefix_, 0, 1, 2);
-            !fault.isEmpty())
+        if (const QString fault = recordFault(*seekPrefix_, 0, 1, 2); !fault.isEmpty())
             failCorrupt(database_->path(),
                         QCoreApplication::translate("message", "%1 nella tabella %2")
                             .arg(fault, quoted(table_)));
-        current_ = std::move(record);
+        current_ = std::make_unique<Record>(
+            Record{seekPrefix_->text(0), seekPrefix_->text(1), seekPrefix_->text(2)});
     }
 }
 
@@ -501,11 +499,10 @@ RegisterRecordset::placesNamed(const QString &name) const {
     std::vector<NamedPlace> places;
     const auto add = [&](Statement &rows, const QString &table) {
         while (rows.step()) {
-            const NamedPlace place{rows.text(1), rows.text(2)};
-            if (const QString fault = recordFault(rows, 0, 1, 2);
-                !fault.isEmpty())
+            if (const QString fault = recordFault(rows, 0, 1, 2); !fault.isEmpty())
                 failCorrupt(path, QCoreApplication::translate("message", "%1 nella tabella %2")
                                       .arg(fault, quoted(table)));
+            const NamedPlace place{rows.text(1), rows.text(2)};
             if (std::find(places.begin(), places.end(), place) == places.end())
                 places.push_back(place);
         }
