@@ -571,7 +571,7 @@ void TestLists::unreadableFiles_data() {
         << u"a.ods"_qs << lists::writeZip({{u"mimetype"_qs, "x", true}});
     QTest::newRow("broken sheet XML")
         << u"a.ods"_qs << lists::writeZip({{u"content.xml"_qs, "<a><table:table><b></a>", false}});
-    QTest::newRow("UTF-16 without mark") << u"a.csv"_qs << QByteArray("R\0o\0s\0s\0i\0;\0\n\0", 16);
+    QTest::newRow("UTF-16 without mark") << u"a.csv"_qs << QByteArray("R\0o\0s\0s\0i\0;\0\n\0", 14);
     QTest::newRow("lone CR line ends") << u"a.csv"_qs << QByteArray("a;b\rc;d\r");
     QTest::newRow("other format") << u"a.docx"_qs << QByteArray("x");
 }
