@@ -1,10 +1,10 @@
 #include "cli/batch.h"
 
+#include "app/language.h"
 #include "cli/csv_row.h"
 #include "cli/person_code.h"
 #include "cli/terminal.h"
 #include "cli/text_encoding.h"
-#include "engine/date_reader.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -376,21 +376,16 @@ private:
                 const std::string_view v = fields[std::size_t(f)];
                 return QString::fromUtf8(v.data(), qsizetype(v.size()));
             };
-            // The birth date picks the place's code; an unreadable one is reported on its own.
-            const person::Birthplace place =
-                resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_,
-                                 engine::readDate(value(Field::Data), today_));
-            // The place's text is only needed to name it in an error.
-            const PersonResult person = computePersonCode(
-                {value(Field::Cognome), value(Field::Nome), value(Field::Data), value(Field::Sesso),
-                 place.code.isEmpty() ? value(Field::Luogo) : QString()},
-                place, today_);
-            if (person.errors.empty()) {
-                const QByteArray code = person.code.toUtf8();
+            const person::Entries entries{value(Field::Cognome), value(Field::Nome),
+                                          value(Field::Data),    value(Field::Sesso),
+                                          value(Field::Luogo),   language_};
+            const person::Outcome outcome = person::compute(entries, list_, today_);
+            if (outcome.problems.empty()) {
+                const QByteArray code = outcome.code.toUtf8();
                 appendField({code.constData(), std::size_t(code.size())}, row.allQuoted);
             } else {
-                for (const FieldError &error : person.errors)
-                    reportRow(number, describe(error));
+                for (const QString &line : describe(outcome, entries))
+                    reportRow(number, line);
                 ++result_.failed;
                 appendField({}, row.allQuoted);
             }
@@ -641,6 +636,8 @@ private:
     std::FILE *err_;
     const municipality::MunicipalityList &list_;
     QDate today_;
+    // Dates are typed in the language quendra-cf speaks.
+    QLocale::Language language_ = app::localeLanguage(app::currentLanguage());
     BatchOptions options_;
     BatchResult result_;
     bool stopped_ = false;

@@ -56,13 +56,16 @@ int single(const CommandLine &command, const QString &registerPath, QDate today,
     if (!list)
         return kExitFailure;
     const QStringList &v = command.values;
-    const PersonResult result = computePersonCode({v[0], v[1], v[2], v[3], v[4]}, *list, today);
-    if (!result.errors.empty()) {
-        for (const FieldError &error : result.errors)
-            print(streams.err, describe(error) + u"\n"_qs);
+    // Dates are typed in the language quendra-cf speaks.
+    const person::Entries entries{v[0], v[1], v[2], v[3], v[4],
+                                  app::localeLanguage(app::currentLanguage())};
+    const person::Outcome outcome = person::compute(entries, *list, today);
+    if (!outcome.problems.empty()) {
+        for (const QString &line : describe(outcome, entries))
+            print(streams.err, line + u"\n"_qs);
         return kExitInvalid;
     }
-    print(streams.out, result.code + u"\n"_qs);
+    print(streams.out, outcome.code + u"\n"_qs);
     return finish(streams, kExitOk);
 }
 

@@ -8,10 +8,10 @@
 #include "app/notifier.h"
 #include "engine/date_reader.h"
 #include "engine/months.h"
-#include "engine/person_rules.h"
 #include "links/links.h"
 #include "main_window/print_sequence.h"
 #include "main_window/validity_colour.h"
+#include "person/person_rules.h"
 #include "register/birthplace_completion.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
@@ -374,8 +374,7 @@ void Form1::cmdElabora_Click() {
 
     txtCognome->setText(upperCase(txtCognome->text()));
     txtNome->setText(upperCase(txtNome->text()));
-    if (const municipality::Municipality *place = outcome.birthplace.municipality)
-        Text2->setText(place->province);
+    Text2->setText(outcome.birthplace.province);
     Text3->setText(outcome.birthplace.code);
     txtCodiceFiscale->setText(outcome.code);
 }

@@ -45,39 +45,21 @@ struct Entries {
     QLocale::Language language = QLocale::Italian;
 };
 
-// What a birthplace is looked up with.
-struct BirthplaceQuery {
-    QStringView luogo;                   // as typed
-    std::optional<QDate> birthDate = {}; // the code the place had on that day; none: today's row
-};
-
 struct Birthplace {
-    const municipality::Municipality *municipality = nullptr; // the row, when found
-    QString code;  // the cadastral code; empty when not found
-    QString error; // the message when not found
+    QString code;     // the cadastral code; empty when not found
+    QString province; // the province the place had on the birth date (today's without a date)
+    QString error;    // the message when not found
     bool found() const { return !code.isEmpty(); }
 };
 
-// The municipality a typed birthplace names: the whole name, case, blanks and accents folded
-// the register's way ("forlì" is FORLI'), or "NAME (PROV)" for the one of that province.
-// Blanks only give kNoBirthplace; no such name kUnknownBirthplace; a name that several
-// municipalities carry asks for the province. With a birth date, of the name's rows the one
-// whose code was valid that day; when none was, kFoundedLater, kCeasedBefore or kDidNotExist.
-// A code of unknown validity (a foreign state) is never refused.
-Birthplace resolveBirthplace(const BirthplaceQuery &query,
+// The place a typed birthplace names on the birth date: a cadastral code (a letter and three
+// digits, in either case), the whole name with case, blanks and accents folded the register's
+// way ("forlì" is FORLI'), or "NAME (PROV)". Blanks only give kNoBirthplace; no such place
+// kUnknownBirthplace; a name that several places carry asks for the province. With a birth date,
+// the code the place had that day; when it had none, kFoundedLater, kCeasedBefore or
+// kDidNotExist. A code of unknown validity (a foreign state) is never refused.
+Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
                              const municipality::MunicipalityList &list);
-
-// The birth date's part of that look-up, for a name already found (or for a code's row: the
-// match of findCode's row alone).
-Birthplace placeOnBirthDate(const municipality::NameMatch &match, std::optional<QDate> birthDate,
-                            const municipality::MunicipalityList &list);
-
-// A cadastral code given as the birthplace (quendra-cf takes one): the register's row that
-// carries it, the active one of several; kUnknownBirthplace when no row does, since a code made
-// up of a letter and three digits is not yet a place. With a birth date, a code that was not
-// valid that day is refused as a name would be.
-Birthplace resolveCadastralCode(QStringView code, const municipality::MunicipalityList &list,
-                                std::optional<QDate> birthDate = {});
 
 struct Outcome {
     QString code;                  // empty when there is a problem
@@ -90,14 +72,13 @@ enum class Checks {
     ReportAll,   // quendra-cf: every wrong field
 };
 
-// Checks the entries in field order and computes the code. A surname or given name needs a
-// letter A-Z once transliterated (engine::transliterateName), which is what the code is computed
-// from; the date is read with engine::readDate. The birthplace comes resolved
-// (quendra-cf also takes a cadastral code the register has). The sex must be "M" or "F", case and
+// The one way in, for the window and quendra-cf alike: checks the entries in field order and
+// computes the code. A surname or given name needs a letter A-Z once transliterated
+// (engine::transliterateName), which is what the code is computed from. The birth date is read
+// once, in the entries' language (engine::readDate; today decides two-digit years and refuses
+// the future), and the birthplace is resolved on that date. The sex must be "M" or "F", case and
 // blanks ignored.
-Outcome compute(const Entries &entries, const Birthplace &birthplace, QDate today, Checks checks);
-// The same, resolving the birthplace by name.
 Outcome compute(const Entries &entries, const municipality::MunicipalityList &list, QDate today,
-                Checks checks);
+                Checks checks = Checks::ReportAll);
 
 } // namespace person

@@ -1,4 +1,4 @@
-#include "engine/person_rules.h"
+#include "person/person_rules.h"
 
 #include "engine/date_reader.h"
 #include "engine/fiscal_code.h"
@@ -11,6 +11,9 @@
 namespace person {
 namespace {
 
+Birthplace placeOnBirthDate(const municipality::NameMatch &match, std::optional<QDate> birthDate,
+                            const municipality::MunicipalityList &list);
+
 Birthplace fromMatch(const municipality::NameMatch &match, std::optional<QDate> birthDate,
                      const municipality::MunicipalityList &list) {
     using Kind = municipality::NameMatch::Kind;
@@ -21,12 +24,12 @@ Birthplace fromMatch(const municipality::NameMatch &match, std::optional<QDate> 
         for (const municipality::Municipality *candidate : match.candidates)
             names << candidate->name;
         return {
-            nullptr,
+            {},
             {},
             QCoreApplication::translate("message", "Comune non univoco, indicare la provincia: %1")
                 .arg(names.join(u", "_qs))};
     }
-    return {nullptr, {}, kUnknownBirthplace};
+    return {{}, {}, kUnknownBirthplace};
 }
 
 // "Roma (RM)" for a name that the register writes without its province.
@@ -35,14 +38,14 @@ Birthplace withProvince(QStringView trimmed, std::optional<QDate> birthDate,
     static const QRegularExpression namedProvince(u"^(.*\\S)\\s*\\(\\s*(\\w\\w)\\s*\\)$"_qs);
     const QRegularExpressionMatch parts = namedProvince.match(trimmed.toString());
     if (!parts.hasMatch())
-        return {nullptr, {}, kUnknownBirthplace};
+        return {{}, {}, kUnknownBirthplace};
     const QStringView province = parts.capturedView(2);
     const municipality::NameMatch &match = list.findName(parts.capturedView(1));
     std::vector<const municipality::Municipality *> rows = match.candidates;
     if (match.kind == municipality::NameMatch::Kind::Found)
         return province.compare(match.municipality->province, Qt::CaseInsensitive) == 0
                    ? placeOnBirthDate(match, birthDate, list)
-                   : Birthplace{nullptr, {}, kUnknownBirthplace};
+                   : Birthplace{{}, {}, kUnknownBirthplace};
     for (const municipality::Municipality *row : rows) {
         if (province.compare(row->province, Qt::CaseInsensitive) == 0) {
             municipality::NameMatch one;
@@ -51,65 +54,76 @@ Birthplace withProvince(QStringView trimmed, std::optional<QDate> birthDate,
             return placeOnBirthDate(one, birthDate, list);
         }
     }
-    return {nullptr, {}, kUnknownBirthplace};
+    return {{}, {}, kUnknownBirthplace};
 }
-
-} // namespace
 
 Birthplace placeOnBirthDate(const municipality::NameMatch &match, std::optional<QDate> birthDate,
                             const municipality::MunicipalityList &list) {
     using Kind = municipality::MunicipalityList::DatedPlace::Kind;
     if (match.kind != municipality::NameMatch::Kind::Found)
-        return {nullptr, {}, kUnknownBirthplace};
+        return {{}, {}, kUnknownBirthplace};
     if (!birthDate)
-        return {match.municipality, match.code(), {}};
+        return {match.code(), match.municipality->province, {}};
     const auto dated = list.placeOnDay(match, *birthDate);
-    if (dated.kind == Kind::Found) {
-        // The usual case, one code: the match's own copy of it.
-        if (dated.place == match.municipality)
-            return {dated.place, match.code(), {}};
-        return {dated.place, dated.place->code, {}};
-    }
+    if (dated.kind == Kind::Found)
+        return {dated.place->code, dated.place->province, {}};
     const QString place =
         municipality::plainName(*dated.place) + u" ("_qs + dated.place->province + u')';
     const QString day = dated.date.toString(u"dd/MM/yyyy"_qs);
     switch (dated.kind) {
     case Kind::NotYetFounded:
-        return {nullptr, {}, kFoundedLater.arg(place, day)};
+        return {{}, {}, kFoundedLater.arg(place, day)};
     case Kind::Ceased:
-        return {nullptr, {}, kCeasedBefore.arg(place, day)};
+        return {{}, {}, kCeasedBefore.arg(place, day)};
     case Kind::Gap:
     case Kind::Found:
         break;
     }
-    return {nullptr, {}, kDidNotExist.arg(place, day)};
+    return {{}, {}, kDidNotExist.arg(place, day)};
 }
 
-Birthplace resolveBirthplace(const BirthplaceQuery &query,
-                             const municipality::MunicipalityList &list) {
-    const QStringView trimmed = query.luogo.trimmed();
-    if (trimmed.isEmpty())
-        return {nullptr, {}, kNoBirthplace};
-    Birthplace place = fromMatch(list.findName(trimmed), query.birthDate, list);
-    if (!place.found() && place.error == kUnknownBirthplace)
-        place = withProvince(trimmed, query.birthDate, list);
-    return place;
+// A cadastral code as typed: a letter in either case and three digits.
+bool isCadastralCode(QStringView text) {
+    if (text.size() != 4)
+        return false;
+    const char16_t first = text[0].unicode();
+    const QChar typed[4] = {first >= u'a' && first <= u'z' ? QChar(char16_t(first - u'a' + u'A'))
+                                                           : text[0],
+                            text[1], text[2], text[3]};
+    return municipality::isCadastralCode(QStringView(typed, 4));
 }
 
-Birthplace resolveCadastralCode(QStringView code, const municipality::MunicipalityList &list,
-                                std::optional<QDate> birthDate) {
-    const municipality::Municipality *row = list.findCode(code.trimmed().toString().toUpper());
+// The register's row that carries a code, the active one of several; a code made up of a letter
+// and three digits is not yet a place.
+Birthplace resolveCadastralCode(QStringView code, std::optional<QDate> birthDate,
+                                const municipality::MunicipalityList &list) {
+    const municipality::Municipality *row = list.findCode(code.toString().toUpper());
     if (!row)
-        return {nullptr, {}, kUnknownBirthplace};
+        return {{}, {}, kUnknownBirthplace};
     municipality::NameMatch alone;
     alone.kind = municipality::NameMatch::Kind::Found;
     alone.municipality = row;
     return placeOnBirthDate(alone, birthDate, list);
 }
 
-Outcome compute(const Entries &entries, const Birthplace &birthplace, QDate today, Checks checks) {
+} // namespace
+
+Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
+                             const municipality::MunicipalityList &list) {
+    const QStringView trimmed = luogo.trimmed();
+    if (trimmed.isEmpty())
+        return {{}, {}, kNoBirthplace};
+    if (isCadastralCode(trimmed))
+        return resolveCadastralCode(trimmed, birthDate, list);
+    Birthplace place = fromMatch(list.findName(trimmed), birthDate, list);
+    if (!place.found() && place.error == kUnknownBirthplace)
+        place = withProvince(trimmed, birthDate, list);
+    return place;
+}
+
+Outcome compute(const Entries &entries, const municipality::MunicipalityList &list, QDate today,
+                Checks checks) {
     Outcome outcome;
-    outcome.birthplace = birthplace;
     // Records the problem; true when the checks stop there.
     const auto fail = [&](Field field, const QString &message) {
         outcome.problems.push_back({field, message});
@@ -123,6 +137,7 @@ Outcome compute(const Entries &entries, const Birthplace &birthplace, QDate toda
     const QString name = engine::transliterateName(entries.nome);
     if (name.isEmpty() && fail(Field::Nome, kBadName))
         return outcome;
+    // Read here only: the birthplace's code is the one of this day.
     const std::optional<QDate> date = engine::readDate(entries.data, today, entries.language);
     if (!date && fail(Field::Data, kBadDate))
         return outcome;
@@ -135,20 +150,14 @@ Outcome compute(const Entries &entries, const Birthplace &birthplace, QDate toda
                                                                            : nullptr;
     if (!sesso && fail(Field::Sesso, kBadSex))
         return outcome;
-    if (!birthplace.found() && fail(Field::Luogo, birthplace.error))
+    // An unreadable date is reported on its own; the place is then looked up without one.
+    outcome.birthplace = resolveBirthplace(entries.luogo, date, list);
+    if (!outcome.birthplace.found() && fail(Field::Luogo, outcome.birthplace.error))
         return outcome;
 
     if (outcome.problems.empty())
-        outcome.code = CalcoloCodFis(surname, name, *date, *sesso, birthplace.code);
+        outcome.code = CalcoloCodFis(surname, name, *date, *sesso, outcome.birthplace.code);
     return outcome;
-}
-
-Outcome compute(const Entries &entries, const municipality::MunicipalityList &list, QDate today,
-                Checks checks) {
-    // The birth date picks the birthplace's code; an unreadable date is reported on its own.
-    return compute(entries,
-                   resolveBirthplace({entries.luogo, engine::readDate(entries.data, today)}, list),
-                   today, checks);
 }
 
 } // namespace person

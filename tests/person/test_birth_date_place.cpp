@@ -1,6 +1,6 @@
 #include "test_birth_date_place.h"
 
-#include "engine/person_rules.h"
+#include "person/person_rules.h"
 
 #include <QTest>
 
@@ -70,15 +70,13 @@ void TestBirthDatePlace::resolution() {
     } else {
         QVERIFY(outcome.problems.empty());
         QCOMPARE(outcome.code.mid(11, 4), code);
-        QVERIFY(outcome.birthplace.municipality);
-        QCOMPARE(outcome.birthplace.municipality->code, code);
     }
 }
 
 // Without a birth date (it could not be read) the name is today's place; the date's own
 // message is the one reported.
 void TestBirthDatePlace::withoutDate() {
-    const person::Birthplace place = person::resolveBirthplace({u"montalcino"_qs}, shipped());
+    const person::Birthplace place = person::resolveBirthplace(u"montalcino"_qs, std::nullopt, shipped());
     QCOMPARE(place.code, u"M378"_qs);
     const person::Outcome outcome =
         person::compute({u"Rossi"_qs, u"Mario"_qs, u"31/02/1980"_qs, u"M"_qs, u"Valsamoggia"_qs},
