@@ -152,9 +152,15 @@ public:
         }
         if (progressShown_)
             clearProgress();
-        if (result_.failed > 0 && !result_.writeError && result_.unreadable.isEmpty())
-            report(QCoreApplication::translate("message", "%1 righe su %2 non elaborate")
-                       .arg(QString::number(result_.failed), QString::number(result_.rows)));
+        if (!result_.writeError && result_.unreadable.isEmpty()) {
+            if (result_.failed > 0)
+                report(QCoreApplication::translate("message", "%1 righe su %2 non elaborate")
+                           .arg(QString::number(result_.failed), QString::number(result_.rows)));
+            if (result_.notices > 0)
+                report(
+                    QCoreApplication::translate("message", "%1 righe su %2 elaborate con un avviso")
+                        .arg(QString::number(result_.notices), QString::number(result_.rows)));
+        }
         flushErrors();
         return result_;
     }
@@ -383,6 +389,10 @@ private:
             if (outcome.problems.empty()) {
                 const QByteArray code = outcome.code.toUtf8();
                 appendField({code.constData(), std::size_t(code.size())}, row.allQuoted);
+                if (!outcome.birthplace.notice.isEmpty()) {
+                    ++result_.notices;
+                    reportRow(number, outcome.birthplace.notice);
+                }
             } else {
                 for (const QString &line : describe(outcome, entries))
                     reportRow(number, line);

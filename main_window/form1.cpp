@@ -377,6 +377,10 @@ void Form1::cmdElabora_Click() {
     Text2->setText(outcome.birthplace.province);
     Text3->setText(outcome.birthplace.code);
     txtCodiceFiscale->setText(outcome.code);
+    // The agency's code for a place that was no municipality that day: shown, and said why,
+    // over the card that already shows it (no beep: it is not a refusal).
+    if (!outcome.birthplace.notice.isEmpty())
+        app::Notifier::instance().message(this, outcome.birthplace.notice);
 }
 
 void Form1::txtDataNascita_LostFocus() {

@@ -269,9 +269,9 @@ void TestCliCore::batch_data() {
         << QByteArray("riga 1, attesi 5 campi separati da \";\", trovati 1\n");
     QTest::newRow("quotes inside a plain field are text")
         << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma\nLo;Ida;1/3/1984;F;Roma\n")
-        << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma;LXODIA84C41H501I\n"
+        << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma;\n"
                       "Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n")
-        << 0 << QByteArray();
+        << 1 << QByteArray("riga 1, campo cognome: Cognome non valido.\n");
     QTest::newRow("tab shown by the first row")
         << QByteArray("\"cognome\"\t\"nome\"\tdata\tsesso\tluogo\nLo\tIda\t1/3/1984\tF\tRoma;x\n")
         << QByteArray("\"cognome\"\t\"nome\"\tdata\tsesso\tluogo\tcodice\n"

@@ -1,7 +1,10 @@
 #include "test_birth_date_place.h"
 
+#include "person_cases.h"
+
 #include "person/person_rules.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -12,75 +15,90 @@ const municipality::MunicipalityList &shipped() {
     return list;
 }
 
-} // namespace
+const QDate kToday(2026, 12, 12);
 
-void TestBirthDatePlace::resolution_data() {
-    QTest::addColumn<QString>("luogo");
-    QTest::addColumn<QString>("data");
-    QTest::addColumn<QString>("code");    // the birthplace's code; empty: refused
-    QTest::addColumn<QString>("message"); // the refusal
-    const QString none;
-    QTest::newRow("Montalcino 1980") << u"Montalcino"_qs << u"15/03/1980"_qs << u"F402"_qs << none;
-    QTest::newRow("Montalcino 2020") << u"Montalcino"_qs << u"15/03/2020"_qs << u"M378"_qs << none;
-    QTest::newRow("Montalcino, last day of F402")
-        << u"montalcino"_qs << u"31/12/2016"_qs << u"F402"_qs << none;
-    QTest::newRow("Montalcino, first day of M378")
-        << u"montalcino"_qs << u"01/01/2017"_qs << u"M378"_qs << none;
-    QTest::newRow("Montalcino with its province, 1980")
-        << u"Montalcino (SI)"_qs << u"15/03/1980"_qs << u"F402"_qs << none;
-    QTest::newRow("Sovizzo 2023") << u"Sovizzo"_qs << u"15/03/2023"_qs << u"I879"_qs << none;
-    QTest::newRow("Sovizzo 2025") << u"Sovizzo"_qs << u"15/03/2025"_qs << u"M436"_qs << none;
-    QTest::newRow("Valsamoggia 1980")
-        << u"Valsamoggia"_qs << u"15/03/1980"_qs << none
-        << u"VALSAMOGGIA (BO) è stato istituito il 01/01/2014: indicare il comune di nascita di "
-           u"allora."_qs;
-    QTest::newRow("Valsamoggia, its first day")
-        << u"Valsamoggia"_qs << u"01/01/2014"_qs << u"M320"_qs << none;
-    QTest::newRow("Bazzano 2015")
-        << u"Bazzano"_qs << u"15/03/2015"_qs << none
-        << u"BAZZANO (BO) è cessato il 31/12/2013: indicare il comune di nascita di allora."_qs;
-    QTest::newRow("Bazzano, its last day")
-        << u"Bazzano"_qs << u"31/12/2013"_qs << u"A726"_qs << none;
-    QTest::newRow("Aieta 1930") << u"Aieta"_qs << u"15/03/1930"_qs << none
-                                << u"AIETA (CS) non esisteva il 15/03/1930."_qs;
-    QTest::newRow("Abano Terme 1920")
-        << u"Abano Terme"_qs << u"15/03/1920"_qs << u"A001"_qs << none;
-    QTest::newRow("a foreign state, any day")
-        << u"Francia"_qs << u"15/03/1930"_qs << u"Z110"_qs << none;
-    QTest::newRow("a former foreign state today")
-        << u"Arabia Meridionale Federazione"_qs << u"15/03/2020"_qs << u"Z201"_qs << none;
-    QTest::newRow("homonym by province, dated")
-        << u"Castro (LE)"_qs << u"15/03/1980"_qs << u"M261"_qs << none;
+QLocale::Language languageOf(const QString &code) {
+    return code == u"de" ? QLocale::German : code == u"en" ? QLocale::English : QLocale::Italian;
 }
 
-void TestBirthDatePlace::resolution() {
-    QFETCH(QString, luogo);
-    QFETCH(QString, data);
+} // namespace
+
+void TestBirthDatePlace::cases_data() {
+    testing::addPersonCases();
+}
+
+void TestBirthDatePlace::cases() {
+    QFETCH(QStringList, entries);
+    QFETCH(QString, language);
     QFETCH(QString, code);
+    QFETCH(QString, notice);
     QFETCH(QString, message);
-    const person::Outcome outcome =
-        person::compute({u"Rossi"_qs, u"Mario"_qs, data, u"M"_qs, luogo}, shipped(),
-                        QDate(2026, 12, 12), person::Checks::ReportAll);
-    QCOMPARE(outcome.birthplace.code, code);
-    if (code.isEmpty()) {
-        QCOMPARE(outcome.code, QString());
-        QCOMPARE(outcome.problems.size(), std::size_t(1));
-        QCOMPARE(int(outcome.problems.front().field), int(person::Field::Luogo));
-        QCOMPARE(outcome.problems.front().message, message);
-    } else {
-        QVERIFY(outcome.problems.empty());
-        QCOMPARE(outcome.code.mid(11, 4), code);
-    }
+    const person::Outcome outcome = person::compute(
+        {entries[0], entries[1], entries[2], entries[3], entries[4], languageOf(language)},
+        shipped(), kToday, person::Checks::StopAtFirst);
+    QCOMPARE(outcome.code, code);
+    QCOMPARE(outcome.birthplace.notice, notice);
+    QCOMPARE(outcome.problems.empty() ? QString() : outcome.problems.front().message, message);
+    if (!code.isEmpty())
+        QCOMPARE(outcome.birthplace.code, code.mid(11, 4));
 }
 
 // Without a birth date (it could not be read) the name is today's place; the date's own
 // message is the one reported.
 void TestBirthDatePlace::withoutDate() {
-    const person::Birthplace place = person::resolveBirthplace(u"montalcino"_qs, std::nullopt, shipped());
+    const person::Birthplace place =
+        person::resolveBirthplace(u"montalcino"_qs, std::nullopt, shipped());
     QCOMPARE(place.code, u"M378"_qs);
     const person::Outcome outcome =
         person::compute({u"Rossi"_qs, u"Mario"_qs, u"31/02/1980"_qs, u"M"_qs, u"Valsamoggia"_qs},
-                        shipped(), QDate(2026, 12, 12), person::Checks::ReportAll);
+                        shipped(), kToday, person::Checks::ReportAll);
     QCOMPARE(outcome.problems.size(), std::size_t(1));
     QCOMPARE(outcome.problems.front().message, person::kBadDate);
+}
+
+// Every record of the archive, by its name with and without its province of the time, on a day
+// inside its period: that record's code, or a question; never another code.
+void TestBirthDatePlace::archiveSweep() {
+    QFile archive(QStringLiteral(QUENDRA_ARCHIVE));
+    QVERIFY(archive.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(archive.readAll()).split(u'\n');
+    int records = 0, asked = 0;
+    QStringList wrong;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        // Every field of the archive is quoted, and no name holds a quote or a comma.
+        const QStringList f = lines[i].trimmed().split(u',');
+        if (f.size() < 15)
+            continue;
+        const auto field = [&](int n) { return f[n].mid(1, f[n].size() - 2); };
+        const QString code = field(4);
+        if (code == u"ND")
+            continue;
+        const QDate from = QDate::fromString(field(1), Qt::ISODate);
+        QDate to = QDate::fromString(field(2), Qt::ISODate);
+        if (!from.isValid() || !to.isValid())
+            continue;
+        if (to > kToday)
+            to = kToday;
+        const QDate day = from.addDays(from.daysTo(to) / 2);
+        const QString name = field(6);
+        const QString province = field(14);
+        ++records;
+        for (const QString &luogo : {name, name + u" ("_qs + province + u')'}) {
+            const person::Birthplace place = person::resolveBirthplace(luogo, day, shipped());
+            if (place.code == code)
+                continue;
+            if (place.code.isEmpty() &&
+                place.error.startsWith(person::kAmbiguousBirthplace.arg(QString())))
+                ++asked;
+            else if (wrong.size() < 20)
+                wrong << luogo + u' ' + day.toString(Qt::ISODate) + u": "_qs + code + u" -> "_qs +
+                             (place.code.isEmpty() ? place.error : place.code);
+            else
+                wrong << QString();
+        }
+    }
+    QVERIFY2(records > 19000, qPrintable(QString::number(records)));
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QString::number(wrong.size()) + u"\n"_qs + wrong.join(u'\n')));
+    qInfo("%d records, %d forms asked which place", records, asked);
 }

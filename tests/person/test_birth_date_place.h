@@ -2,12 +2,13 @@
 
 #include <QObject>
 
-// The birth date decides the birthplace's code: the person rules on the shipped register.
+// The person rules on the shipped register: the table of cases, and the sweep of the archive.
 class TestBirthDatePlace : public QObject {
     Q_OBJECT
 
 private slots:
-    void resolution_data();
-    void resolution();
+    void cases_data();
+    void cases();
     void withoutDate();
+    void archiveSweep();
 };
