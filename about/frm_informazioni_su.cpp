@@ -1,5 +1,8 @@
 #include "about/frm_informazioni_su.h"
 
+#include "accessibility/contrast.h"
+#include "accessibility/roles.h"
+
 #include "app/app_info.h"
 #include "app/author.h"
 #include "app/clock.h"
@@ -41,7 +44,10 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QRect &geometry, c
     label->setGeometry(geometry);
     label->setFont(font);
     label->setAutoFillBackground(true);
-    layout::setColours(*label, QPalette::Window, lightGreen, QPalette::WindowText, text);
+    // The described colours, unless they are hard to read and the desktop asks for contrast.
+    const accessibility::ColourPair shown = accessibility::readablePair({text, lightGreen}, font);
+    layout::setColours(*label, QPalette::Window, shown.background, QPalette::WindowText,
+                       shown.text);
     label->setFocusPolicy(Qt::NoFocus);
     return label;
 }
@@ -143,6 +149,15 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     cmdOK->setFocus();
+
+    // The links are reached with Tab after the button, in the order they are read.
+    for (QLabel *link : {lblIndirizzo, Label5})
+        link->setFocusPolicy(Qt::TabFocus);
+    setTabOrder(cmdOK, lblIndirizzo);
+    setTabOrder(lblIndirizzo, Label5);
+    accessibility::exposeAsLink(Label5, Label5->text());
+    accessibility::exposeAsLink(lblIndirizzo, links::mailLink());
+    accessibility::hideFromReader(Image1);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmInformazioniSu::cmdOK_Click);
     links::onClick(Label5, [this] { Label5_Click(); });

@@ -10,5 +10,8 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quendra"));
     Form1 form;
     form.show();
+    // Asks for the keyboard, so that the focus is in the surname field even where no window
+    // manager hands it over (a bare X server, as under Xvfb).
+    form.activateWindow();
     return application.exec();
 }

@@ -416,12 +416,8 @@ private:
                        .arg(number));
             return false;
         }
-        if (number == 1 && !bom_ && std::memchr(raw.data(), '\0', raw.size())) {
-            unreadable(QCoreApplication::translate("message",
-                                                   "il file non è testo UTF-8 né Windows-1252 "
-                                                   "(forse è UTF-16 senza byte-order mark)"));
+        if (refuseNul(number, raw))
             return false;
-        }
         if (isAscii(raw)) {
             text = raw;
             return true;
@@ -484,9 +480,21 @@ private:
             writeAscii("\"");
     }
 
+    // A first row with a NUL byte and no byte-order mark: not text, whatever its length.
+    bool refuseNul(std::int64_t number, std::string_view raw) {
+        if (number != 1 || bom_ || !std::memchr(raw.data(), '\0', raw.size()))
+            return false;
+        unreadable(QCoreApplication::translate("message",
+                                               "il file non è testo UTF-8 né Windows-1252 "
+                                               "(forse è UTF-16 senza byte-order mark)"));
+        return true;
+    }
+
     // --- rows too long to hold -------------------------------------------------------------
 
     void startLongLine(std::string_view part, std::int64_t innerLines) {
+        if (refuseNul(lineNumber_ + 1, part))
+            return;
         writeBom();
         const std::int64_t number = ++lineNumber_;
         lineNumber_ += innerLines;

@@ -1,16 +1,20 @@
 #include "app/clock.h"
 #include "app/language.h"
 #include "cli/run.h"
+#include "cli/terminal.h"
 #include "register/file_path.h"
 #include "register/municipality_store.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char *argv[]) {
+    const cli::ClosedDescriptors closed = cli::holdClosedStandardDescriptors();
+    cli::ignoreBrokenPipes();
     QCoreApplication application(argc, argv);
     app::useLanguage(app::desktopLanguage()); // --lingua may change it
     // Names as the system gives them, so that one that is not UTF-8 still reaches its file.
     return cli::run(files::commandArguments(argc, argv),
                     files::programFolder() + u'/' + municipality::kRegisterFile,
-                    app::Clock::instance().today());
+                    app::Clock::instance().today(),
+                    {stdin, stdout, stderr, closed.in, closed.out || closed.err});
 }

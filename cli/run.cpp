@@ -105,6 +105,11 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
         if (status.kind == files::Kind::File)
             options.inputSize = status.size;
     } else {
+        if (streams.inClosed) {
+            print(streams.err,
+                  QCoreApplication::translate("message", "quendra-cf: input chiuso") + u"\n"_qs);
+            return kExitFailure;
+        }
         setBinaryMode(in);
     }
     setBinaryMode(streams.out);
@@ -191,6 +196,12 @@ int run(const QStringList &arguments, const QString &defaultRegister, QDate toda
                                QCoreApplication::translate(
                                    "message", "Per l'elenco delle forme: quendra-cf --help") +
                                u"\n"_qs);
+        return kExitFailure;
+    }
+    if (streams.outClosed) {
+        // Whatever the command, its answer would be lost.
+        print(streams.err,
+              QCoreApplication::translate("message", "quendra-cf: output chiuso") + u"\n"_qs);
         return kExitFailure;
     }
     const QString registerPath =

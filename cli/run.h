@@ -12,6 +12,9 @@ struct Streams {
     std::FILE *in = stdin;
     std::FILE *out = stdout;
     std::FILE *err = stderr;
+    // Closed when the program started (and since held by the null device).
+    bool inClosed = false;
+    bool outClosed = false;
 };
 
 // Exit statuses.

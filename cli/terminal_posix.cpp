@@ -1,9 +1,11 @@
 #include "cli/terminal.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace cli {
 
@@ -30,6 +32,24 @@ std::ptrdiff_t readAvailable(std::FILE *stream, char *buffer, std::size_t size) 
         if (n >= 0 || errno != EINTR)
             return n;
     }
+}
+
+ClosedDescriptors holdClosedStandardDescriptors() {
+    bool closed[3] = {};
+    for (int fd = 0; fd < 3; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        closed[fd] = true;
+        // The lowest free number: this one, as the lower ones are open by now.
+        const int held = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (held != fd && held >= 0)
+            ::close(held);
+    }
+    return {closed[0], closed[1], closed[2]};
+}
+
+void ignoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void setBinaryMode(std::FILE *) {} // POSIX streams never translate

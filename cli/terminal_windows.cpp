@@ -30,4 +30,10 @@ void setBinaryMode(std::FILE *stream) {
     ::_setmode(::_fileno(stream), _O_BINARY);
 }
 
+ClosedDescriptors holdClosedStandardDescriptors() {
+    return {}; // a Windows program's standard handles are never reused for Qt's own files
+}
+
+void ignoreBrokenPipes() {} // a closed pipe is already a failed write
+
 } // namespace cli

@@ -1,7 +1,5 @@
 #include "cli/text_encoding.h"
 
-#include <QByteArrayView>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -94,8 +92,52 @@ bool isAscii(std::string_view bytes) {
 }
 
 bool isUtf8(std::string_view bytes) {
-    // Qt's check skips ASCII a vector at a time and refuses overlong forms and surrogates.
-    return QByteArrayView(bytes.data(), qsizetype(bytes.size())).isValidUtf8();
+    // Well-formed UTF-8 as Unicode defines it: no overlong form, no encoded surrogate (ED A0 80),
+    // nothing above U+10FFFF. ASCII is skipped eight bytes at a time.
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (!(word & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i < length || p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
 }
 
 bool appendAsUtf8(std::string_view bytes, TextEncoding encoding, std::string &out) {

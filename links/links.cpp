@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QUrl>
 
 void ApriLink(QWidget *window, QString link) {
@@ -50,7 +52,26 @@ protected:
         if (watched != label_) {
             return false;
         }
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::KeyPress) {
+            // A label that takes the focus opens with the keys a button presses with.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                onClick_();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn) {
+            // A label draws no focus of its own: it shows it in the desktop's selection colours.
+            unfocused_ = label_->palette();
+            unfocusedFill_ = label_->autoFillBackground();
+            QPalette focused = unfocused_;
+            focused.setColor(QPalette::Window, focused.color(QPalette::Highlight));
+            focused.setColor(QPalette::WindowText, focused.color(QPalette::HighlightedText));
+            label_->setPalette(focused);
+            label_->setAutoFillBackground(true);
+        } else if (event->type() == QEvent::FocusOut) {
+            label_->setPalette(unfocused_);
+            label_->setAutoFillBackground(unfocusedFill_);
+        } else if (event->type() == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             pressed_ = mouse->button() == Qt::LeftButton;
         } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -70,6 +91,8 @@ private:
     QLabel *label_;
     std::function<void()> onClick_;
     bool pressed_ = false;
+    QPalette unfocused_;
+    bool unfocusedFill_ = false;
 };
 
 } // namespace

@@ -23,8 +23,9 @@ QString mailLink();
 // The tooltip of every label that opens the author's site.
 QString siteToolTip();
 
-// Calls onClick when the label is clicked with the left button (press and release on it).
-// The filter is a child of the label and goes with it.
+// Calls onClick when the label is clicked with the left button (press and release on it), or,
+// when it has the focus, on Return, Enter or Space; it then shows the focus in the selection
+// colours. The filter is a child of the label and goes with it.
 void onClick(QLabel *label, std::function<void()> onClick);
 
 } // namespace links

@@ -1,6 +1,8 @@
 #include "main_window/form1.h"
 
 #include "about/frm_informazioni_su.h"
+#include "accessibility/contrast.h"
+#include "accessibility/roles.h"
 #include "app/app_info.h"
 #include "app/author.h"
 #include "app/clock.h"
@@ -18,6 +20,7 @@
 #include "resources/art.h"
 #include "resources/card_layout.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -69,6 +72,42 @@ QString upperCase(const QString &text) {
     for (QChar &c : upper)
         c = c.toUpper();
     return upper;
+}
+
+// A label on the green band: transparent, in its described text colour; where that is hard to
+// read on the band and the desktop asks for high contrast, opaque in the desktop's colours.
+void setBandColours(QLabel &label, const QColor &text) {
+    const accessibility::ColourPair described{text, kGreen};
+    const accessibility::ColourPair shown = accessibility::readablePair(described, label.font());
+    const bool replaced = shown != described;
+    label.setAutoFillBackground(replaced);
+    setColours(label, QPalette::Window, replaced ? shown.background : QColor(),
+               QPalette::WindowText, shown.text);
+}
+
+// The descriptions a screen reader gives of the fields while they hold nothing to report.
+QString dateDescription() {
+    return Form1::tr("Giorno, mese e anno, per esempio 05/03/1980");
+}
+QString birthplaceDescription() {
+    return Form1::tr("Si completa dal registro dei comuni mentre si scrive");
+}
+QString computeDescription() {
+    return Form1::tr("Calcola il codice fiscale");
+}
+
+// A change of description is an event the reader may speak: only real changes are sent.
+void describe(QWidget &widget, const QString &description) {
+    if (widget.accessibleDescription() != description)
+        widget.setAccessibleDescription(description);
+}
+
+// A code read letter by letter rather than as a word.
+QString spelledOut(const QString &code) {
+    QStringList letters;
+    for (const QChar c : code)
+        letters << QString(c);
+    return letters.join(u' ');
 }
 
 // The language the user types dates in: the one the window speaks.
@@ -167,8 +206,7 @@ void Form1::buildControls() {
     lblCopyRightBy->setGeometry(twips(480, 600, 3735, 375));
     lblCopyRightBy->setWordWrap(true);
     lblCopyRightBy->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setColours(*lblCopyRightBy, QPalette::Window, QColor(), QPalette::WindowText,
-               palette().color(QPalette::HighlightedText));
+    setBandColours(*lblCopyRightBy, palette().color(QPalette::HighlightedText));
 
     // Link labels: sized to their caption from their left and top.
     auto linkLabel = [this, &hand](const QString &name, const QString &text, QRect geometry,
@@ -176,7 +214,7 @@ void Form1::buildControls() {
         auto *label = new QLabel(text, this);
         label->setObjectName(name);
         label->setFont(sansSerif(11, false, true));
-        setColours(*label, QPalette::Window, QColor(), QPalette::WindowText, kBlue);
+        setBandColours(*label, kBlue);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setTextFormat(Qt::PlainText);
         label->setGeometry(geometry);
@@ -244,10 +282,38 @@ void Form1::buildControls() {
     // Nothing else takes the focus.
     for (QLabel *label : findChildren<QLabel *>())
         label->setFocusPolicy(Qt::NoFocus);
+    // F1 opens the About dialog, as a click on the picture does.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &Form1::Image1_Click);
+    describeForAssistiveTechnology();
 
     const QRect screenArea = screen()->availableGeometry();
     move(screenArea.center() - rect().center());
     txtCognome->setFocus();
+}
+
+// What a screen reader says of each control: the entries by their captions, the links as links
+// with their targets; the picture only decorates (F1 opens what it opens).
+void Form1::describeForAssistiveTechnology() {
+    const std::pair<QLabel *, QWidget *> captions[] = {
+        {Label5, txtCodiceFiscale}, {lblTitolo, txtCognome},  {Label1, txtNome},
+        {Label3, cboSesso},         {Label2, txtDataNascita}, {Label4, Text1}};
+    for (const auto &[caption, field] : captions) {
+        caption->setBuddy(field);
+        field->setAccessibleName(caption->text().trimmed());
+    }
+    txtDataNascita->setAccessibleDescription(dateDescription());
+    cboSesso->setAccessibleDescription(tr("M o F"));
+    cboSesso->view()->setAccessibleName(Label3->text().trimmed());
+    Text1->setAccessibleDescription(birthplaceDescription());
+    Text2->setAccessibleName(tr("Provincia"));
+    Text3->setAccessibleName(tr("Codice catastale"));
+    cmdElabora->setAccessibleDescription(computeDescription());
+    cmdStampa->setAccessibleDescription(tr("Stampa la tessera"));
+    cmdEsci->setAccessibleDescription(tr("Chiude il programma"));
+    accessibility::exposeAsLink(lblIndirizzo, links::mailLink());
+    accessibility::exposeAsLink(lblSito, lblSito->text());
+    accessibility::hideFromReader(Image1);
 }
 
 void Form1::paintEvent(QPaintEvent *) {
@@ -359,6 +425,7 @@ void Form1::rejectEntry(const QString &message) {
 
 void Form1::clearResult() {
     txtCodiceFiscale->clear();
+    describe(*cmdElabora, computeDescription());
 }
 
 // The same rules as quendra-cf: the code is that of the birthplace the field shows.
@@ -376,7 +443,10 @@ void Form1::cmdElabora_Click() {
     txtNome->setText(upperCase(txtNome->text()));
     Text2->setText(outcome.birthplace.province);
     Text3->setText(outcome.birthplace.code);
+    describeBirthplace();
     txtCodiceFiscale->setText(outcome.code);
+    // Said where the user is: a screen reader speaks a new description of the focused button.
+    describe(*cmdElabora, tr("Codice fiscale: %1").arg(spelledOut(outcome.code)));
     // The agency's code for a place that was no municipality that day: shown, and said why,
     // over the card that already shows it (no beep: it is not a refusal).
     if (!outcome.birthplace.notice.isEmpty())
@@ -389,6 +459,10 @@ void Form1::txtDataNascita_LostFocus() {
             .has_value();
     validity::setTextColour(*txtDataNascita,
                             isDate ? validity::TextColour::Black : validity::TextColour::DarkRed);
+    // The colour is not the only sign: the reader and the tool tip say it too.
+    const QString sign = isDate ? QString() : tr("Data non valida");
+    txtDataNascita->setToolTip(sign);
+    describe(*txtDataNascita, isDate ? dateDescription() : sign);
 }
 
 void Form1::cmdEsci_Click() {
@@ -450,8 +524,19 @@ void Form1::Text1_KeyUp() {
             break;
         }
     }
+    describeBirthplace();
     text1AfterRelease_ = municipality::FieldState{
         Text1->text(), Text1->cursorPosition(), Text1->selectionStart(), Text1->selectionLength()};
+}
+
+// Province and code beside the field, which a reader does not see: told in its description.
+void Form1::describeBirthplace() {
+    QString description = birthplaceDescription();
+    if (Text2->text() == u"?")
+        description = person::kUnknownBirthplace;
+    else if (!Text2->text().isEmpty())
+        description = tr("Provincia %1, codice catastale %2").arg(Text2->text(), Text3->text());
+    describe(*Text1, description);
 }
 
 // Prints the card without its buttons and Label6; each failing step says so and the rest runs.

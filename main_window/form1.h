@@ -72,6 +72,10 @@ private slots:
 
 private:
     void buildControls();
+    // Names and descriptions for screen readers, in the window's language.
+    void describeForAssistiveTechnology();
+    // Text1's description: the province and code the completion found, or the miss.
+    void describeBirthplace();
     // Beep and the message; the compute request then stops.
     void rejectEntry(const QString &message);
     // An edit of an entry makes the shown code another person's.

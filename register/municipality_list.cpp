@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <span>
+#include <tuple>
 #include <unordered_set>
 
 namespace municipality {
@@ -81,10 +82,11 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
         if (it == byCode_.end()) {
             byCode_.insert(row.code, i);
         } else {
-            // An active row before a former one, the Italian name before the second language's.
+            // The principal name first, an active row before a former one, the Italian name
+            // before the second language's.
             const Municipality &held = rows_[static_cast<std::size_t>(*it)];
-            if (std::pair(row.active, !row.secondLanguage) >
-                std::pair(held.active, !held.secondLanguage))
+            if (std::tuple(row.principal, row.active, !row.secondLanguage) >
+                std::tuple(held.principal, held.active, !held.secondLanguage))
                 *it = i;
         }
     }
@@ -284,13 +286,16 @@ MunicipalityList MunicipalityList::load(RegisterDatabase &database) {
     }
     sqlite3 *db = database.handle();
 
-    // COMU_ATTIVO and COMU_ALTRA_LINGUA are optional: a register with only the three fields
-    // the window reads serves.
-    const bool withActive = Statement::compiles(db, "SELECT COMU_ATTIVO FROM Comuni");
-    const bool withLanguage = Statement::compiles(db, "SELECT COMU_ALTRA_LINGUA FROM Comuni");
-    const QByteArray sql = QByteArray("SELECT COMU_DESCR, COMU_PROV, COMU_COD, ") +
-                           (withActive ? "COMU_ATTIVO, " : "NULL, ") +
-                           (withLanguage ? "COMU_ALTRA_LINGUA" : "NULL") + " FROM Comuni";
+    // COMU_ATTIVO, COMU_ALTRA_LINGUA and COMU_PRINCIPALE are optional: a register with only
+    // the three fields the window reads serves.
+    const auto optional = [db](const char *field) {
+        return Statement::compiles(db, (QByteArray("SELECT ") + field + " FROM Comuni").constData())
+                   ? QByteArray(field)
+                   : QByteArray("NULL");
+    };
+    const QByteArray sql = "SELECT COMU_DESCR, COMU_PROV, COMU_COD, " + optional("COMU_ATTIVO") +
+                           ", " + optional("COMU_ALTRA_LINGUA") + ", " +
+                           optional("COMU_PRINCIPALE") + " FROM Comuni";
     Statement query(db, sql.constData(), path);
 
     std::vector<Municipality> rows;
@@ -301,6 +306,8 @@ MunicipalityList MunicipalityList::load(RegisterDatabase &database) {
             row.active = query.integer(3) != 0;
         if (!query.isNull(4))
             row.secondLanguage = query.integer(4) != 0;
+        if (!query.isNull(5))
+            row.principal = query.integer(5) != 0;
         rows.push_back(std::move(row));
     }
     ValidityTable validity = readValidity(database);

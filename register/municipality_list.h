@@ -22,6 +22,7 @@ struct Municipality {
     QString code;       // COMU_COD
     bool active = true; // COMU_ATTIVO; a register without that field counts every row as active
     bool secondLanguage = false; // COMU_ALTRA_LINGUA: the name in the second official language
+    bool principal = false;      // COMU_PRINCIPALE: the name its code shows (a foreign state's)
 };
 
 // The form under which names are compared: engine::foldPlaceName, blanks trimmed and inner runs
@@ -98,8 +99,9 @@ public:
     // The same for a name in UTF-8; plain ASCII, the usual case of a batch, is not converted.
     const NameMatch &findNameUtf8(std::string_view typed) const;
 
-    // The row of a cadastral code; of several rows (a renamed municipality keeps its code) the
-    // active one, else the first. Null when no row has it.
+    // The row of a cadastral code; of several rows (a renamed municipality keeps its code, a
+    // foreign state has several names) the principal one, else the active one, else the first.
+    // Null when no row has it.
     const Municipality *findCode(QStringView code) const;
 
     const std::vector<Municipality> &rows() const { return rows_; }

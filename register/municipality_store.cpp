@@ -46,15 +46,61 @@ QString notAnIsoDate() {
     return QCoreApplication::translate("message", "una data che non è nella forma AAAA-MM-GG");
 }
 
-// What is wrong with a name record, or nothing.
-QString recordFault(const QString &descr, const QString &prov, const QString &cod) {
-    if (hasControlCharacters(descr))
+QString notText(const char *field) {
+    return QCoreApplication::translate("message", "un valore mancante o non di testo in %1")
+        .arg(QLatin1String(field));
+}
+
+// What is wrong with a name record (its name, province and code in these columns), or nothing.
+QString recordFault(const Statement &s, int name, int province, int code) {
+    if (!s.isText(name) || s.text(name).isEmpty())
+        return notText("COMU_DESCR");
+    if (!s.isText(province))
+        return notText("COMU_PROV");
+    if (!s.isText(code))
+        return notACode();
+    if (hasControlCharacters(s.text(name)))
         return controlInName();
-    if (hasControlCharacters(prov))
+    if (hasControlCharacters(s.text(province)))
         return QCoreApplication::translate("message", "una provincia con caratteri di controllo");
-    if (!isCadastralCode(cod))
+    if (!isCadastralCode(s.text(code)))
         return notACode();
     return {};
+}
+
+// A yes-or-no field: 0 or 1, written as text or as a number.
+bool isFlag(const Statement &s, int column) {
+    if (!s.isText(column) && !s.isInteger(column))
+        return false;
+    const QString value = s.text(column);
+    return value == u"0" || value == u"1";
+}
+
+// A date field: text in the form YYYY-MM-DD; NULL where `open` allows it (the end of a period
+// that still lasts), giving a null date.
+std::optional<QDate> dateAt(const Statement &s, int column, bool open = false) {
+    if (open && s.isNull(column))
+        return QDate();
+    if (!s.isText(column))
+        return std::nullopt;
+    return readIsoDate(s.text(column));
+}
+
+// The register's optional yes-or-no fields of Comuni.
+constexpr const char *kFlagFields[] = {"COMU_ATTIVO", "COMU_ALTRA_LINGUA", "COMU_PRINCIPALE"};
+
+// The file name as an SQLite URI that opens it immutable; the characters a URI gives a meaning
+// to are escaped, every other byte goes to the system as it is.
+QByteArray immutableUri(const QByteArray &file) {
+    QByteArray uri = file.startsWith('/') ? "file://" : "file:";
+    for (const char c : file) {
+        if (c == '%' || c == '?' || c == '#')
+            uri +=
+                '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+        else
+            uri += c;
+    }
+    return uri + "?immutable=1";
 }
 
 bool tableExists(sqlite3 *db, const QString &path, const QString &table) {
@@ -125,12 +171,11 @@ ValidityTable readValidity(RegisterDatabase &database) {
                    path);
     while (rows.step()) {
         const qint64 row = rows.integer(0);
-        const QString code = rows.text(1);
-        if (!isCadastralCode(code))
+        if (!rows.isText(1) || !isCadastralCode(rows.text(1)))
             failDamaged(path, table, row, notACode());
-        const std::optional<QDate> from = readIsoDate(rows.text(2));
-        const std::optional<QDate> to =
-            rows.isNull(3) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(3));
+        const QString code = rows.text(1);
+        const std::optional<QDate> from = dateAt(rows, 2);
+        const std::optional<QDate> to = dateAt(rows, 3, true);
         if (!from || !to)
             failDamaged(path, table, row, notAnIsoDate());
         if (to->isValid() && *to < *from)
@@ -153,20 +198,21 @@ NameHistory readNameHistory(RegisterDatabase &database) {
         db, path, table,
         {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"});
     Statement rows(db,
-                   "SELECT rowid, COMU_COD, COMU_DESCR, ifnull(COMU_ALTRA_DESCR, ''), COMU_PROV,"
+                   "SELECT rowid, COMU_COD, COMU_DESCR, COMU_ALTRA_DESCR, COMU_PROV,"
                    " VALIDO_DAL, VALIDO_AL FROM Denominazioni ORDER BY COMU_COD, VALIDO_DAL",
                    path);
     while (rows.step()) {
         const qint64 row = rows.integer(0);
+        if (const QString fault = recordFault(rows, 2, 4, 1); !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        if (!rows.isNull(3) && !rows.isText(3))
+            failDamaged(path, table, row, notText("COMU_ALTRA_DESCR"));
         const QString code = rows.text(1);
         DatedName name{rows.text(2), rows.text(3), rows.text(4), {}, {}};
-        if (const QString fault = recordFault(name.name, name.province, code); !fault.isEmpty())
-            failDamaged(path, table, row, fault);
         if (hasControlCharacters(name.otherName))
             failDamaged(path, table, row, controlInName());
-        const std::optional<QDate> from = readIsoDate(rows.text(5));
-        const std::optional<QDate> to =
-            rows.isNull(6) ? std::optional<QDate>(QDate()) : readIsoDate(rows.text(6));
+        const std::optional<QDate> from = dateAt(rows, 5);
+        const std::optional<QDate> to = dateAt(rows, 6, true);
         if (!from || !to)
             failDamaged(path, table, row, notAnIsoDate());
         name.from = *from;
@@ -187,7 +233,7 @@ std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
     if (!rows.step())
         fail(error::EmptyTable, QCoreApplication::translate("message", "La tabella %1 è vuota.")
                                     .arg(inFile(table, path)));
-    const std::optional<QDate> date = readIsoDate(rows.text(1));
+    const std::optional<QDate> date = dateAt(rows, 1);
     if (!date)
         failDamaged(path, table, rows.integer(0), notAnIsoDate());
     return date;
@@ -228,9 +274,12 @@ RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
     if (info.size == 0)
         failNotADatabase(path);
 
-    // Read-only and never created: the register is not ours to write.
-    const int rc =
-        sqlite3_open_v2(files::sqlitePath(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    // Read-only and never created: the register is not ours to write. Immutable, too: an update
+    // replaces the file whole and never writes into it, so SQLite neither locks it nor reads or
+    // creates anything beside it (a stray -wal or -journal would otherwise be applied to it, and
+    // a -shm made in a folder that may be read-only).
+    const int rc = sqlite3_open_v2(immutableUri(files::sqlitePath(path)).constData(), &db_,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         close();
         failFromSqlite(rc, path, QStringLiteral("open"));
@@ -294,11 +343,21 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
                  .arg(inFile(table, path)));
 
     // Every record once, now: a damaged one is reported at start-up, not typed into a field.
-    const QByteArray all =
-        "SELECT rowid, COMU_DESCR, COMU_PROV, COMU_COD FROM " + identifier(table);
+    QByteArray all = "SELECT rowid, COMU_DESCR, COMU_PROV, COMU_COD";
+    std::vector<const char *> flags;
+    for (const char *flag : kFlagFields)
+        if (present.contains(QLatin1String(flag))) {
+            all += QByteArray(", ") + flag;
+            flags.push_back(flag);
+        }
+    all += " FROM " + identifier(table);
     Statement records(db, all.constData(), path);
     while (records.step()) {
-        const QString fault = recordFault(records.text(1), records.text(2), records.text(3));
+        QString fault = recordFault(records, 1, 2, 3);
+        for (std::size_t i = 0; i < flags.size() && fault.isEmpty(); ++i)
+            if (!isFlag(records, int(4 + i)))
+                fault = QCoreApplication::translate("message", "un valore diverso da 0 e 1 in %1")
+                            .arg(QLatin1String(flags[i]));
         if (!fault.isEmpty())
             failDamaged(path, table, records.integer(0), fault);
     }
@@ -376,15 +435,12 @@ void RegisterRecordset::seekGreaterOrEqual(const QString &key) {
         ~Reset() { statement.reset(); }
     } const reset{*seek_};
     if (seek_->step()) {
-        auto record =
-            std::make_unique<Record>(Record{seek_->text(0), seek_->text(1), seek_->text(2)});
-        // The file may have changed since it was opened.
-        if (const QString fault = recordFault(record->descr, record->prov, record->cod);
-            !fault.isEmpty())
+        // Checked again: the check at opening is the one that counts, this one costs nothing.
+        if (const QString fault = recordFault(*seek_, 0, 1, 2); !fault.isEmpty())
             failCorrupt(database_->path(),
                         QCoreApplication::translate("message", "%1 nella tabella %2")
                             .arg(fault, quoted(table_)));
-        current_ = std::move(record);
+        current_ = std::make_unique<Record>(Record{seek_->text(0), seek_->text(1), seek_->text(2)});
     }
 }
 

@@ -204,10 +204,11 @@ std::vector<ArchiveRecord> readArchive(const QString &path) {
 
 namespace {
 
-// A small list: its header, then rows of three ';'-separated fields, the first a name; entry
-// checks the other two and makes the row's entry.
+// A small list: its header, then rows of as many ';'-separated fields, the first a name; entry
+// checks the others and makes the row's entry.
 template <class Entry, class MakeEntry>
 std::vector<Entry> readSmallList(const QString &path, const std::string &header, MakeEntry entry) {
+    const auto fields = std::size_t(std::count(header.begin(), header.end(), ';') + 1);
     const auto lines = readLines(path);
     if (lines.front().second != header)
         fail(at(path, 1), QCoreApplication::translate("message", "intestazione attesa: %1")
@@ -217,8 +218,9 @@ std::vector<Entry> readSmallList(const QString &path, const std::string &header,
         const auto &[number, line] = lines[k];
         const QString where = at(path, number);
         const auto f = split(path, number, line, ';');
-        if (f.size() != 3)
-            fail(where, QCoreApplication::translate("message", "servono 3 campi separati da ';'"));
+        if (f.size() != fields)
+            fail(where, QCoreApplication::translate("message", "servono %1 campi separati da ';'")
+                            .arg(fields));
         if (!isWellFormedName(f[0]))
             fail(where, QCoreApplication::translate("message", "NOME vuoto o con spazi ai lati"));
         out.push_back(entry(where, f));
@@ -247,11 +249,14 @@ std::vector<Spelling> readSpellings(const QString &path) {
 
 std::vector<ForeignState> readStates(const QString &path) {
     return readSmallList<ForeignState>(
-        path, "NOME;COD;ATTIVO", [](const QString &where, const std::vector<std::string> &f) {
+        path, "NOME;COD;ATTIVO;PRINCIPALE",
+        [](const QString &where, const std::vector<std::string> &f) {
             checkCode(where, f[1]);
             if (f[2] != "0" && f[2] != "1")
                 fail(where, QCoreApplication::translate("message", "ATTIVO deve essere 0 o 1"));
-            return ForeignState{f[0], f[1], f[2] == "1"};
+            if (f[3] != "0" && f[3] != "1")
+                fail(where, QCoreApplication::translate("message", "PRINCIPALE deve essere 0 o 1"));
+            return ForeignState{f[0], f[1], f[2] == "1", f[3] == "1"};
         });
 }
 
@@ -321,7 +326,7 @@ Content makeContent(std::vector<ArchiveRecord> archive,
             rows.push_back({s.name, s.province, s.code, true, false});
     for (const ForeignState &s : states)
         if (seen.insert(std::pair(s.name, s.code)).second)
-            rows.push_back({s.name, "EE", s.code, s.active, false});
+            rows.push_back({s.name, "EE", s.code, s.active, false, s.principal});
 
     // Validity: the records of a code, merged where they touch or overlap.
     std::map<std::string, std::vector<std::pair<qint64, qint64>>> periods;
@@ -456,7 +461,8 @@ void writeDatabase(const Content &content, const QString &path) {
          " COMU_PROV TEXT NOT NULL,"
          " COMU_COD TEXT NOT NULL,"
          " COMU_ATTIVO TEXT NOT NULL,"
-         " COMU_ALTRA_LINGUA TEXT NOT NULL);"
+         " COMU_ALTRA_LINGUA TEXT NOT NULL,"
+         " COMU_PRINCIPALE TEXT NOT NULL);"
          "CREATE TABLE Validita ("
          " COMU_COD TEXT NOT NULL,"
          " VALIDO_DAL TEXT NOT NULL,"
@@ -471,13 +477,14 @@ void writeDatabase(const Content &content, const QString &path) {
          " VALIDO_AL TEXT);",
          path);
 
-    Stmt name = prepare(db.get(), "INSERT INTO Comuni VALUES (?1, ?2, ?3, ?4, ?5)", path);
+    Stmt name = prepare(db.get(), "INSERT INTO Comuni VALUES (?1, ?2, ?3, ?4, ?5, ?6)", path);
     for (const Row &r : content.rows) {
         bind(name.get(), 1, r.name);
         bind(name.get(), 2, r.province);
         bind(name.get(), 3, r.code);
         sqlite3_bind_text(name.get(), 4, r.active ? "1" : "0", 1, SQLITE_STATIC);
         sqlite3_bind_text(name.get(), 5, r.secondLanguage ? "1" : "0", 1, SQLITE_STATIC);
+        sqlite3_bind_text(name.get(), 6, r.principal ? "1" : "0", 1, SQLITE_STATIC);
         run(db.get(), name.get(), path);
     }
     Stmt interval = prepare(db.get(), "INSERT INTO Validita VALUES (?1, ?2, ?3)", path);

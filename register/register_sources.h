@@ -43,6 +43,7 @@ struct Spelling {
 struct ForeignState {
     std::string name, code;
     bool active = true;
+    bool principal = false; // the one name of its code that a decoded code shows
 };
 
 // Each reader throws SourceError naming the file and line of the first thing wrong. Records
@@ -57,6 +58,7 @@ struct Row {
     std::string name, province, code;
     bool active = false;
     bool secondLanguage = false;
+    bool principal = false; // a foreign state's name that its code shows
 };
 struct Interval {
     std::string code, from, to; // `to` empty while still valid

@@ -44,6 +44,8 @@ public:
     void bind(int index, const QString &text);
     QString text(int column) const;
     bool isNull(int column) const;
+    bool isText(int column) const; // stored as text: not NULL, a number or a blob
+    bool isInteger(int column) const;
     int integer(int column) const;
 
 private:

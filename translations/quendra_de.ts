@@ -51,6 +51,50 @@
         <source>Aggiornato al %1 %2 %3</source>
         <translation>Stand: %1. %2 %3</translation>
     </message>
+    <message>
+        <source>Giorno, mese e anno, per esempio 05/03/1980</source>
+        <translation>Tag, Monat und Jahr, zum Beispiel 05/03/1980</translation>
+    </message>
+    <message>
+        <source>Si completa dal registro dei comuni mentre si scrive</source>
+        <translation>Wird beim Tippen aus dem Gemeindeverzeichnis ergänzt</translation>
+    </message>
+    <message>
+        <source>Calcola il codice fiscale</source>
+        <translation>Berechnet die Steuernummer</translation>
+    </message>
+    <message>
+        <source>M o F</source>
+        <translation>M oder F</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Provinz</translation>
+    </message>
+    <message>
+        <source>Codice catastale</source>
+        <translation>Katastercode</translation>
+    </message>
+    <message>
+        <source>Stampa la tessera</source>
+        <translation>Druckt die Karte</translation>
+    </message>
+    <message>
+        <source>Chiude il programma</source>
+        <translation>Beendet das Programm</translation>
+    </message>
+    <message>
+        <source>Codice fiscale: %1</source>
+        <translation>Steuernummer: %1</translation>
+    </message>
+    <message>
+        <source>Data non valida</source>
+        <translation>Datum ungültig</translation>
+    </message>
+    <message>
+        <source>Provincia %1, codice catastale %2</source>
+        <translation>Provinz %1, Katastercode %2</translation>
+    </message>
 </context>
 <context>
     <name>about</name>
@@ -738,10 +782,6 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>DATAULTIMOAGG ungültig: %1</translation>
     </message>
     <message>
-        <source>servono 3 campi separati da &apos;;&apos;</source>
-        <translation>3 durch &apos;;&apos; getrennte Felder nötig</translation>
-    </message>
-    <message>
         <source>NOME vuoto o con spazi ai lati</source>
         <translation>NOME leer oder mit Leerzeichen am Rand</translation>
     </message>
@@ -788,6 +828,30 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>%1 righe su %2 elaborate con un avviso</source>
         <translation>%1 von %2 Zeilen mit einem Hinweis verarbeitet</translation>
+    </message>
+    <message>
+        <source>servono %1 campi separati da &apos;;&apos;</source>
+        <translation>%1 durch &apos;;&apos; getrennte Felder nötig</translation>
+    </message>
+    <message>
+        <source>PRINCIPALE deve essere 0 o 1</source>
+        <translation>PRINCIPALE muss 0 oder 1 sein</translation>
+    </message>
+    <message>
+        <source>un valore mancante o non di testo in %1</source>
+        <translation>ein fehlender oder nicht textueller Wert in %1</translation>
+    </message>
+    <message>
+        <source>un valore diverso da 0 e 1 in %1</source>
+        <translation>ein Wert außer 0 und 1 in %1</translation>
+    </message>
+    <message>
+        <source>quendra-cf: input chiuso</source>
+        <translation>quendra-cf: Eingabe geschlossen</translation>
+    </message>
+    <message>
+        <source>quendra-cf: output chiuso</source>
+        <translation>quendra-cf: Ausgabe geschlossen</translation>
     </message>
 </context>
 <context>

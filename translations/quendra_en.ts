@@ -51,6 +51,50 @@
         <source>Aggiornato al %1 %2 %3</source>
         <translation>Updated %1 %2 %3</translation>
     </message>
+    <message>
+        <source>Giorno, mese e anno, per esempio 05/03/1980</source>
+        <translation>Day, month and year, for example 05/03/1980</translation>
+    </message>
+    <message>
+        <source>Si completa dal registro dei comuni mentre si scrive</source>
+        <translation>Completed from the register of municipalities as you type</translation>
+    </message>
+    <message>
+        <source>Calcola il codice fiscale</source>
+        <translation>Computes the tax code</translation>
+    </message>
+    <message>
+        <source>M o F</source>
+        <translation>M or F</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Codice catastale</source>
+        <translation>Cadastral code</translation>
+    </message>
+    <message>
+        <source>Stampa la tessera</source>
+        <translation>Prints the card</translation>
+    </message>
+    <message>
+        <source>Chiude il programma</source>
+        <translation>Closes the program</translation>
+    </message>
+    <message>
+        <source>Codice fiscale: %1</source>
+        <translation>Tax code: %1</translation>
+    </message>
+    <message>
+        <source>Data non valida</source>
+        <translation>Date not valid</translation>
+    </message>
+    <message>
+        <source>Provincia %1, codice catastale %2</source>
+        <translation>Province %1, cadastral code %2</translation>
+    </message>
 </context>
 <context>
     <name>about</name>
@@ -736,10 +780,6 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>DATAULTIMOAGG not valid: %1</translation>
     </message>
     <message>
-        <source>servono 3 campi separati da &apos;;&apos;</source>
-        <translation>3 fields separated by &apos;;&apos; needed</translation>
-    </message>
-    <message>
         <source>NOME vuoto o con spazi ai lati</source>
         <translation>NOME empty or with blanks around it</translation>
     </message>
@@ -786,6 +826,30 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>%1 righe su %2 elaborate con un avviso</source>
         <translation>%1 of %2 rows processed with a notice</translation>
+    </message>
+    <message>
+        <source>servono %1 campi separati da &apos;;&apos;</source>
+        <translation>%1 fields separated by &apos;;&apos; needed</translation>
+    </message>
+    <message>
+        <source>PRINCIPALE deve essere 0 o 1</source>
+        <translation>PRINCIPALE must be 0 or 1</translation>
+    </message>
+    <message>
+        <source>un valore mancante o non di testo in %1</source>
+        <translation>a missing or non-text value in %1</translation>
+    </message>
+    <message>
+        <source>un valore diverso da 0 e 1 in %1</source>
+        <translation>a value other than 0 and 1 in %1</translation>
+    </message>
+    <message>
+        <source>quendra-cf: input chiuso</source>
+        <translation>quendra-cf: input closed</translation>
+    </message>
+    <message>
+        <source>quendra-cf: output chiuso</source>
+        <translation>quendra-cf: output closed</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,8 @@ private slots:
     void commandLine();
     void batch_data();
     void batch();
+    void batchNulInputRefusedWhole_data();
+    void batchNulInputRefusedWhole();
     void batchLongLineIsCopiedThrough();
 
 private:
@@ -284,6 +286,16 @@ void TestCliCore::batch_data() {
         << QByteArray("Lo,Ida,1/3/1984,F,Roma\nLo,Ida,1/3/1984,F\n")
         << QByteArray("Lo,Ida,1/3/1984,F,Roma,LOXDIA84C41H501N\nLo,Ida,1/3/1984,F,\n") << 1
         << QByteArray("riga 2, attesi 5 campi separati da \",\", trovati 4\n");
+    QTest::newRow("encoded surrogate refused with its row")
+        << QByteArray("\xEF\xBB\xBFLo;Ida;1/3/1984;F;Roma\nLo\xED\xA0\x80;Ida;1/3/1984;F;Roma\n")
+        << QByteArray("\xEF\xBB\xBFLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n"
+                      "Lo\xED\xA0\x80;Ida;1/3/1984;F;Roma;\n")
+        << 1 << QByteArray("riga 2: il file non è UTF-8 valido\n");
+    QTest::newRow("overlong form refused with its row")
+        << QByteArray("Nicolò;Ida;1/3/1984;F;Roma\nLo\xC0\xAF;Ida;1/3/1984;F;Roma\n")
+        << QByteArray(
+               "Nicolò;Ida;1/3/1984;F;Roma;NCLDIA84C41H501W\nLo\xC0\xAF;Ida;1/3/1984;F;Roma;\n")
+        << 1 << QByteArray("riga 2: il file non è UTF-8 né Windows-1252\n");
     QTest::newRow("Windows-1252 read, written back unchanged")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC\n")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;NCLDIA84C41D704F\n") << 0 << QByteArray();
@@ -300,6 +312,21 @@ void TestCliCore::batch() {
     QVERIFY2(errors.isEmpty() ? run.err.isEmpty() : run.err.startsWith(errors),
              run.err.constData());
     QVERIFY(!run.result.readError && !run.result.writeError);
+}
+
+// NUL bytes without a byte-order mark are not text: the file is refused whole, nothing written,
+// whether it fits the reader or not.
+void TestCliCore::batchNulInputRefusedWhole_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("small") << 100;
+    QTest::newRow("longer than a row may be") << 3 * 1024 * 1024 + 17;
+}
+
+void TestCliCore::batchNulInputRefusedWhole() {
+    QFETCH(int, size);
+    const BatchRun run = runBatch(QByteArray(size, '\0'), list_);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.result.unreadable.contains(u"UTF-16"_qs), qPrintable(run.result.unreadable));
 }
 
 void TestCliCore::batchLongLineIsCopiedThrough() {

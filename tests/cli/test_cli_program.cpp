@@ -430,6 +430,20 @@ void TestCliProgram::writeFailureStops_data() {
         << u"trap '' PIPE; exec 3>&1; yes 'Lo;Ida;1/3/1984;F;Roma' |"
            u" { \"$CF\" --register \"$REG\" --batch; echo status $? >&3; } | head -c 1 >/dev/null"_qs
         << QByteArray("quendra-cf: impossibile scrivere il risultato: ");
+    QTest::newRow("closed pipe")
+        << u"exec 3>&1; yes 'Lo;Ida;1/3/1984;F;Roma' |"
+           u" { \"$CF\" --register \"$REG\" --batch; echo status $? >&3; } | head -c 1 >/dev/null"_qs
+        << QByteArray("quendra-cf: impossibile scrivere il risultato: ");
+    // A closed standard descriptor: the next file opened would take its number.
+    QTest::newRow("standard output closed")
+        << u"\"$CF\" --register \"$REG\" Lo Ida 1/3/1984 F Roma >&-; echo status $?"_qs
+        << QByteArray("quendra-cf: output chiuso\n");
+    QTest::newRow("standard error closed")
+        << u"\"$CF\" --register \"$REG\" Lo Ida 1/3/1984 F Roma 2>&-; echo status $?"_qs
+        << QByteArray();
+    QTest::newRow("standard input closed, batch")
+        << u"\"$CF\" --register \"$REG\" --batch <&-; echo status $?"_qs
+        << QByteArray("quendra-cf: input chiuso\n");
 }
 
 void TestCliProgram::writeFailureStops() {
@@ -601,6 +615,15 @@ void TestCliProgram::decodeRoundTrip_data() {
                              << QByteArray("CASTRO (LE)");
     QTest::newRow("foreign state") << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Romania")
                                    << QByteArray("ROMANIA (stato estero)");
+    // A state of several names: any of them finds it, the code shows its principal one.
+    QTest::newRow("state, everyday name")
+        << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Inghilterra")
+        << QByteArray("REGNO UNITO (stato estero)");
+    QTest::newRow("state, former name")
+        << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Zaire")
+        << QByteArray("REPUBBLICA DEMOCRATICA DEL CONGO (stato estero)");
+    QTest::newRow("state, short name") << person(u"Xu", u"Yu", u"15/06/2010", u"F", u"Russia")
+                                       << QByteArray("FEDERAZIONE RUSSA (stato estero)");
     QTest::newRow("renamed municipality, active name")
         << person(u"Bianchi", u"Luca", u"3/10/1950", u"M", u"Abano")
         << QByteArray("ABANO TERME (PD)");

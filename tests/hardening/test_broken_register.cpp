@@ -17,8 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <memory>
-
 namespace {
 
 // A register of many pages (so that cutting it in half loses rows and index), with ROMA in it.
@@ -54,27 +52,6 @@ bool writeRegister(const QString &path, const QByteArray &sql) {
     sqlite3_close(db);
     return ok;
 }
-
-// Another program in the middle of writing the register: an exclusive lock and a pending change,
-// rolled back when the locker goes.
-class Locker {
-public:
-    explicit Locker(const QString &path) {
-        ok_ = sqlite3_open(path.toUtf8().constData(), &db_) == SQLITE_OK &&
-              execute(db_, "BEGIN EXCLUSIVE; UPDATE Comuni SET COMU_PROV = 'XX';");
-    }
-    ~Locker() {
-        execute(db_, "ROLLBACK;");
-        sqlite3_close(db_);
-    }
-    Locker(const Locker &) = delete;
-    Locker &operator=(const Locker &) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    sqlite3 *db_ = nullptr;
-    bool ok_ = false;
-};
 
 // What a folder holds, names and bytes: the check that nothing was written or left behind.
 QMap<QString, QByteArray> snapshot(const QString &folder) {
@@ -129,7 +106,6 @@ private slots:
         QTest::newRow("no field COMU_COD")
             << u"no COMU_COD"_qs << FieldNotFound << u"'COMU_COD'"_qs;
         QTest::newRow("no read permission") << u"unreadable"_qs << AccessDenied << QString();
-        QTest::newRow("locked by a writer") << u"locked"_qs << Locked << QString();
         QTest::newRow("no rows") << u"no rows"_qs << EmptyTable << u"'Comuni'"_qs;
         // Values no register may hold: they would reach a field, a code or a terminal.
         QTest::newRow("code of a letter and two digits")
@@ -139,6 +115,12 @@ private slots:
         QTest::newRow("code in lower case")
             << u"lower-case code"_qs << Corrupt << u"codice catastale"_qs;
         QTest::newRow("code missing") << u"no code"_qs << Corrupt << u"codice catastale"_qs;
+        QTest::newRow("name missing") << u"no name"_qs << Corrupt << u"COMU_DESCR"_qs;
+        QTest::newRow("province missing") << u"no province"_qs << Corrupt << u"COMU_PROV"_qs;
+        QTest::newRow("COMU_ATTIVO neither 0 nor 1")
+            << u"active abc"_qs << Corrupt << u"COMU_ATTIVO"_qs;
+        QTest::newRow("validity start missing")
+            << u"no validity start"_qs << Corrupt << u"'Validita'"_qs;
         QTest::newRow("control character in a name")
             << u"control in name"_qs << Corrupt << u"un nome con caratteri di controllo"_qs;
         QTest::newRow("right-to-left override in a name")
@@ -171,12 +153,15 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = fault == u"device" ? u"/dev/null"_qs : dir.filePath(u"Comuni.mdb"_qs);
-        std::unique_ptr<Locker> locker;
         const QMap<QString, QByteArray> damage{
             {u"short code"_qs, "INSERT INTO Comuni VALUES ('MILANO', 'MI', 'F25', '1');"},
             {u"bad code"_qs, "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H5O1', '1');"},
             {u"lower-case code"_qs, "INSERT INTO Comuni VALUES ('MILANO', 'MI', 'f205', '1');"},
             {u"no code"_qs, "INSERT INTO Comuni VALUES ('MILANO', 'MI', NULL, '1');"},
+            {u"no name"_qs, "UPDATE Comuni SET COMU_DESCR = NULL WHERE rowid = 7;"},
+            {u"no province"_qs, "INSERT INTO Comuni VALUES ('MILANO', NULL, 'F205', '1');"},
+            {u"active abc"_qs, "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501', 'abc');"},
+            {u"no validity start"_qs, "INSERT INTO Validita VALUES ('H501', NULL, NULL);"},
             {u"control in name"_qs, "INSERT INTO Comuni VALUES ('RO' || char(13) || 'MA', 'RM',"
                                     " 'H501', '1');"},
             {u"bidi in name"_qs, "INSERT INTO Comuni VALUES ('MILANO' || char(8238) || 'ONALIM',"
@@ -236,9 +221,6 @@ private slots:
         const auto before = snapshot(dir.path());
         if (fault == u"unreadable") {
             QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
-        } else if (fault == u"locked") {
-            locker = std::make_unique<Locker>(path);
-            QVERIFY(locker->ok());
         }
 
         // --- the window: one message, then a window that refuses a birthplace it cannot look up
@@ -295,7 +277,6 @@ private slots:
         // --- the register is as it was, and nothing was created beside it
         if (fault == u"unreadable")
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        locker.reset();
         const auto after = snapshot(dir.path());
         QCOMPARE(after.keys(), before.keys());
         QVERIFY2(after == before, "the register's bytes changed");

@@ -33,7 +33,7 @@ using testing::RecordingNotifier;
 const char kGoodRegister[] =
     "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT, COMU_ATTIVO TEXT);"
     "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);"
-    "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501', 'S');";
+    "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501', '1');";
 
 bool writeRegister(const QString &path, const char *sql) {
     sqlite3 *db = nullptr;

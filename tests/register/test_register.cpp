@@ -6,6 +6,7 @@
 #include "register/municipality_store.h"
 #include "register/register_csv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,7 +76,7 @@ private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
     void olderRegister();
-    void lockPassesWithTheWriter();
+    void nothingBesideTheFile();
 
     void seek_data();
     void seek();
@@ -112,9 +113,10 @@ void TestRegister::olderRegister() {
     QCOMPARE(municipality::readUpdatedOn(db), std::nullopt);
 }
 
-// What a broken file does to both programs is the hardening matrix's; here, that a lock held by
-// another program fails the opening only while it lasts.
-void TestRegister::lockPassesWithTheWriter() {
+// The register is opened immutable: an update replaces it whole, so a reader needs no lock,
+// applies no stray -wal left beside it (here one that would give ROMA Milan's code) and creates
+// nothing beside it, which is what lets it read from a read-only folder.
+void TestRegister::nothingBesideTheFile() {
     const QString path = good();
     sqlite3 *holder = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &holder), SQLITE_OK);
@@ -124,8 +126,33 @@ void TestRegister::lockPassesWithTheWriter() {
     const int whileLocked = openAll(path);
     sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    QCOMPARE(whileLocked, error::Locked);
-    QCOMPARE(openAll(path), 0);
+    QCOMPARE(whileLocked, 0);
+
+    const QString copy = dir.filePath(u"copy.mdb"_qs);
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(path, copy));
+    sqlite3 *writer = nullptr;
+    QCOMPARE(sqlite3_open(copy.toUtf8().constData(), &writer), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(writer,
+                          "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                          "UPDATE Comuni SET COMU_COD = 'F205' WHERE COMU_DESCR = 'ROMA';",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QFile::remove(path + u"-wal"_qs);
+    const bool copied = QFile::copy(copy + u"-wal"_qs, path + u"-wal"_qs);
+    sqlite3_close(writer);
+    QVERIFY(copied);
+
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    {
+        RegisterDatabase db(path);
+        RegisterRecordset rs(db, kTable);
+        rs.setIndex(kIndex);
+        rs.seekGreaterOrEqual(u"roma"_qs);
+        QCOMPARE(rs.field(u"COMU_COD"_qs), u"H501"_qs);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), before);
+    QFile::remove(path + u"-wal"_qs);
 }
 
 void TestRegister::seek_data() {

@@ -71,7 +71,8 @@ void TestRegisterUpdate::init() {
     QVERIFY(QDir().mkpath(sources_));
     QVERIFY(write(sources_ + u"/ANPR_archivio_comuni.csv"_qs, kOldArchive));
     QVERIFY(write(sources_ + u"/anpr_supplemento.csv"_qs, kHeader));
-    QVERIFY(write(sources_ + u"/stati_esteri.csv"_qs, "NOME;COD;ATTIVO\nFRANCIA;Z110;1\n"));
+    QVERIFY(write(sources_ + u"/stati_esteri.csv"_qs,
+                  "NOME;COD;ATTIVO;PRINCIPALE\nFRANCIA;Z110;1;1\n"));
     QVERIFY(write(sources_ + u"/grafie_agenzia.csv"_qs, "NOME;PROV;COD\n"));
     QVERIFY(write(dir_->filePath(u"nuovo.csv"_qs), kNewArchive));
     registerPath_ = dir_->filePath(u"registro/Comuni.mdb"_qs);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// What a screen reader is told about controls whose kind alone says the wrong thing.
+namespace accessibility {
+
+// A label that opens a link: role link, named by its text, the link's target as its
+// description, and a press action that clicks it as the mouse would.
+void exposeAsLink(QLabel *label, const QString &target);
+
+// A picture that only decorates: left out of what the reader presents (no name, not showing).
+void hideFromReader(QWidget *widget);
+
+} // namespace accessibility

@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""The window as a screen reader meets it: through the AT-SPI bus, on a display of its own.
+
+Run inside a D-Bus session of its own (dbus-run-session). Starts Xvfb and the accessibility
+bus, then the program once per language, and reads it with the AT-SPI client library as Orca
+does: names and roles, the completion's events, the computed code, a refusal's message box.
+Exit status 0 when everything holds, 1 with the failures listed, 77 when the machine lacks the
+stack (a failure instead under CI=true).
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+QUENDRA = sys.argv[1]
+SKIP = 1 if os.environ.get("CI") == "true" else 77
+failures = []
+passed = 0
+
+
+def check(condition, what):
+    global passed
+    passed += 1 if condition else 0
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, flush=True)
+    return condition
+
+
+def bus_launcher():
+    for folder in ("/usr/libexec", "/usr/lib/at-spi2-core", "/usr/lib/at-spi2"):
+        path = os.path.join(folder, "at-spi-bus-launcher")
+        if os.access(path, os.X_OK):
+            return path
+    return None
+
+
+def start_display():
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    os.environ["DISPLAY"] = ":" + number.decode().strip()
+    return xvfb
+
+
+launcher = bus_launcher()
+if not launcher or not shutil.which("Xvfb") or "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+    print("SKIP: needs Xvfb, at-spi2-core and a D-Bus session (dbus-run-session)")
+    sys.exit(SKIP)
+try:
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import GLib
+except (ImportError, ValueError) as error:
+    print("SKIP: no AT-SPI client library:", error)
+    sys.exit(SKIP)
+
+helpers = [start_display()]
+helpers.append(subprocess.Popen([launcher, "--launch-immediately"], stderr=subprocess.DEVNULL))
+time.sleep(0.5)
+import pyatspi  # noqa: E402  (connects to the bus the launcher just made)
+
+events = []
+
+
+def record(event):
+    events.append(event)
+
+
+pyatspi.Registry.registerEventListener(
+    record, "object:text-changed", "object:text-selection-changed",
+    "object:property-change:accessible-description", "window:create",
+    "object:state-changed:showing")
+
+
+def pump(seconds):
+    """Lets the bus deliver for a while."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def heard(source, kind, seconds=5.0):
+    """Whether an event of the kind came from the source (waiting for it a while)."""
+    return wait_for(lambda: any(e.source == source and e.type.startswith(kind) for e in events),
+                    seconds)
+
+
+def wait_for(condition, seconds=5.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        result = condition()
+        if result:
+            return result
+        pump(0.05)
+    return condition()
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def application(process):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == process.pid:
+            return app
+    return None
+
+
+def state(node, which):
+    return node.getState().contains(which)
+
+
+def find(root, role, name=None):
+    for node in walk(root):
+        if node.getRole() == role and (name is None or node.name == name):
+            return node
+    return None
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def start(language):
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QUENDRA_LINGUA=language,
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+    process = subprocess.Popen([QUENDRA], env=environment)
+    app = wait_for(lambda: application(process), 10)
+    # Shown and holding the keyboard, so that keys typed now reach it.
+    frame = wait_for(lambda: app and app.childCount and state(app.getChildAtIndex(0),
+                                                              pyatspi.STATE_ACTIVE), 10)
+    if not check(app is not None and frame, language + ": the window reaches the AT-SPI bus"):
+        process.kill()
+        sys.exit(1)
+    return process, app
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+
+
+def named_and_labelled(window, language, what):
+    """Every control that takes the focus has a role and a name."""
+    focusable = [n for n in walk(window) if state(n, pyatspi.STATE_FOCUSABLE)
+                 and state(n, pyatspi.STATE_SHOWING)]
+    check(len(focusable) >= 1, f"{language}: {what} has focusable controls")
+    for node in focusable:
+        check(node.getRole() not in (pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_INVALID),
+              f"{language}: {what}: a focusable {node.getRoleName()} has a role")
+        check(bool((node.name or "").strip()),
+              f"{language}: {what}: the focusable {node.getRoleName()} has a name")
+    return focusable
+
+
+def links_and_picture(window, language, what):
+    links = [n for n in walk(window) if n.getRole() == pyatspi.ROLE_LINK]
+    check(len(links) == 2, f"{language}: {what}: two links ({len(links)})")
+    for link in links:
+        check(bool(link.name) and link.description.startswith(("mailto:", "https://")),
+              f"{language}: {what}: link {link.name!r} target {link.description!r}")
+    pictures = [n for n in walk(window) if n.getRole() in (pyatspi.ROLE_IMAGE, pyatspi.ROLE_ICON)]
+    for picture in pictures:
+        check(not state(picture, pyatspi.STATE_SHOWING) and not picture.name,
+              f"{language}: {what}: the decorative picture is hidden from the reader")
+
+
+SURNAME = {"it": "Cognome", "de": "Nachname", "en": "Surname"}
+
+for language in ("it", "de", "en"):
+    process, app = start(language)
+    window = app.getChildAtIndex(0)
+    focusable = named_and_labelled(window, language, "the card")
+    names = [n.name for n in focusable]
+    check(SURNAME[language] in names, f"{language}: the surname field is named {SURNAME[language]}")
+    links_and_picture(window, language, "the card")
+
+    # F1 opens the About dialog: named controls, links, its picture hidden.
+    window.queryComponent().grabFocus()
+    pyatspi.Registry.generateKeyboardEvent(0xFFBE, None, pyatspi.KEY_SYM)  # F1
+    about = wait_for(lambda: app.childCount > 1 and app.getChildAtIndex(1))
+    if check(bool(about), f"{language}: F1 opens the About dialog"):
+        named_and_labelled(about, language, "the About dialog")
+        links_and_picture(about, language, "the About dialog")
+        ok = find(about, pyatspi.ROLE_PUSH_BUTTON)
+        ok.queryAction().doAction(0)
+        check(wait_for(lambda: app.childCount == 1), f"{language}: its button closes it")
+    stop(process)
+
+# The completion, the result and a refusal, as the reader is told of them (Italian).
+process, app = start("it")
+window = app.getChildAtIndex(0)
+fields = {n.name: n for n in walk(window) if n.getRole() == pyatspi.ROLE_TEXT}
+birthplace, province = fields["Luogo di nascita"], fields["Provincia"]
+result = fields["Codice Fiscale"]
+compute = find(window, pyatspi.ROLE_PUSH_BUTTON, "Elabora")
+
+birthplace.queryComponent().grabFocus()
+check(wait_for(lambda: state(birthplace, pyatspi.STATE_FOCUSED)), "the birthplace takes the focus")
+pump(0.3)
+events.clear()
+for letter in "mil":
+    pyatspi.Registry.generateKeyboardEvent(ord(letter), None, pyatspi.KEY_SYM)
+    pump(0.1)
+completed = wait_for(lambda: text_of(birthplace).startswith("MIL") and len(text_of(birthplace)) > 3)
+check(completed, f"typing mil completes the birthplace ({text_of(birthplace)!r})")
+check(heard(birthplace, "object:text-changed:insert"),
+      "the completion's text reaches the reader (text-changed)")
+check(heard(birthplace, "object:text-selection-changed"),
+      "the completion's selection reaches the reader (text-selection-changed)")
+selection = birthplace.queryText().getSelection(0)
+check(selection[0] == 3 and selection[1] == len(text_of(birthplace)),
+      f"the completed remainder is selected ({selection})")
+check(re.fullmatch(r"[A-Z]{2}", text_of(province) or ""),
+      f"the province is readable ({text_of(province)!r})")
+check(re.fullmatch(r"Provincia [A-Z]{2}, codice catastale [A-Z]\d{3}", birthplace.description),
+      f"province and code are told in the birthplace's description ({birthplace.description!r})")
+check(heard(birthplace, "object:property-change:accessible-description"),
+      "and a description change announces them")
+
+for name, value in (("Cognome", "Rossi"), ("Nome", "Mario"), ("Data di nascita", "15/03/1980")):
+    fields[name].queryEditableText().setTextContents(value)
+pump(0.3)
+events.clear()
+compute.queryAction().doAction(0)
+code = wait_for(lambda: text_of(result))
+check(re.fullmatch(r"RSSMRA80C15F205[A-Z]", code or ""), f"the result is readable ({code!r})")
+check(wait_for(lambda: any(e.source == result and e.type.startswith("object:text-changed:insert")
+                          and e.any_data == code for e in events)),
+      "a text event on the result carries the code")
+spoken = " ".join(code or "")
+check(heard(compute, "object:property-change:accessible-description")
+      and spoken in compute.description,
+      f"the Elabora button's new description announces it ({compute.description!r})")
+
+# A refusal: a real message box, read with its title and text, closed through its button.
+fields["Cognome"].queryEditableText().setTextContents("")
+pump(0.2)
+compute.queryAction().doAction(0)
+box = wait_for(lambda: app.childCount > 1 and app.getChildAtIndex(1))
+if check(bool(box), "a refusal opens a message box"):
+    check(box.name == "Quendra", f"the box's title is read ({box.name!r})")
+    texts = [n.name for n in walk(box) if n.getRole() == pyatspi.ROLE_LABEL]
+    check("Cognome non valido." in texts, f"the box's text is read ({texts})")
+    button = find(box, pyatspi.ROLE_PUSH_BUTTON)
+    check(button is not None and bool(button.name), "its button has a name")
+    button.queryAction().doAction(0)
+    check(wait_for(lambda: app.childCount == 1), "its button closes it")
+stop(process)
+
+for helper in reversed(helpers):
+    helper.terminate()
+    helper.wait(5)
+print(f"{passed} passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)
