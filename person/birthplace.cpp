@@ -2,7 +2,9 @@
 
 #include "engine/transliteration.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -40,25 +42,26 @@ bool isCadastralCode(QStringView text) {
 // The distinct codes of some names, each with the first of its names, in the names' order.
 std::vector<const PlaceName *> byCode(const std::vector<const PlaceName *> &names) {
     std::vector<const PlaceName *> codes;
+    QSet<QString> seen;
     for (const PlaceName *name : names)
-        if (std::none_of(codes.begin(), codes.end(),
-                         [&](const PlaceName *held) { return held->code == name->code; }))
+        if (!seen.contains(name->code)) {
+            seen.insert(name->code);
             codes.push_back(name);
+        }
     return codes;
 }
 
 // "AMPEZZO (BL), AMPEZZO (UD)": each place by its name and province, and by its code as well
 // where two share the province.
 Birthplace ask(const std::vector<const PlaceName *> &places) {
+    QHash<QString, int> inProvince;
+    for (const PlaceName *place : places)
+        ++inProvince[place->province];
     QStringList forms;
-    for (const PlaceName *place : places) {
-        const bool sharedProvince =
-            std::count_if(places.begin(), places.end(), [&](const PlaceName *other) {
-                return other->province == place->province;
-            }) > 1;
-        forms << (sharedProvince ? placeText(place->name, place->province + u' ' + place->code)
-                                 : placeText(place->name, place->province));
-    }
+    for (const PlaceName *place : places)
+        forms << (inProvince.value(place->province) > 1
+                      ? placeText(place->name, place->province + u' ' + place->code)
+                      : placeText(place->name, place->province));
     forms.sort();
     return {{}, {}, {}, kAmbiguousBirthplace.arg(forms.join(u", "_qs))};
 }

@@ -131,6 +131,13 @@ inline void addPersonCases() {
     found("a foreign state in 1930", row(u"Rossi", u"Mario", u"15/03/1930", u"M", u"Francia"),
           u"RSSMRA30C15Z110H");
 
+    found("Russia by its everyday name", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Russia"),
+          u"RSSMRA80C15Z154F");
+    found("Jugoslavia", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Jugoslavia"),
+          u"RSSMRA80C15Z118L");
+    found("Sud Africa, ANPR's name", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Sud Africa"),
+          u"RSSMRA80C15Z347T");
+
     // The agency's tolerance: the code it gave people born there in a gap.
     noticed("Oratino 1931", row(u"Mastro", u"Italia", u"09/07/1931", u"F", u"Oratino"),
             u"MSTTLI31L49G086S",
