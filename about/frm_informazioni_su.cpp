@@ -6,9 +6,9 @@
 #include "app/app_info.h"
 #include "app/author.h"
 #include "app/clock.h"
+#include "layout/card_layout.h"
 #include "links/links.h"
 #include "resources/art.h"
-#include "resources/card_layout.h"
 
 #include <QApplication>
 #include <QBitmap>

@@ -12,6 +12,7 @@ namespace {
 constexpr char kRoleProperty[] = "quendraAccessibleRole";
 constexpr int kLink = 1;
 constexpr int kDecorative = 2;
+constexpr int kAlert = 3;
 
 class LinkInterface final : public QAccessibleWidget {
 public:
@@ -48,6 +49,18 @@ public:
     }
 };
 
+class AlertInterface final : public QAccessibleWidget {
+public:
+    explicit AlertInterface(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *factory(const QString &, QObject *object) {
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
@@ -57,6 +70,8 @@ QAccessibleInterface *factory(const QString &, QObject *object) {
         return new LinkInterface(widget);
     case kDecorative:
         return new DecorativeInterface(widget);
+    case kAlert:
+        return new AlertInterface(widget);
     default:
         return nullptr;
     }
@@ -72,7 +87,8 @@ void mark(QWidget *widget, int role) {
     // An interface made before (a change event while the widget was built) would be kept for
     // the widget's life; drop it, so that the next question gets the new one.
     QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
-    if (made && !dynamic_cast<LinkInterface *>(made) && !dynamic_cast<DecorativeInterface *>(made))
+    if (made && !dynamic_cast<LinkInterface *>(made) &&
+        !dynamic_cast<DecorativeInterface *>(made) && !dynamic_cast<AlertInterface *>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
@@ -86,6 +102,10 @@ void exposeAsLink(QLabel *label, const QString &target) {
 
 void hideFromReader(QWidget *widget) {
     mark(widget, kDecorative);
+}
+
+void exposeAsAlert(QLabel *label) {
+    mark(label, kAlert);
 }
 
 } // namespace accessibility

@@ -1,4 +1,4 @@
-#include "register/birthplace_completion.h"
+#include "main_window/birthplace_completion.h"
 #include "register/municipality_store.h"
 
 #include <benchmark/benchmark.h>

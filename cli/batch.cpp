@@ -1,10 +1,10 @@
 #include "cli/batch.h"
 
 #include "app/language.h"
-#include "cli/csv_row.h"
 #include "cli/person_code.h"
 #include "cli/terminal.h"
-#include "cli/text_encoding.h"
+#include "csv/csv_row.h"
+#include "csv/text_encoding.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "app/clock.h"
+#include "app/file_path.h"
 #include "app/language.h"
 #include "cli/run.h"
 #include "cli/terminal.h"
-#include "register/file_path.h"
 #include "register/municipality_store.h"
 
 #include <QCoreApplication>

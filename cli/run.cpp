@@ -1,13 +1,13 @@
 #include "cli/run.h"
 
 #include "app/app_info.h"
+#include "app/file_path.h"
 #include "app/language.h"
 #include "cli/batch.h"
 #include "cli/command_line.h"
 #include "cli/decode_report.h"
 #include "cli/person_code.h"
 #include "cli/terminal.h"
-#include "register/file_path.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
 

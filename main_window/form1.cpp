@@ -10,17 +10,18 @@
 #include "app/notifier.h"
 #include "engine/date_reader.h"
 #include "engine/months.h"
+#include "layout/card_layout.h"
 #include "links/links.h"
-#include "main_window/print_sequence.h"
+#include "main_window/birthplace_completion.h"
 #include "main_window/validity_colour.h"
 #include "person/person_rules.h"
-#include "register/birthplace_completion.h"
+#include "print/print_sequence.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
 #include "resources/art.h"
-#include "resources/card_layout.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -181,6 +182,18 @@ void Form1::buildControls() {
     Text3->setFocusPolicy(Qt::NoFocus);
     Text3->hide();
 
+    // Below the birthplace: said when no name begins with the typed text; the keys go on
+    // reaching the field.
+    missNotice_ = new QLabel(this);
+    missNotice_->setObjectName(u"missNotice"_qs);
+    missNotice_->setGeometry(twips(1800, 3840, 4275, 255));
+    missNotice_->setFont(sansSerif(11));
+    setColours(*missNotice_, QPalette::Window, QColor(), QPalette::WindowText,
+               QColor::fromRgb(validity::kDarkRed));
+    missNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    missNotice_->hide();
+    accessibility::exposeAsAlert(missNotice_);
+
     auto captionLabel = [this, &bold](const QString &name, const QString &text, QRect geometry) {
         auto *label = new QLabel(text, this);
         label->setObjectName(name);
@@ -265,8 +278,13 @@ void Form1::buildControls() {
     // Esc anywhere in the window presses the close button.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, cmdEsci, &QPushButton::click);
-    txtDataNascita->installEventFilter(this);
-    Text1->installEventFilter(this);
+    // Every text box: Tab, Shift+Tab and access keys select the whole text (below).
+    for (QLineEdit *entry : findChildren<QLineEdit *>())
+        entry->installEventFilter(this);
+    connect(Text1, &QLineEdit::textEdited, this, [this] {
+        if (!text1KeyDown_)
+            Text1_ChangedWithoutKey();
+    });
     // Enter presses the focused button, as Space does.
     for (QPushButton *b : {cmdElabora, cmdStampa, cmdEsci})
         b->installEventFilter(this);
@@ -341,11 +359,31 @@ void Form1::paintEvent(QPaintEvent *) {
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    auto *entry = qobject_cast<QLineEdit *>(watched);
+    if (entry && event->type() == QEvent::FocusIn) {
+        // Entering a text box by the keyboard selects its whole text, whatever part was
+        // selected when it lost the focus (a completion's remainder, say), as on every desktop.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::ShortcutFocusReason) {
+            entry->selectAll();
+            // The release of the key that came here finds the field as it is now.
+            if (entry == Text1)
+                text1AfterRelease_ =
+                    municipality::FieldState{Text1->text(), Text1->cursorPosition(),
+                                             Text1->selectionStart(), Text1->selectionLength()};
+        }
+    } else if (watched == Text1 && event->type() == QEvent::FocusOut) {
+        text1KeyDown_ = false;
+    }
     if (watched == txtDataNascita && event->type() == QEvent::FocusOut) {
         // Only a move inside the window; switching to another window or a menu is no leaving.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             txtDataNascita_LostFocus();
+    } else if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        // Ctrl+V and the like change the text with no release that looks it up.
+        text1KeyDown_ = !static_cast<QKeyEvent *>(event)->modifiers().testFlag(Qt::ControlModifier);
     } else if (event->type() == QEvent::KeyPress &&
                (watched == cmdElabora || watched == cmdStampa || watched == cmdEsci)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -355,7 +393,9 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
         }
     } else if (watched == Text1 && event->type() == QEvent::KeyRelease) {
         // Every key, auto-repeated ones and modifiers included.
-        Text1_KeyUp();
+        const auto *key = static_cast<QKeyEvent *>(event);
+        Text1_KeyUp(key->key(), key->modifiers());
+        text1KeyDown_ = false;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const auto *widget = qobject_cast<QWidget *>(watched);
@@ -428,6 +468,23 @@ void Form1::clearResult() {
     describe(*cmdElabora, computeDescription());
 }
 
+void Form1::Text1_ChangedWithoutKey() {
+    Text2->clear();
+    Text3->clear();
+}
+
+void Form1::showMissNotice(bool shown) {
+    if (shown == missNotice_->isVisible())
+        return;
+    const QString text = shown ? QString(person::kUnknownBirthplace) : QString();
+    missNotice_->setText(text);
+    missNotice_->setVisible(shown);
+    if (shown) {
+        QAccessibleEvent alert(missNotice_, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
 // The same rules as quendra-cf: the code is that of the birthplace the field shows.
 void Form1::cmdElabora_Click() {
     static const municipality::MunicipalityList noRegister;
@@ -483,7 +540,7 @@ void Form1::cmdEsci_Click() {
 }
 
 // Birthplace completion: applies what the decision says to write, in its order.
-void Form1::Text1_KeyUp() {
+void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
     using municipality::CompletionAction;
     const municipality::BirthplaceField field{Text1->text(),
                                               validity::textColour(*Text1),
@@ -492,7 +549,9 @@ void Form1::Text1_KeyUp() {
                                               Text1->cursorPosition(),
                                               Text1->selectionStart(),
                                               Text1->selectionLength(),
-                                              text1AfterRelease_};
+                                              text1AfterRelease_,
+                                              keyCode == Qt::Key_Control ||
+                                                  shift.testFlag(Qt::ControlModifier)};
     for (const CompletionAction &action : completeBirthplace(field, recordset_.get())) {
         switch (action.kind) {
         case CompletionAction::SetText:
@@ -508,7 +567,8 @@ void Form1::Text1_KeyUp() {
             Text3->setText(action.text);
             break;
         case CompletionAction::ShowMissMessage:
-            app::Notifier::instance().message(this, person::kUnknownBirthplace);
+            // Not a message box: it would take the keys typed after the wrong one.
+            showMissNotice(true);
             break;
         case CompletionAction::ShowError:
             app::Notifier::instance().message(this, action.text);
@@ -527,6 +587,9 @@ void Form1::Text1_KeyUp() {
     describeBirthplace();
     text1AfterRelease_ = municipality::FieldState{
         Text1->text(), Text1->cursorPosition(), Text1->selectionStart(), Text1->selectionLength()};
+    // Shown for the run of wrong typing: gone once the text is usable again.
+    if (validity::textColour(*Text1) != validity::TextColour::DarkRed)
+        showMissNotice(false);
 }
 
 // Province and code beside the field, which a reader does not see: told in its description.

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "register/birthplace_completion.h"
+#include "main_window/birthplace_completion.h"
 
 #include <memory>
 #include <optional>
@@ -59,8 +59,9 @@ private slots:
     void txtDataNascita_LostFocus();
     void cmdEsci_Click();
 
-    // Birthplace completion, on every key release in Text1 (from eventFilter()).
-    void Text1_KeyUp();
+    // Birthplace completion, on every key release in Text1 (from eventFilter()): the key and
+    // the modifiers held.
+    void Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift);
 
     // Printing the card (also by its access key, Alt+S).
     void cmdStampa_Click();
@@ -80,6 +81,11 @@ private:
     void rejectEntry(const QString &message);
     // An edit of an entry makes the shown code another person's.
     void clearResult();
+    // A change of Text1 that no key release will look up (a paste, a drop, Ctrl+V): the
+    // province and code of the previous text no longer belong to it.
+    void Text1_ChangedWithoutKey();
+    // "Comune non in elenco" beside the birthplace, while the typing goes on.
+    void showMissNotice(bool shown);
 
     QString registerPath_;
     // Declared in this order so that the recordset goes before its database.
@@ -89,6 +95,8 @@ private:
     std::unique_ptr<municipality::MunicipalityList> places_;
     // Text1 as the previous key release left it.
     std::optional<municipality::FieldState> text1AfterRelease_;
+    // A key that types is down in Text1: its release will look the text up.
+    bool text1KeyDown_ = false;
 
     // Controls (owned by the window as their parent).
     QLineEdit *txtCodiceFiscale = nullptr;
@@ -110,6 +118,7 @@ private:
     QLabel *lblSito = nullptr;
     QLabel *Image1 = nullptr;
     QLabel *Label6 = nullptr;
+    QLabel *missNotice_ = nullptr;
     QPushButton *cmdElabora = nullptr;
     QPushButton *cmdStampa = nullptr;
     QPushButton *cmdEsci = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/birthplace_completion.h"
+#include "main_window/birthplace_completion.h"
 
 #include <QColor>
 

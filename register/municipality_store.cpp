@@ -1,12 +1,13 @@
 #include "register/municipality_store.h"
 
-#include "register/file_path.h"
+#include "app/file_path.h"
 #include "register/sqlite_statement.h"
 
 #include <QCoreApplication>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace municipality {
@@ -415,6 +416,18 @@ void RegisterRecordset::setIndex(const QString &index) {
     if (!Statement::compiles(db, sql.constData()))
         failUnordered();
     seek_ = std::make_unique<Statement>(db, sql.constData(), path);
+
+    // Today's names first where the table tells them (an older register does not).
+    const QByteArray activeColumn = "SELECT COMU_ATTIVO FROM " + identifier(table_) + " LIMIT 1";
+    const QByteArray today =
+        Statement::compiles(db, activeColumn.constData()) ? "COMU_ATTIVO = '1'" : "0";
+    const QByteArray prefixSql =
+        "SELECT COMU_DESCR, COMU_PROV, COMU_COD FROM " + identifier(table_) + " INDEXED BY " +
+        identifier(index) +
+        " WHERE COMU_DESCR COLLATE NOCASE >= ?1 AND COMU_DESCR COLLATE NOCASE < ?2"
+        " ORDER BY " +
+        today + " DESC, COMU_DESCR COLLATE NOCASE LIMIT 1";
+    seekPrefix_ = std::make_unique<Statement>(db, prefixSql.constData(), path);
     current_.reset();
 }
 
@@ -444,6 +457,78 @@ void RegisterRecordset::seekGreaterOrEqual(const QString &key) {
     }
 }
 
+void RegisterRecordset::seekPrefix(const QString &prefix) {
+    if (!database_ || !database_->isOpen())
+        failNotOpen();
+    if (!seekPrefix_)
+        fail(error::IndexNotFound,
+             QCoreApplication::translate("message",
+                                         "Nessun indice scelto per la ricerca nella tabella %1.")
+                 .arg(location()));
+    current_.reset();
+    if (prefix.isEmpty())
+        return;
+    // The names that begin with the prefix lie between it and the prefix with its last
+    // character raised by one, compared as the index compares (ASCII letters in lower case).
+    QString bound = prefix.toLower();
+    if (bound.back().unicode() < 0xFFFF)
+        bound.back() = QChar(bound.back().unicode() + 1);
+    seekPrefix_->reset();
+    seekPrefix_->bind(1, prefix);
+    seekPrefix_->bind(2, bound);
+    struct Reset {
+        Statement &statement;
+        ~Reset() { statement.reset(); }
+    } const reset{*seekPrefix_};
+    if (seekPrefix_->step()) {
+        if (const QString fault = recordFault(*seekPrefix_, 0, 1, 2); !fault.isEmpty())
+            failCorrupt(database_->path(),
+                        QCoreApplication::translate("message", "%1 nella tabella %2")
+                            .arg(fault, quoted(table_)));
+        current_ = std::make_unique<Record>(
+            Record{seekPrefix_->text(0), seekPrefix_->text(1), seekPrefix_->text(2)});
+    }
+}
+
+std::vector<RegisterRecordset::NamedPlace>
+RegisterRecordset::placesNamed(const QString &name) const {
+    if (!database_ || !database_->isOpen())
+        failNotOpen();
+    sqlite3 *db = database_->handle();
+    const QString &path = database_->path();
+    std::vector<NamedPlace> places;
+    const auto add = [&](Statement &rows, const QString &table) {
+        while (rows.step()) {
+            if (const QString fault = recordFault(rows, 0, 1, 2); !fault.isEmpty())
+                failCorrupt(path, QCoreApplication::translate("message", "%1 nella tabella %2")
+                                      .arg(fault, quoted(table)));
+            const NamedPlace place{rows.text(1), rows.text(2)};
+            if (std::find(places.begin(), places.end(), place) == places.end())
+                places.push_back(place);
+        }
+    };
+    const QByteArray activeColumn = "SELECT COMU_ATTIVO FROM " + identifier(table_) + " LIMIT 1";
+    const QByteArray today =
+        Statement::compiles(db, activeColumn.constData()) ? "COMU_ATTIVO = '1'" : "0";
+    const QByteArray own = "SELECT COMU_DESCR, COMU_PROV, COMU_COD FROM " + identifier(table_) +
+                           " WHERE COMU_DESCR = ?1 COLLATE NOCASE ORDER BY " + today + " DESC";
+    Statement current(db, own.constData(), path);
+    current.bind(1, name);
+    add(current, table_);
+    const QString history = u"Denominazioni"_qs;
+    if (tableExists(db, path, history)) {
+        Statement dated(db,
+                        "SELECT COMU_DESCR, COMU_PROV, COMU_COD FROM Denominazioni"
+                        " WHERE COMU_DESCR = ?1 COLLATE NOCASE"
+                        " OR COMU_ALTRA_DESCR = ?1 COLLATE NOCASE"
+                        " ORDER BY VALIDO_AL IS NOT NULL, VALIDO_DAL DESC",
+                        path);
+        dated.bind(1, name);
+        add(dated, history);
+    }
+    return places;
+}
+
 QString RegisterRecordset::field(const QString &name) const {
     if (!database_)
         failNotOpen();
@@ -463,6 +548,7 @@ QString RegisterRecordset::field(const QString &name) const {
 
 void RegisterRecordset::close() {
     seek_.reset();
+    seekPrefix_.reset();
     current_.reset();
     database_ = nullptr;
 }

@@ -86,6 +86,20 @@ public:
     bool noMatch() const { return !current_; }
     bool eof() const { return !current_; }
 
+    // Places the recordset on a record whose name begins with prefix (case ignored): the first
+    // of today's names in index order, else the first older one. noMatch() when no name does.
+    void seekPrefix(const QString &prefix);
+
+    // Province and code under which a municipality bore exactly this name (case ignored): the
+    // table's records, today's first, then each period of the register's name history, latest
+    // first. Empty when no municipality had the name.
+    struct NamedPlace {
+        QString province;
+        QString code;
+        friend bool operator==(const NamedPlace &, const NamedPlace &) = default;
+    };
+    std::vector<NamedPlace> placesNamed(const QString &name) const;
+
     // A field of the current record as text: COMU_DESCR, COMU_PROV or COMU_COD.
     QString field(const QString &name) const;
 
@@ -101,6 +115,7 @@ private:
     RegisterDatabase *database_ = nullptr;
     QString table_;
     std::unique_ptr<Statement> seek_;
+    std::unique_ptr<Statement> seekPrefix_;
     std::unique_ptr<Record> current_;
 };
 

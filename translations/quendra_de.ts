@@ -144,6 +144,117 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
     </message>
 </context>
 <context>
+    <name>lists</name>
+    <message>
+        <source>Cognome</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>Data di nascita</source>
+        <translation>Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Sesso</source>
+        <translation>Geschlecht</translation>
+    </message>
+    <message>
+        <source>Luogo di nascita</source>
+        <translation>Geburtsort</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Provinz</translation>
+    </message>
+    <message>
+        <source>Codice fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Il file non è testo UTF-16 valido.</source>
+        <translation>Die Datei ist kein gültiger UTF-16-Text.</translation>
+    </message>
+    <message>
+        <source>Il file non è testo UTF-8 valido.</source>
+        <translation>Die Datei ist kein gültiger UTF-8-Text.</translation>
+    </message>
+    <message>
+        <source>Annullato.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Formato non riconosciuto: si aprono file .csv, .txt, .xlsx e .ods.</source>
+        <translation>Unbekanntes Format: geöffnet werden .csv-, .txt-, .xlsx- und .ods-Dateien.</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>lettere del cognome</source>
+        <translation>Buchstaben des Nachnamens</translation>
+    </message>
+    <message>
+        <source>lettere del nome</source>
+        <translation>Buchstaben des Vornamens</translation>
+    </message>
+    <message>
+        <source>data/sesso</source>
+        <translation>Datum/Geschlecht</translation>
+    </message>
+    <message>
+        <source>luogo</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>carattere di controllo</source>
+        <translation>Prüfzeichen</translation>
+    </message>
+    <message>
+        <source>calcolato</source>
+        <translation>berechnet</translation>
+    </message>
+    <message>
+        <source>corretto</source>
+        <translation>richtig</translation>
+    </message>
+    <message>
+        <source>corretto (omocodia)</source>
+        <translation>richtig (Omocodia)</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: il codice non è leggibile; Quendra calcola %1</source>
+        <translation>ZU PRÜFEN: der Code ist nicht lesbar; Quendra berechnet %1</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: diverso in %1; Quendra calcola %2</source>
+        <translation>ZU PRÜFEN: abweichend in %1; Quendra berechnet %2</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: %1</source>
+        <translation>ZU PRÜFEN: %1</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile.</source>
+        <translation>Die Datei ist keine lesbare Tabelle.</translation>
+    </message>
+    <message>
+        <source>Impossibile comporre il file.</source>
+        <translation>Die Datei kann nicht erstellt werden.</translation>
+    </message>
+</context>
+<context>
     <name>message</name>
     <message>
         <source>it_IT</source>
@@ -690,10 +801,6 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>quendra-cf: Geburtsort nicht im Verzeichnis geprüft</translation>
     </message>
     <message>
-        <source>uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna ANPR_archivio_comuni.csv] [--out FILE]</source>
-        <translation>Aufruf: quendra-register-builder [--fonti ORDNER] [--aggiorna ANPR_archivio_comuni.csv] [--out DATEI]</translation>
-    </message>
-    <message>
         <source>la cartella non esiste</source>
         <translation>der Ordner existiert nicht</translation>
     </message>
@@ -852,6 +959,58 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>quendra-cf: output chiuso</source>
         <translation>quendra-cf: Ausgabe geschlossen</translation>
+    </message>
+    <message>
+        <source>uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna ANPR_archivio_comuni.csv [--forza]] [--out FILE]</source>
+        <translation>Aufruf: quendra-register-builder [--fonti ORDNER] [--aggiorna ANPR_archivio_comuni.csv [--forza]] [--out DATEI]</translation>
+    </message>
+    <message>
+        <source>e altri %1</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>%1 codici del registro attuale mancano%2; comuni attuali: %3 invece di %4</source>
+        <translation>%1 Codes des jetzigen Registers fehlen%2; aktuelle Gemeinden: %3 statt %4</translation>
+    </message>
+    <message>
+        <source>l&apos;archivio è incompleto: %1 (--forza per accettarlo)</source>
+        <translation>das Archiv ist unvollständig: %1 (--forza, um es anzunehmen)</translation>
+    </message>
+    <message>
+        <source>--forza: %1</source>
+        <translation>--forza: %1</translation>
+    </message>
+    <message>
+        <source>%1: avviso: proprietario e gruppo non mantenuti (%2:%3): %4</source>
+        <translation>%1: Warnung: Eigentümer und Gruppe nicht beibehalten (%2:%3): %4</translation>
+    </message>
+    <message>
+        <source>è una cartella, non il file del registro</source>
+        <translation>ist ein Ordner, nicht die Datei des Registers</translation>
+    </message>
+    <message>
+        <source>file di oltre %1 MB: non è un archivio dei comuni</source>
+        <translation>Datei über %1 MB: kein Gemeindearchiv</translation>
+    </message>
+    <message>
+        <source>nome di oltre %1 caratteri</source>
+        <translation>Name mit mehr als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>nome con lettere minuscole: %1</source>
+        <translation>Name mit Kleinbuchstaben: %1</translation>
+    </message>
+    <message>
+        <source>nome con parentesi: %1</source>
+        <translation>Name mit Klammern: %1</translation>
+    </message>
+    <message>
+        <source>nome con caratteri di controllo</source>
+        <translation>Name mit Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>%1 fuori dal periodo %2 - %3: %4</source>
+        <translation>%1 außerhalb des Zeitraums %2 - %3: %4</translation>
     </message>
 </context>
 <context>

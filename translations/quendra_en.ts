@@ -144,6 +144,117 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
     </message>
 </context>
 <context>
+    <name>lists</name>
+    <message>
+        <source>Cognome</source>
+        <translation>Surname</translation>
+    </message>
+    <message>
+        <source>Nome</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Data di nascita</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Sesso</source>
+        <translation>Sex</translation>
+    </message>
+    <message>
+        <source>Luogo di nascita</source>
+        <translation>Place of birth</translation>
+    </message>
+    <message>
+        <source>Provincia</source>
+        <translation>Province</translation>
+    </message>
+    <message>
+        <source>Codice fiscale</source>
+        <translation>Fiscal code</translation>
+    </message>
+    <message>
+        <source>Il file non è testo UTF-16 valido.</source>
+        <translation>The file is not valid UTF-16 text.</translation>
+    </message>
+    <message>
+        <source>Il file non è testo UTF-8 valido.</source>
+        <translation>The file is not valid UTF-8 text.</translation>
+    </message>
+    <message>
+        <source>Annullato.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Formato non riconosciuto: si aprono file .csv, .txt, .xlsx e .ods.</source>
+        <translation>Unknown format: .csv, .txt, .xlsx and .ods files can be opened.</translation>
+    </message>
+    <message>
+        <source>Impossibile aprire %1: %2</source>
+        <translation>Cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile leggere %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossibile scrivere %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>lettere del cognome</source>
+        <translation>surname letters</translation>
+    </message>
+    <message>
+        <source>lettere del nome</source>
+        <translation>name letters</translation>
+    </message>
+    <message>
+        <source>data/sesso</source>
+        <translation>date/sex</translation>
+    </message>
+    <message>
+        <source>luogo</source>
+        <translation>place</translation>
+    </message>
+    <message>
+        <source>carattere di controllo</source>
+        <translation>check character</translation>
+    </message>
+    <message>
+        <source>calcolato</source>
+        <translation>computed</translation>
+    </message>
+    <message>
+        <source>corretto</source>
+        <translation>correct</translation>
+    </message>
+    <message>
+        <source>corretto (omocodia)</source>
+        <translation>correct (omocodia)</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: il codice non è leggibile; Quendra calcola %1</source>
+        <translation>TO CHECK: the code is not readable; Quendra computes %1</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: diverso in %1; Quendra calcola %2</source>
+        <translation>TO CHECK: differs in %1; Quendra computes %2</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: %1</source>
+        <translation>TO CHECK: %1</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile.</source>
+        <translation>The file is not a readable spreadsheet.</translation>
+    </message>
+    <message>
+        <source>Impossibile comporre il file.</source>
+        <translation>The file cannot be put together.</translation>
+    </message>
+</context>
+<context>
     <name>message</name>
     <message>
         <source>it_IT</source>
@@ -688,10 +799,6 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>quendra-cf: place of birth not checked against the register</translation>
     </message>
     <message>
-        <source>uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna ANPR_archivio_comuni.csv] [--out FILE]</source>
-        <translation>usage: quendra-register-builder [--fonti FOLDER] [--aggiorna ANPR_archivio_comuni.csv] [--out FILE]</translation>
-    </message>
-    <message>
         <source>la cartella non esiste</source>
         <translation>the folder does not exist</translation>
     </message>
@@ -850,6 +957,58 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>quendra-cf: output chiuso</source>
         <translation>quendra-cf: output closed</translation>
+    </message>
+    <message>
+        <source>uso: quendra-register-builder [--fonti CARTELLA] [--aggiorna ANPR_archivio_comuni.csv [--forza]] [--out FILE]</source>
+        <translation>usage: quendra-register-builder [--fonti FOLDER] [--aggiorna ANPR_archivio_comuni.csv [--forza]] [--out FILE]</translation>
+    </message>
+    <message>
+        <source>e altri %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>%1 codici del registro attuale mancano%2; comuni attuali: %3 invece di %4</source>
+        <translation>%1 codes of the current register missing%2; current municipalities: %3 instead of %4</translation>
+    </message>
+    <message>
+        <source>l&apos;archivio è incompleto: %1 (--forza per accettarlo)</source>
+        <translation>the archive is incomplete: %1 (--forza to accept it)</translation>
+    </message>
+    <message>
+        <source>--forza: %1</source>
+        <translation>--forza: %1</translation>
+    </message>
+    <message>
+        <source>%1: avviso: proprietario e gruppo non mantenuti (%2:%3): %4</source>
+        <translation>%1: warning: owner and group not kept (%2:%3): %4</translation>
+    </message>
+    <message>
+        <source>è una cartella, non il file del registro</source>
+        <translation>is a folder, not the register&apos;s file</translation>
+    </message>
+    <message>
+        <source>file di oltre %1 MB: non è un archivio dei comuni</source>
+        <translation>file over %1 MB: not an archive of municipalities</translation>
+    </message>
+    <message>
+        <source>nome di oltre %1 caratteri</source>
+        <translation>name of more than %1 characters</translation>
+    </message>
+    <message>
+        <source>nome con lettere minuscole: %1</source>
+        <translation>name with lower-case letters: %1</translation>
+    </message>
+    <message>
+        <source>nome con parentesi: %1</source>
+        <translation>name with parentheses: %1</translation>
+    </message>
+    <message>
+        <source>nome con caratteri di controllo</source>
+        <translation>name with control characters</translation>
+    </message>
+    <message>
+        <source>%1 fuori dal periodo %2 - %3: %4</source>
+        <translation>%1 outside the period %2 - %3: %4</translation>
     </message>
 </context>
 <context>

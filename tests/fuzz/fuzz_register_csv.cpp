@@ -2,7 +2,7 @@
 // Property: an accepted line gives fields of valid UTF-8 without control characters, and the
 // fields written back (each in quotes, quotes doubled) read again as the same fields. A refused
 // line says why.
-#include "register/register_csv.h"
+#include "register_builder/register_csv.h"
 
 #include <QString>
 

@@ -4,6 +4,7 @@
 #include "main_window/validity_colour.h"
 #include "test_fakes.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -71,22 +72,22 @@ void TestBirthplace::typing_data() {
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QString>("province");
     QTest::addColumn<QString>("code");
-    QTest::addColumn<int>("messages");
+    QTest::addColumn<bool>("notice"); // "Comune non in elenco" beside the field
 
     QTest::newRow("next letter replaces the selection")
-        << u"ro"_qs << u"ROMA"_qs << u"MA"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
+        << u"ro"_qs << u"ROMA"_qs << u"MA"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << false;
     QTest::newRow("backspace takes the completed part away")
-        << u"ro\b"_qs << u"RO"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
+        << u"ro\b"_qs << u"RO"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << false;
     QTest::newRow("arrow collapses the selection")
-        << u"ro>"_qs << u"ROMA"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
+        << u"ro>"_qs << u"ROMA"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << false;
     QTest::newRow("shift alone leaves the completion")
-        << u"ro^"_qs << u"ROMA"_qs << u"MA"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << 0;
-    QTest::newRow("wrong letters typed on: one message")
-        << u"romxyz"_qs << u"ROMxyz"_qs << QString() << u"darkred"_qs << u"?"_qs << u"?"_qs << 1;
+        << u"ro^"_qs << u"ROMA"_qs << u"MA"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << false;
+    QTest::newRow("wrong letters typed on: a notice, no box")
+        << u"romxyz"_qs << u"ROMxyz"_qs << QString() << u"darkred"_qs << u"?"_qs << u"?"_qs << true;
     QTest::newRow("name over the field's 40 characters")
         << u"nu"_qs << u"NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-IN"_qs
         << u"OVE EBRIDI (ISOLE CONDOMINIO FRANCO-IN"_qs << u"black"_qs << u"EE"_qs << u"Z717"_qs
-        << 0;
+        << false;
 }
 
 void TestBirthplace::typing() {
@@ -96,7 +97,7 @@ void TestBirthplace::typing() {
     QFETCH(QString, colour);
     QFETCH(QString, province);
     QFETCH(QString, code);
-    QFETCH(int, messages);
+    QFETCH(bool, notice);
 
     testing::ScopedNotifier notifier;
     Form1 form(fixture);
@@ -112,8 +113,8 @@ void TestBirthplace::typing() {
     QCOMPARE(colourName(validity::textColour(*text1)), colour);
     QCOMPARE(edit(form, "Text2")->text(), province);
     QCOMPARE(edit(form, "Text3")->text(), code);
-    QCOMPARE(notifier->events.count(u"Comune non in elenco"_qs), messages);
-    QCOMPARE(notifier->events.size(), messages);
+    QCOMPARE(form.findChild<QLabel *>(u"missNotice"_qs)->isVisible(), notice);
+    QCOMPARE(notifier->events, QStringList());
 }
 
 void TestBirthplace::textSetWithoutKeysIsNotLookedUp() {

@@ -1,5 +1,6 @@
 #include "run_tests.h"
 #include "test_birthplace.h"
+#include "test_completion.h"
 #include "test_fakes.h"
 #include "test_ordinary_use.h"
 
@@ -526,6 +527,7 @@ private slots:
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    return testing::runTests<TestForm1, TestBirthplace, TestOrdinaryUse>(argc, argv);
+    return testing::runTests<TestForm1, TestBirthplace, TestCompletion, TestOrdinaryUse>(argc,
+                                                                                         argv);
 }
 #include "test_form1.moc"

@@ -5,10 +5,12 @@
 #include "test_fakes.h"
 
 #include "app/language.h"
+#include "main_window/card_printer.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -28,41 +30,66 @@ Qt::Key keyOf(QChar c) {
     return u < 0x100 ? Qt::Key(u) : Qt::Key_unknown;
 }
 
-void press(QWidget *w, QChar c, Qt::KeyboardModifiers mods) {
-    QTest::sendKeyEvent(QTest::Press, w, keyOf(c), QString(c), mods);
+// Keys go to the window as the windowing system hands them over, so that the focused control,
+// shortcuts and focus moves get them as on a desktop.
+void key(QWidget &form, QTest::KeyAction action, Qt::Key code, const QString &text,
+         Qt::KeyboardModifiers mods) {
+    QTest::sendKeyEvent(action, form.windowHandle(), code, text, mods);
 }
-void release(QWidget *w, QChar c, Qt::KeyboardModifiers mods) {
-    QTest::sendKeyEvent(QTest::Release, w, keyOf(c), QString(c), mods);
+void press(QWidget &form, QChar c, Qt::KeyboardModifiers mods) {
+    key(form, QTest::Press, keyOf(c), QString(c), mods);
+}
+void release(QWidget &form, QChar c, Qt::KeyboardModifiers mods) {
+    key(form, QTest::Release, keyOf(c), QString(c), mods);
 }
 
 // Types as a keyboard does: each key pressed and released, Shift held around capitals and
 // brackets (so its own release comes last).
-void type(QWidget *w, const QString &text) {
+void type(QWidget &form, const QString &text) {
     for (const QChar c : text) {
         const bool shift = c.isUpper() || c == u'(' || c == u')';
         if (shift)
-            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+            key(form, QTest::Press, Qt::Key_Shift, QString(), Qt::ShiftModifier);
         const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
-        press(w, c, mods);
-        release(w, c, mods);
+        press(form, c, mods);
+        release(form, c, mods);
         if (shift)
-            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_Shift, QString(), Qt::NoModifier);
+            key(form, QTest::Release, Qt::Key_Shift, QString(), Qt::NoModifier);
     }
 }
 
 // Fast typing: each key is pressed before the previous one is released.
-void typeOverlapping(QWidget *w, const QString &text) {
-    press(w, text[0], Qt::NoModifier);
+void typeOverlapping(QWidget &form, const QString &text) {
+    press(form, text[0], Qt::NoModifier);
     for (qsizetype i = 1; i < text.size(); ++i) {
-        press(w, text[i], Qt::NoModifier);
-        release(w, text[i - 1], Qt::NoModifier);
+        press(form, text[i], Qt::NoModifier);
+        release(form, text[i - 1], Qt::NoModifier);
     }
-    release(w, text.back(), Qt::NoModifier);
+    release(form, text.back(), Qt::NoModifier);
 }
 
-// Steps: "field:text" types into a field; "field~text" types with overlapping keys;
-// "field<text" pastes over the field's text with the mouse (no key at all); "Elabora" clicks
-// the button; "Enter" presses Enter on the focused Elabora button.
+// Ctrl held around one letter; Ctrl's own release carries no modifier.
+void control(QWidget &form, QChar c) {
+    key(form, QTest::Press, Qt::Key_Control, QString(), Qt::ControlModifier);
+    press(form, c, Qt::ControlModifier);
+    release(form, c, Qt::ControlModifier);
+    key(form, QTest::Release, Qt::Key_Control, QString(), Qt::NoModifier);
+}
+
+void tab(QWidget &form, bool back) {
+    const Qt::KeyboardModifiers mods = back ? Qt::ShiftModifier : Qt::NoModifier;
+    const Qt::Key code = back ? Qt::Key_Backtab : Qt::Key_Tab;
+    key(form, QTest::Press, code, QString(), mods);
+    key(form, QTest::Release, code, QString(), mods);
+}
+
+// Steps:
+//   "field:text"  clicks the field (unless it has the focus) and types;
+//   "field~text"  the same with overlapping keys;
+//   "field<text"  pastes over the field's text with the mouse (no key at all);
+//   ":text", "~text"  types into the focused control;
+//   "Tab", "Backtab", "Backspace", "Ctrl+A", "Ctrl+V=text" (the text on the clipboard first);
+//   "Elabora" clicks the button; "Enter" presses Enter on the focused Elabora button.
 void run(Form1 &form, const QStringList &steps) {
     for (const QString &step : steps) {
         if (step == u"Elabora") {
@@ -75,16 +102,40 @@ void run(Form1 &form, const QStringList &steps) {
             QTest::keyClick(button, Qt::Key_Return);
             continue;
         }
+        if (step == u"Tab" || step == u"Backtab") {
+            tab(form, step == u"Backtab");
+            continue;
+        }
+        if (step == u"Backspace") {
+            key(form, QTest::Press, Qt::Key_Backspace, QString(), Qt::NoModifier);
+            key(form, QTest::Release, Qt::Key_Backspace, QString(), Qt::NoModifier);
+            continue;
+        }
+        if (step == u"Ctrl+A") {
+            control(form, u'a');
+            continue;
+        }
+        if (step.startsWith(u"Ctrl+V=")) {
+            QGuiApplication::clipboard()->setText(step.mid(7));
+            control(form, u'v');
+            continue;
+        }
         const qsizetype at = step.indexOf(QRegularExpression(u"[:~<]"_qs));
-        QLineEdit *field = edit(form, step.left(at));
-        QVERIFY2(field, qPrintable(step));
-        field->setFocus(Qt::TabFocusReason);
+        if (at > 0) {
+            QLineEdit *field = edit(form, step.left(at));
+            QVERIFY2(field, qPrintable(step));
+            if (!field->hasFocus())
+                QTest::mouseClick(field, Qt::LeftButton, {},
+                                  QPoint(field->width() - 4, field->height() / 2));
+            QVERIFY2(field->hasFocus(), qPrintable(step));
+        }
         const QString text = step.mid(at + 1);
         if (step[at] == u':') {
-            type(field, text);
+            type(form, text);
         } else if (step[at] == u'~') {
-            typeOverlapping(field, text);
+            typeOverlapping(form, text);
         } else {
+            QLineEdit *field = edit(form, step.left(at));
             field->selectAll();
             QGuiApplication::clipboard()->setText(text);
             field->paste();
@@ -98,82 +149,137 @@ QStringList person(const QString &cognome, const QString &nome, const QString &d
             u"Text1:"_qs + luogo};
 }
 
+// The next person after one, the way a clerk goes through the card: a click into Cognome and
+// Ctrl+A, then Tab from field to field (the sex list included) into the birthplace.
+QStringList nextPerson(const QString &cognome, const QString &nome, const QString &data,
+                       const QString &luogo) {
+    return {u"txtCognome:"_qs, u"Ctrl+A"_qs,   u":"_qs + cognome, u"Tab"_qs, u":"_qs + nome,
+            u"Tab"_qs,         u":"_qs + data, u"Tab"_qs,         u"Tab"_qs, u":"_qs + luogo};
+}
+
 } // namespace
 
 void TestOrdinaryUse::typing_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("birthplace"); // Text1 at the end
+    QTest::addColumn<QString>("province");   // Text2 at the end
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("events"); // beeps and messages
+    QTest::addColumn<bool>("missNotice");    // "Comune non in elenco" beside the field
 
     const QStringList none;
     const auto refused = [](const char16_t *message) {
         return QStringList{u"beep"_qs, QString::fromUtf16(message)};
     };
+    const QStringList rossi = person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs);
     QTest::newRow("capitals with Shift")
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Roma"_qs) +
                QStringList{u"Elabora"_qs}
-        << u"ROMA"_qs << u"RSSMRA80A01H501U"_qs << none;
+        << u"ROMA"_qs << u"RM"_qs << u"RSSMRA80A01H501U"_qs << none << false;
     QTest::newRow("overlapping keys")
         << QStringList{u"txtCognome:rossi"_qs, u"txtNome:mario"_qs, u"txtDataNascita:01/01/1980"_qs,
                        u"Text1~mil"_qs,        u"Text1~ano"_qs,     u"Elabora"_qs}
-        << u"MILANO"_qs << u"RSSMRA80A01F205X"_qs << none;
+        << u"MILANO"_qs << u"MI"_qs << u"RSSMRA80A01F205X"_qs << none << false;
     QTest::newRow("bracket with Shift")
         << person(u"rossi"_qs, u"mario"_qs, u"01/01/1980"_qs, u"samone (to"_qs) +
                QStringList{u"Elabora"_qs}
-        << u"SAMONE (TO)"_qs << u"RSSMRA80A01H753K"_qs << none;
-    QTest::newRow("paste over a completed name")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs) +
+        << u"SAMONE (TO)"_qs << u"TO"_qs << u"RSSMRA80A01H753K"_qs << none << false;
+    QTest::newRow("Tab into a completed place, then type")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Sant'Agata di M"_qs) +
+               QStringList{u"Elabora"_qs} +
+               nextPerson(u"Bianchi"_qs, u"Luigi"_qs, u"02/02/1981"_qs, u"Bolzano"_qs) +
+               QStringList{u"Elabora"_qs}
+        << u"BOLZANO"_qs << u"BZ"_qs << u"BNCLGU81B02A952Q"_qs << none << false;
+    QTest::newRow("Backtab into a completed place, then type")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Sant'Agata di M"_qs) +
+               QStringList{u"Elabora"_qs, u"txtCodiceFiscale:"_qs, u"Backtab"_qs, u"Backtab"_qs,
+                           u"Backtab"_qs, u"Backtab"_qs,           u":Milano"_qs, u"Elabora"_qs}
+        << u"MILANO"_qs << u"MI"_qs << u"RSSMRA80A01F205X"_qs << none << false;
+    QTest::newRow("Ctrl+A, then a name typed over it")
+        << rossi + QStringList{u"Ctrl+A"_qs, u":Milano"_qs, u"Elabora"_qs} << u"MILANO"_qs
+        << u"MI"_qs << u"RSSMRA80A01F205X"_qs << none << false;
+    QTest::newRow("Ctrl+A, then a paste over it")
+        << rossi + QStringList{u"Ctrl+A"_qs, u"Ctrl+V=Milano"_qs} << u"Milano"_qs << QString()
+        << QString() << none << false;
+    QTest::newRow("Ctrl+A, a letter, Ctrl+A and a paste")
+        << rossi +
+               QStringList{u"Ctrl+A"_qs, u":m"_qs, u"Ctrl+A"_qs, u"Ctrl+V=Milano"_qs, u"Elabora"_qs}
+        << u"Milano"_qs << u"MI"_qs << u"RSSMRA80A01F205X"_qs << none << false;
+    QTest::newRow("a province in brackets")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"Montalcino (SI)"_qs) +
+               QStringList{u"Elabora"_qs}
+        << u"MONTALCINO (SI)"_qs << u"SI"_qs << u"RSSMRA80C15F402L"_qs << none << false;
+    QTest::newRow("a fast run of letters after a miss")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
+               QStringList{u"~abcdefgh"_qs}
+        << u"ROMxabcdefgh"_qs << u"?"_qs << QString() << none << true;
+    QTest::newRow("the miss told again at compute")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
+               QStringList{u"Elabora"_qs}
+        << u"ROMx"_qs << u"?"_qs << QString() << refused(u"Comune non in elenco") << true;
+    QTest::newRow("the notice goes with the wrong letters")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
+               QStringList{u"Backspace"_qs}
+        << u"ROM"_qs << u"?"_qs << QString() << none << false;
+    QTest::newRow("final accent left out")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"san dona di piave"_qs) +
+               QStringList{u"Elabora"_qs}
+        << u"SAN DONA' DI PIAVE"_qs << u"VE"_qs << u"RSSMRA80A01H823J"_qs << none << false;
+    QTest::newRow("a paste blanks the province")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"messina"_qs) +
+               QStringList{u"Text1<Milano"_qs}
+        << u"Milano"_qs << QString() << QString() << none << false;
+    QTest::newRow("a paste, then the province at compute")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"messina"_qs) +
                QStringList{u"Text1<Milano"_qs, u"Elabora"_qs}
-        << u"Milano"_qs << u"RSSMRA80A01F205X"_qs << none;
+        << u"Milano"_qs << u"MI"_qs << u"RSSMRA80A01F205X"_qs << none << false;
     QTest::newRow("paste of no name")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs) +
-               QStringList{u"Text1<Milan"_qs, u"Elabora"_qs}
-        << u"Milan"_qs << QString() << refused(u"Comune non in elenco");
+        << rossi + QStringList{u"Text1<Milan"_qs, u"Elabora"_qs} << u"Milan"_qs << QString()
+        << QString() << refused(u"Comune non in elenco") << false;
     QTest::newRow("accents in names and birthplace")
         << person(u"Rossi"_qs, u"Noè"_qs, u"15/03/1980"_qs, u"forlì"_qs) +
                QStringList{u"Elabora"_qs}
-        << u"FORLI'"_qs << u"RSSNOE80C15D704D"_qs << none;
+        << u"FORLI'"_qs << u"FC"_qs << u"RSSNOE80C15D704D"_qs << none << false;
     QTest::newRow("accent at the end of a birthplace")
         << person(u"Müller"_qs, u"Zoë"_qs, u"01/01/1980"_qs, u"cantù"_qs) +
                QStringList{u"Elabora"_qs}
-        << u"CANTU'"_qs << u"MLLZOE80A01B639D"_qs << none;
+        << u"CANTU'"_qs << u"CO"_qs << u"MLLZOE80A01B639D"_qs << none << false;
     QTest::newRow("result cleared by an edit")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs) +
-               QStringList{u"Elabora"_qs, u"txtNome:a"_qs}
-        << u"ROMA"_qs << QString() << none;
+        << rossi + QStringList{u"Elabora"_qs, u"txtNome:a"_qs} << u"ROMA"_qs << u"RM"_qs
+        << QString() << none << false;
     QTest::newRow("result cleared by a paste")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs) +
-               QStringList{u"Elabora"_qs, u"txtCognome<Bianchi"_qs}
-        << u"ROMA"_qs << QString() << none;
+        << rossi + QStringList{u"Elabora"_qs, u"txtCognome<Bianchi"_qs} << u"ROMA"_qs << u"RM"_qs
+        << QString() << none << false;
     QTest::newRow("result cleared by a failed check")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs) +
-               QStringList{u"Elabora"_qs, u"txtDataNascita:9"_qs, u"Elabora"_qs}
-        << u"ROMA"_qs << QString() << refused(u"Data di nascita non valida.");
+        << rossi + QStringList{u"Elabora"_qs, u"txtDataNascita:9"_qs, u"Elabora"_qs} << u"ROMA"_qs
+        << u"RM"_qs << QString() << refused(u"Data di nascita non valida.") << false;
     QTest::newRow("two-digit year not in the future")
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/29"_qs, u"roma"_qs) + QStringList{u"Elabora"_qs}
-        << u"ROMA"_qs << u"RSSMRA29A01H501P"_qs << none;
+        << u"ROMA"_qs << u"RM"_qs << u"RSSMRA29A01H501P"_qs << none << false;
     // The birth date picks the code of the completed name.
     QTest::newRow("Montalcino typed, born 1980")
         << person(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"montalcino"_qs) +
                QStringList{u"Elabora"_qs}
-        << u"MONTALCINO"_qs << u"RSSMRA80C15F402L"_qs << none;
+        << u"MONTALCINO"_qs << u"SI"_qs << u"RSSMRA80C15F402L"_qs << none << false;
     QTest::newRow("Valsamoggia typed, born 1980")
         << person(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"valsamoggia"_qs) +
                QStringList{u"Elabora"_qs}
-        << u"VALSAMOGGIA"_qs << QString()
+        << u"VALSAMOGGIA"_qs << u"BO"_qs << QString()
         << refused(u"VALSAMOGGIA (BO) è stato istituito il 01/01/2014: indicare il comune di "
-                   u"nascita di allora.");
+                   u"nascita di allora.")
+        << false;
     QTest::newRow("Enter on the focused button")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs) + QStringList{u"Enter"_qs}
-        << u"ROMA"_qs << u"RSSMRA80A01H501U"_qs << none;
+        << rossi + QStringList{u"Enter"_qs} << u"ROMA"_qs << u"RM"_qs << u"RSSMRA80A01H501U"_qs
+        << none << false;
 }
 
 void TestOrdinaryUse::typing() {
     QFETCH(QStringList, steps);
     QFETCH(QString, birthplace);
+    QFETCH(QString, province);
     QFETCH(QString, code);
     QFETCH(QStringList, events);
+    QFETCH(bool, missNotice);
     testing::ScopedNotifier notifier;
     testing::ScopedClock clock(QDate(2026, 12, 12));
     Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
@@ -181,8 +287,71 @@ void TestOrdinaryUse::typing() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     run(form, steps);
     QCOMPARE(edit(form, u"Text1"_qs)->text(), birthplace);
+    QCOMPARE(edit(form, u"Text2"_qs)->text(), province);
     QCOMPARE(edit(form, u"txtCodiceFiscale"_qs)->text(), code);
     QCOMPARE(notifier->events, events);
+    QCOMPARE(form.findChild<QLabel *>(u"missNotice"_qs)->isVisible(), missNotice);
+}
+
+void TestOrdinaryUse::tabSelectsTheWholeText_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("key"); // Tab, Backtab, or an access key
+    QTest::newRow("Tab into the birthplace") << u"Text1"_qs << u"Tab"_qs;
+    QTest::newRow("Backtab into the date") << u"txtDataNascita"_qs << u"Backtab"_qs;
+    QTest::newRow("access key") << u"txtNome"_qs << u"shortcut"_qs;
+}
+
+void TestOrdinaryUse::tabSelectsTheWholeText() {
+    QFETCH(QString, field);
+    QFETCH(QString, key);
+    testing::ScopedNotifier notifier;
+    Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QLineEdit *entry = edit(form, field);
+    entry->setText(u"SANT'AGATA DI MILITELLO"_qs);
+    entry->setSelection(4, 19); // a part selected when the field lost the focus
+    // The sex list lies between the date and the birthplace.
+    form.findChild<QWidget *>(u"cboSesso"_qs)->setFocus(Qt::MouseFocusReason);
+    if (key == u"shortcut")
+        entry->setFocus(Qt::ShortcutFocusReason);
+    else
+        run(form, {key});
+    QVERIFY(entry->hasFocus());
+    QCOMPARE(entry->selectedText(), entry->text());
+}
+
+void TestOrdinaryUse::failedPrintKeepsTheCard() {
+    // What the window looked like when each message opened.
+    struct FrameRecorder final : app::Notifier {
+        void beep() override {}
+        void message(QWidget *parent, const QString &) override {
+            framed << !parent->windowFlags().testFlag(Qt::FramelessWindowHint);
+            places << parent->geometry();
+        }
+        QList<bool> framed;
+        QList<QRect> places;
+    };
+    struct Failing final : printing::CardPrinter {
+        bool print(QWidget &) override { return false; }
+    };
+    testing::ScopedSeam<app::Notifier, FrameRecorder> notifier;
+    testing::ScopedSeam<printing::CardPrinter, Failing> printer;
+    Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QRect client = form.geometry();
+    const QRect frame = form.frameGeometry();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(form.findChild<QPushButton *>(u"cmdStampa"_qs), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // A window manager places the window again after the print; give it the time.
+        QTest::qWait(300);
+        QCOMPARE(form.geometry(), client);
+        QCOMPARE(form.frameGeometry(), frame);
+    }
+    QCOMPARE(notifier->framed, QList<bool>({true, true}));
+    QCOMPARE(notifier->places, QList<QRect>({client, client}));
 }
 
 // The person rules' own table, through the window and quendra-cf alike.

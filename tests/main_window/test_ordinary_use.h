@@ -9,6 +9,9 @@ class TestOrdinaryUse : public QObject {
 private slots:
     void typing_data();
     void typing();
+    void tabSelectsTheWholeText_data();
+    void tabSelectsTheWholeText();
+    void failedPrintKeepsTheCard();
     void sameAsCommandLine_data();
     void sameAsCommandLine();
 };

@@ -1,7 +1,7 @@
 #include "app/notifier.h"
-#include "main_window/card_printer.h"
 #include "main_window/form1.h"
-#include "main_window/print_sequence.h"
+#include "print/card_printer.h"
+#include "print/print_sequence.h"
 
 #include "test_fakes.h"
 #include <QApplication>

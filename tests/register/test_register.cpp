@@ -1,10 +1,9 @@
 #include "run_tests.h"
-#include "test_completion.h"
 #include "test_dated_list.h"
 #include "test_update.h"
 
 #include "register/municipality_store.h"
-#include "register/register_csv.h"
+#include "register_builder/register_csv.h"
 
 #include <QDir>
 #include <QFile>
@@ -341,20 +340,9 @@ void TestRegister::shippedRegister() {
     QVERIFY(validity.value(u"Z110"_qs).empty());                 // a foreign state: unknown
 }
 
-// A small register for the completion: homonyms, an apostrophe, a name over 40 characters.
-void TestCompletion::makeFixture(const QString &path) {
-    exec(path, kGoodSchema + "INSERT INTO Comuni VALUES ('ABANO TERME','PD','A001','1'),"
-                             " ('CASTRO (BG)','BG','C337','1'), ('CASTRO (LE)','LE','M261','1'),"
-                             " ('FORLI''','FC','D704','1'), ('FORLI'' (CB)','CB','D703','0'),"
-                             " ('NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-INGLESE)','EE','Z717','1'),"
-                             " ('RAPALLO','GE','H183','1'), ('ROMA','RM','H501','1'),"
-                             " ('ZUNGRI','VV','M204','1');");
-}
-
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return testing::runTests<TestRegister, TestCompletion, TestRegisterUpdate, TestDatedList>(argc,
-                                                                                              argv);
+    return testing::runTests<TestRegister, TestRegisterUpdate, TestDatedList>(argc, argv);
 }
 
 #include "test_register.moc"

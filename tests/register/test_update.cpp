@@ -9,11 +9,18 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using municipality::MunicipalityList;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true; // its shadow memory needs more address space than any limit
+#else
+constexpr bool kSanitized = false;
+#endif
 
 const QByteArray kHeader =
     "\xEF\xBB\xBF\"ID\",\"DATAISTITUZIONE\",\"DATACESSAZIONE\",\"CODISTAT\",\"CODCATASTALE\","
@@ -152,16 +159,58 @@ void TestRegisterUpdate::badUpdate_data() {
         << kNewArchive << u"altrove/Comuni.mdb"_qs << u"errore: la cartella non esiste"_qs;
     QTest::newRow("no write permission")
         << kNewArchive << target << u"errore: impossibile scrivere nella cartella"_qs;
+    QTest::newRow("--out names a folder")
+        << kNewArchive << u"registro"_qs << u"errore: è una cartella"_qs;
+    // An archive that would lose data: a download cut at a line end, implausible values.
+    QFile shipped(QStringLiteral(QUENDRA_SHIPPED_ARCHIVE));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    QByteArray head;
+    for (int line = 0; line < 51; ++line)
+        head += shipped.readLine();
+    QTest::newRow("truncated archive (head -51)")
+        << head << target
+        << u"nuovo.csv: errore: l'archivio è incompleto: 3 codici del registro attuale mancano"
+           u" (A952 BOLZANO, B001 BORGO VECCHIO, H501 ROMA)"_qs;
+    QTest::newRow("a code missing")
+        << QByteArray(kNewArchive)
+               .replace(record("1920-10-16", "9999-12-31", "A952", "BOLZANO", "BZ", "2016-06-17",
+                               "BOZEN"),
+                        "")
+        << target << u"1 codici del registro attuale mancano (A952 BOLZANO)"_qs;
+    QTest::newRow("update date in year 9999")
+        << QByteArray(kNewArchive +
+                      record("1871-01-01", "9999-12-31", "H501", "ROMA", "RM", "9999-12-31"))
+        << target << u"nuovo.csv:6: errore: DATAULTIMOAGG fuori dal periodo 1861-01-01 - "_qs;
+    QTest::newRow("founded before 1861")
+        << QByteArray(kNewArchive + record("1700-01-01", "9999-12-31", "H501", "ROMA", "RM", ""))
+        << target << u"nuovo.csv:6: errore: DATAISTITUZIONE fuori dal periodo"_qs;
+    QTest::newRow("name in lower case")
+        << QByteArray(kNewArchive + record("1871-01-01", "9999-12-31", "F205", "roma", "MI", ""))
+        << target << u"nuovo.csv:6: errore: nome con lettere minuscole: «roma»"_qs;
+    QTest::newRow("name with a province label")
+        << QByteArray(kNewArchive +
+                      record("1871-01-01", "9999-12-31", "F205", "ROMA (RM)", "MI", ""))
+        << target << u"nuovo.csv:6: errore: nome con parentesi"_qs;
+    QTest::newRow("name of 101 characters")
+        << QByteArray(kNewArchive + record("1871-01-01", "9999-12-31", "F205",
+                                           QByteArray(101, 'A').constData(), "MI", ""))
+        << target << u"nuovo.csv:6: errore: nome di oltre 100 caratteri"_qs;
+    // Endless: refused at a bound, under a memory limit that reading it whole would break.
+    QTest::newRow("/dev/zero under a memory limit")
+        << QByteArray("/dev/zero") << target << u"/dev/zero: errore: file di oltre 64 MB"_qs;
 }
 
 void TestRegisterUpdate::badUpdate() {
     QFETCH(QByteArray, archive);
     QFETCH(QString, target);
     QFETCH(QString, says);
-    const QString archivePath = dir_->filePath(u"nuovo.csv"_qs);
-    QFile::remove(archivePath);
-    if (!archive.isEmpty())
-        QVERIFY(write(archivePath, archive));
+    const bool device = archive == "/dev/zero";
+    const QString archivePath = device ? u"/dev/zero"_qs : dir_->filePath(u"nuovo.csv"_qs);
+    if (!device) {
+        QFile::remove(archivePath);
+        if (!archive.isEmpty())
+            QVERIFY(write(archivePath, archive));
+    }
     const QString folder = dir_->filePath(u"registro"_qs);
     const bool readOnly = QTest::currentDataTag() == QByteArray("no write permission");
     if (readOnly) {
@@ -171,7 +220,17 @@ void TestRegisterUpdate::badUpdate() {
     }
     const auto before = snapshot(folder);
 
-    const int status = build({u"--aggiorna"_qs, archivePath, u"--out"_qs, dir_->filePath(target)});
+    const QStringList arguments{u"--aggiorna"_qs, archivePath, u"--out"_qs, dir_->filePath(target)};
+    int status;
+    if (device && !kSanitized) {
+        // 1 GB of address space: the builder's own needs and the bound's, not an endless file.
+        status = build(QStringList{u"-c"_qs, u"ulimit -v 1000000 && exec \"$0\" \"$@\""_qs,
+                                   QStringLiteral(QUENDRA_REGISTER_BUILDER)} +
+                           arguments,
+                       u"/bin/sh"_qs);
+    } else {
+        status = build(arguments);
+    }
     if (readOnly)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
@@ -180,6 +239,52 @@ void TestRegisterUpdate::badUpdate() {
     QVERIFY2(err_.contains(u"non \u00E8 stato modificato"_qs), qPrintable(err_));
     QCOMPARE(out_, QString());
     QVERIFY2(snapshot(folder) == before, "the register or its folder changed");
+}
+
+// An administrator who means it may make the register smaller, and is told what goes.
+void TestRegisterUpdate::forceAcceptsASmallerRegister() {
+    const QString archive = dir_->filePath(u"nuovo.csv"_qs);
+    QVERIFY(write(
+        archive, kHeader + record("1871-01-01", "9999-12-31", "H501", "ROMA", "RM", "2016-06-17")));
+    QCOMPARE(build({u"--fonti"_qs, sources_, u"--aggiorna"_qs, archive, u"--forza"_qs, u"--out"_qs,
+                    registerPath_}),
+             0);
+    QVERIFY2(out_.startsWith(u"--forza: 2 codici del registro attuale mancano (A952 BOLZANO,"
+                             u" B001 BORGO VECCHIO); comuni attuali: 1 invece di 3\n"_qs),
+             qPrintable(out_));
+    QCOMPARE(MunicipalityList::load(registerPath_).findCode(u"A952"_qs), nullptr);
+}
+
+// The new register has the old one's owner, group and mode: readers of a group keep reading.
+void TestRegisterUpdate::keepsOwnerGroupAndMode() {
+    if (geteuid() != 0)
+        QSKIP("not root: only root can give a file another owner or group");
+    const QByteArray path = QFile::encodeName(registerPath_);
+    QCOMPARE(::chown(path.constData(), 0, 65534), 0); // root:nogroup
+    QCOMPARE(::chmod(path.constData(), 0440), 0);
+    QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs), u"--out"_qs, registerPath_}),
+             0);
+    QCOMPARE(err_, QString());
+    struct stat after {};
+    QCOMPARE(::stat(path.constData(), &after), 0);
+    QCOMPARE(after.st_uid, uid_t(0));
+    QCOMPARE(after.st_gid, gid_t(65534));
+    QCOMPARE(after.st_mode & 07777, mode_t(0440));
+    QCOMPARE(MunicipalityList::load(registerPath_).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
+}
+
+// A register reached through a link: the file it points to is replaced, the link stays. A
+// temporary file left by a killed update goes at the next one.
+void TestRegisterUpdate::followsALinkAndClearsStaleFiles() {
+    const QString link = dir_->filePath(u"Comuni.mdb"_qs);
+    QVERIFY(QFile::link(registerPath_, link));
+    const QString stale = registerPath_ + u".Ab12Cd"_qs;
+    QVERIFY(write(stale, "a killed update"));
+    QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs), u"--out"_qs, link}), 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(MunicipalityList::load(registerPath_).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
+    QCOMPARE(QDir(dir_->filePath(u"registro"_qs)).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"Comuni.mdb"_qs});
 }
 
 // Installed, the builder finds its sources and the register beside itself.

@@ -14,6 +14,9 @@ private slots:
     void newerArchive();
     void badUpdate_data();
     void badUpdate();
+    void forceAcceptsASmallerRegister();
+    void keepsOwnerGroupAndMode();
+    void followsALinkAndClearsStaleFiles();
     void registerBesideTheProgram();
     void badArguments_data();
     void badArguments();

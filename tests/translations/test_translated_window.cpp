@@ -5,8 +5,8 @@
 
 #include "about/frm_informazioni_su.h"
 #include "app/language.h"
-#include "main_window/card_printer.h"
 #include "main_window/form1.h"
+#include "print/card_printer.h"
 
 #include <QApplication>
 #include <QLabel>

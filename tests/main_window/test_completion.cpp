@@ -1,9 +1,11 @@
 #include "test_completion.h"
 
-#include "register/birthplace_completion.h"
+#include "main_window/birthplace_completion.h"
 #include "register/municipality_store.h"
 
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace municipality;
 
@@ -59,6 +61,25 @@ QString describe(const std::vector<CompletionAction> &actions) {
 }
 
 } // namespace
+
+// A small register for the completion: homonyms, an apostrophe, a name over 40 characters.
+void TestCompletion::makeFixture(const QString &path) {
+    sqlite3 *db = nullptr;
+    QCOMPARE_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const char *sql =
+        "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT,"
+        " COMU_ATTIVO TEXT);"
+        "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);"
+        "INSERT INTO Comuni VALUES ('ABANO TERME','PD','A001','1'),"
+        " ('CASTRO (BG)','BG','C337','1'), ('CASTRO (LE)','LE','M261','1'),"
+        " ('FORLI''','FC','D704','1'), ('FORLI'' (CB)','CB','D703','0'),"
+        " ('NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-INGLESE)','EE','Z717','1'),"
+        " ('RAPALLO','GE','H183','1'), ('ROMA','RM','H501','1'),"
+        " ('ZUNGRI','VV','M204','1');";
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+}
 
 void TestCompletion::initTestCase() {
     QVERIFY(fixtures.isValid());
@@ -162,6 +183,90 @@ void TestCompletion::unchangedRelease() {
                                 cursor,          selectionStart,
                                 selectionLength, municipality::FieldState{u"ROMA"_qs, 4, 2, 2}};
     QCOMPARE(completeOnFixture(field), expected);
+}
+
+void TestCompletion::afterSelection_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("controlHeld");
+    QTest::addColumn<QString>("expected");
+    // The last release left ROMA whole selected (Ctrl+A, or Tab into the field); Tag "ro".
+    QTest::newRow("release of Ctrl+A: the selection stays") << u"ROMA"_qs << true << QString();
+    QTest::newRow("a paste with Ctrl held: not looked up") << u"RAPALLO"_qs << true << QString();
+    QTest::newRow("a letter over the whole text completes")
+        << u"r"_qs << false << u"text=RAPALLO | sel=1,6 | prov=GE | code=H183 | tag=r"_qs;
+    QTest::newRow("Backspace over the whole text") << QString() << false << u"tag="_qs;
+}
+
+void TestCompletion::afterSelection() {
+    QFETCH(QString, text);
+    QFETCH(bool, controlHeld);
+    QFETCH(QString, expected);
+    BirthplaceField field{text,        TextColour::Black,
+                          u"ro"_qs,    40,
+                          text.size(), -1,
+                          0,           municipality::FieldState{u"ROMA"_qs, 4, 0, 4}};
+    if (controlHeld) {
+        field.selectionStart = 0;
+        field.selectionLength = text.size();
+    }
+    field.controlHeld = controlHeld;
+    QCOMPARE(completeOnFixture(field), expected);
+}
+
+void TestCompletion::shippedRegister_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("expected");
+    const QString miss = u"message | prov=? | code=? | focus | colour=darkred | tag="_qs;
+    QTest::newRow("today's code of a name first")
+        << u"montalcino"_qs << u"montalcin"_qs
+        << u"text=MONTALCINO | sel=10,0 | prov=SI | code=M378 | tag=montalcino"_qs;
+    QTest::newRow("today's name before an older one")
+        << u"castrocaro"_qs << u"castroca"_qs
+        << u"text=CASTROCARO TERME E TERRA DEL SOLE | sel=10,23 | prov=FC | code=C339 | "
+           u"tag=castrocaro"_qs;
+    QTest::newRow("an older name reached")
+        << u"castrocaro e"_qs << u"castrocaro"_qs
+        << u"text=CASTROCARO E TERRA DEL SOLE | sel=12,15 | prov=FO | code=C339 | "
+           u"tag=castrocaro e"_qs;
+    QTest::newRow("final accent left out inside the text")
+        << u"san dona d"_qs << u"san dona"_qs
+        << u"text=SAN DONA' DI PIAVE | sel=11,7 | prov=VE | code=H823 | tag=san dona d"_qs;
+    QTest::newRow("name and an opening bracket")
+        << u"Montalcino ("_qs << u"Montalcino"_qs
+        << u"text=MONTALCINO (SI) | sel=12,3 | prov=SI | code=M378 | tag=Montalcino ("_qs;
+    QTest::newRow("no blank before the bracket")
+        << u"roma(r"_qs << u"roma("_qs
+        << u"text=ROMA (RM) | sel=7,2 | prov=RM | code=H501 | tag=roma(r"_qs;
+    QTest::newRow("name and province complete")
+        << u"Montalcino (SI)"_qs << u"Montalcino (SI"_qs
+        << u"text=MONTALCINO (SI) | sel=15,0 | prov=SI | code=M378 | tag=Montalcino (SI)"_qs;
+    QTest::newRow("province of another period")
+        << u"abbasanta (c"_qs << u"abbasanta ("_qs
+        << u"text=ABBASANTA (CA) | sel=12,2 | prov=CA | code=A007 | tag=abbasanta (c"_qs;
+    QTest::newRow("province of a homonym that ceased")
+        << u"ampezzo (u"_qs << u"ampezzo ("_qs
+        << u"text=AMPEZZO (UD) | sel=10,2 | prov=UD | code=A267 | tag=ampezzo (u"_qs;
+    QTest::newRow("name without accent and its province")
+        << u"san dona di piave (ve)"_qs << u"san dona di piave (ve"_qs
+        << u"text=SAN DONA' DI PIAVE (VE) | sel=23,0 | prov=VE | code=H823 | "
+           u"tag=san dona di piave (ve)"_qs;
+    QTest::newRow("a province the name never had")
+        << u"montalcino (f"_qs << u"montalcino ("_qs << miss + u"montalcino (f"_qs;
+    QTest::newRow("a province not closed by its bracket")
+        << u"montalcino (sx"_qs << u"montalcino (s"_qs << miss + u"montalcino (sx"_qs;
+    QTest::newRow("a bracket after a name cut short")
+        << u"montalc ("_qs << u"montalc"_qs << miss + u"montalc ("_qs;
+}
+
+void TestCompletion::shippedRegister() {
+    QFETCH(QString, text);
+    QFETCH(QString, tag);
+    QFETCH(QString, expected);
+    RegisterDatabase db(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    RegisterRecordset rs(db, u"Comuni"_qs);
+    rs.setIndex(u"COMU_DESCR"_qs);
+    QCOMPARE(describe(completeBirthplace({text, TextColour::Black, tag, 40}, &rs)), expected);
 }
 
 void TestCompletion::unopenedRegister() {

@@ -4,6 +4,7 @@
 // municipalities (and its supplement, in the same format), the revenue agency's spellings and the
 // foreign states. Used by quendra-register-builder at build time and for updates.
 
+#include <QDate>
 #include <QString>
 
 #include <string>
@@ -46,9 +47,18 @@ struct ForeignState {
     bool principal = false; // the one name of its code that a decoded code shows
 };
 
+// Bounds no true source reaches: its size, a name's length, the first date of a record.
+inline constexpr qint64 kMaxSourceBytes = 64 * 1024 * 1024;
+inline constexpr int kMaxNameLength = 100;
+inline constexpr char kFirstDate[] = "1861-01-01";
+
 // Each reader throws SourceError naming the file and line of the first thing wrong. Records
 // with the code ND (no cadastral code) are left out. A file of a header alone gives nothing.
-std::vector<ArchiveRecord> readArchive(const QString &path);
+// The archive's dates must lie between kFirstDate and latest, its names be written as the
+// archive writes them (upper case, no parentheses or control characters, at most
+// kMaxNameLength characters).
+std::vector<ArchiveRecord> readArchive(const QString &path,
+                                       QDate latest = QDate::currentDate().addYears(1));
 std::vector<Spelling> readSpellings(const QString &path);
 std::vector<ForeignState> readStates(const QString &path);
 

@@ -1,7 +1,7 @@
-#include "main_window/card_printer.h"
+#include "print/card_printer.h"
 
 #include "app/app_info.h"
-#include "main_window/print_job.h"
+#include "print/print_job.h"
 
 #include <QPainter>
 #include <QPrinter>

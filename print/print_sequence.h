@@ -30,9 +30,9 @@ bool setBorderStyle(QWidget &window, BorderStyle style);
 // when the step runs; a missing control fails its step.
 PrintSequence cardPrintSequence(QWidget &window);
 
-// Runs every step once, in order. Each failing step gives the beep and "Impossibile stampare."
-// (parented to `window`) and the sequence goes on with the next step, so the window always ends
-// restored. Returns the number of failed steps.
+// Runs every step once, in order; a failing step does not stop the sequence, so the window
+// always ends restored. Then each failed step gives the beep and "Impossibile stampare."
+// (parented to `window`), over the restored window. Returns the number of failed steps.
 int runPrintSequence(const PrintSequence &steps, QWidget *window);
 
 // The print button's whole action: the card's sequence, with the focus kept where it was.

@@ -35,6 +35,9 @@ struct BirthplaceField {
     // nothing (Shift after a capital, the second of two overlapping keys) and does nothing:
     // otherwise it would complete the whole name and drop the selection the next letter needs.
     std::optional<FieldState> afterLastRelease = {};
+    // The release was of Ctrl, or came with Ctrl held: it selected, copied or pasted, and
+    // completes nothing (Ctrl+A would otherwise lose its selection to a completion).
+    bool controlHeld = false;
 
     FieldState state() const { return {text, cursor, selectionStart, selectionLength}; }
 };
@@ -46,7 +49,7 @@ struct CompletionAction {
         SetSelection,    // start, length
         SetProvince,     // Text2
         SetCode,         // Text3
-        ShowMissMessage, // the name is in no record: the window says so, modal
+        ShowMissMessage, // the name is in no record: the window says so, beside the field
         FocusField,      // give the focus back to the birthplace field
         SetColour,       // the birthplace field's text colour
         SetTag,
@@ -63,6 +66,12 @@ struct CompletionAction {
 // folded as the register writes names ("forlì" seeks FORLI'), and says what to write
 // (recordset may be null when the register never opened). Lengths are compared folded, so
 // the caret after a completion stands after the folded text.
+// Of the names that begin with the text, one of today's is offered first; older names are
+// reached by typing more of them. A final accent may be left out inside the text ("san dona d"
+// reaches SAN DONA' DI PIAVE). "NAME (" and the start of a province NAME had, today or in an
+// earlier period, complete to "NAME (PROV)" with that province and its code.
+// A text typed over the whole selected text starts a new name: the tag of the text it replaced
+// no longer holds the completion back.
 std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
                                                  RegisterRecordset *recordset);
 

@@ -1,4 +1,4 @@
-#include "register/file_path.h"
+#include "app/file_path.h"
 
 namespace files {
 

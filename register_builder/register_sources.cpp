@@ -1,6 +1,6 @@
-#include "register/register_sources.h"
+#include "register_builder/register_sources.h"
 
-#include "register/register_csv.h"
+#include "register_builder/register_csv.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -71,14 +71,34 @@ bool isWellFormedName(const std::string &s) {
 }
 
 // The lines of a source, line ends and a leading byte-order mark removed; blank lines are left
-// out but keep their numbers.
+// out but keep their numbers. Read with a bound: a device or a file far larger than any archive
+// is refused before it fills the memory.
 std::vector<std::pair<long, std::string>> readLines(const QString &path) {
     QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = opened ? file.readAll() : QByteArray();
-    if (!opened || file.error() != QFileDevice::NoError)
+    const auto unreadable = [&] {
         fail(path, QCoreApplication::translate("message", "impossibile leggere il file (%1)")
                        .arg(file.errorString()));
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        unreadable();
+    const auto tooLarge = [&] {
+        fail(path, QCoreApplication::translate("message",
+                                               "file di oltre %1 MB: non è un archivio dei comuni")
+                       .arg(kMaxSourceBytes / (1024 * 1024)));
+    };
+    if (file.size() > kMaxSourceBytes)
+        tooLarge();
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray chunk = file.read(1 << 20);
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+        if (bytes.size() > kMaxSourceBytes)
+            tooLarge();
+    }
+    if (file.error() != QFileDevice::NoError)
+        unreadable();
     std::vector<std::pair<long, std::string>> lines;
     long number = 0;
     qsizetype start = 0;
@@ -99,6 +119,28 @@ std::vector<std::pair<long, std::string>> readLines(const QString &path) {
     if (lines.empty() || lines.front().first != 1)
         fail(at(path, 1), QCoreApplication::translate("message", "manca la riga di intestazione"));
     return lines;
+}
+
+// What makes a name implausible as the archive writes names, or nothing: letters in lower case,
+// a parenthesis (the register's own homonym labels), control characters, a length no name has.
+QString nameFault(const std::string &name) {
+    const QString text = QString::fromStdString(name);
+    if (text.size() > kMaxNameLength)
+        return QCoreApplication::translate("message", "nome di oltre %1 caratteri")
+            .arg(kMaxNameLength);
+    for (const QChar c : text) {
+        if (c.isLower())
+            return QCoreApplication::translate("message", "nome con lettere minuscole: %1")
+                .arg(shown(name));
+        if (c == u'(' || c == u')')
+            return QCoreApplication::translate("message", "nome con parentesi: %1")
+                .arg(shown(name));
+        const auto category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            return QCoreApplication::translate("message", "nome con caratteri di controllo");
+    }
+    return {};
 }
 
 std::vector<std::string> split(const QString &path, long number, const std::string &line,
@@ -138,8 +180,17 @@ std::string registerName(const std::string &transliterated) {
 
 } // namespace
 
-std::vector<ArchiveRecord> readArchive(const QString &path) {
+std::vector<ArchiveRecord> readArchive(const QString &path, QDate latest) {
     const auto lines = readLines(path);
+    const std::string first = kFirstDate;
+    const std::string last = latest.toString(Qt::ISODate).toStdString();
+    // A date of the archive's records: after the kingdom began, not beyond a year from now.
+    const auto plausible = [&](const std::string &date) { return date >= first && date <= last; };
+    const auto implausible = [&](const char *field, const std::string &date) {
+        return QCoreApplication::translate("message", "%1 fuori dal periodo %2 - %3: %4")
+            .arg(QLatin1String(field), QString::fromStdString(first), QString::fromStdString(last),
+                 shown(date));
+    };
     const std::vector<std::string> header = split(path, 1, lines.front().second, ',');
     const char *const needed[] = {"DATAISTITUZIONE",    "DATACESSAZIONE",          "CODCATASTALE",
                                   "DENOMTRASLITTERATA", "ALTRADENOMTRASLITTERATA", "SIGLAPROVINCIA",
@@ -191,6 +242,15 @@ std::vector<ArchiveRecord> readArchive(const QString &path) {
         if (!r.otherName.empty() && !isWellFormedName(r.otherName))
             fail(where, QCoreApplication::translate("message",
                                                     "ALTRADENOMTRASLITTERATA con spazi ai lati"));
+        if (!plausible(r.from))
+            fail(where, implausible("DATAISTITUZIONE", r.from));
+        if (r.to != kOpenEnd && !plausible(r.to))
+            fail(where, implausible("DATACESSAZIONE", r.to));
+        if (!r.updated.empty() && isIsoDate(r.updated) && !plausible(r.updated))
+            fail(where, implausible("DATAULTIMOAGG", r.updated));
+        for (const std::string *name : {&r.name, &r.otherName})
+            if (const QString fault = nameFault(*name); !fault.isEmpty())
+                fail(where, fault);
         if (!isProvince(r.province))
             fail(where, QCoreApplication::translate("message", "SIGLAPROVINCIA non valida: %1")
                             .arg(shown(r.province)));

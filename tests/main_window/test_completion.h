@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QTemporaryDir>
 
-#include "register/birthplace_completion.h"
+#include "main_window/birthplace_completion.h"
 
 class TestCompletion : public QObject {
     Q_OBJECT
@@ -15,6 +15,10 @@ private slots:
     void keyRelease();
     void unchangedRelease_data();
     void unchangedRelease();
+    void afterSelection_data();
+    void afterSelection();
+    void shippedRegister_data();
+    void shippedRegister();
     void unopenedRegister();
     void registerThatWentAway();
     void trimBlanksOnly_data();

@@ -1,4 +1,4 @@
-#include "register/register_csv.h"
+#include "register_builder/register_csv.h"
 
 #include <algorithm>
 

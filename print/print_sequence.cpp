@@ -1,12 +1,13 @@
-#include "main_window/print_sequence.h"
+#include "print/print_sequence.h"
 
 #include "app/notifier.h"
-#include "main_window/card_printer.h"
+#include "print/card_printer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace printing {
 namespace {
@@ -65,16 +66,13 @@ bool setBorderStyle(QWidget &window, BorderStyle style) {
                                : window.windowFlags() & ~Qt::FramelessWindowHint;
         window.setProperty(borderFlags, QVariant());
     }
-    // Changing the flags re-creates the native window and hides it; put it back where it was,
-    // with the focus where it was (else activation would tab into the first text box).
-    const QRect client = window.geometry();
-    const bool wasVisible = window.isVisible();
+    // Told to the window system in place: QWidget::setWindowFlags() would unmap and map the
+    // window again, and a window manager then puts it back by its old frame's corner, a title
+    // bar higher than it was.
     const QPointer<QWidget> focused = window.focusWidget();
-    window.setWindowFlags(flags);
-    window.setFixedSize(client.size());
-    window.setGeometry(client);
-    if (wasVisible)
-        window.show();
+    window.overrideWindowFlags(flags);
+    if (QWindow *native = window.windowHandle())
+        native->setFlags(flags);
     if (focused)
         focused->setFocus(Qt::OtherFocusReason);
     return window.windowFlags().testFlag(Qt::FramelessWindowHint) == frameless;
@@ -109,12 +107,15 @@ int runPrintSequence(const PrintSequence &steps, QWidget *window) {
         } catch (...) {
             ok = false;
         }
-        if (!ok) {
+        if (!ok)
             ++failures;
-            app::Notifier::instance().beep();
-            app::Notifier::instance().message(
-                window, QCoreApplication::translate("printing", "Impossibile stampare."));
-        }
+    }
+    // Told once the window is whole again: a box opened halfway would stand over a card without
+    // its frame and buttons, and the frame put back behind it moves the window.
+    for (int i = 0; i < failures; ++i) {
+        app::Notifier::instance().beep();
+        app::Notifier::instance().message(
+            window, QCoreApplication::translate("printing", "Impossibile stampare."));
     }
     return failures;
 }

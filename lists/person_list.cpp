@@ -1,0 +1,314 @@
+#include "lists/person_list.h"
+
+#include "lists/sheet_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace lists {
+
+bool PersonList::formatOf(const QString &path, Format &format) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"csv" || suffix == u"txt")
+        format = Format::Csv;
+    else if (suffix == u"xlsx")
+        format = Format::Xlsx;
+    else if (suffix == u"ods")
+        format = Format::Ods;
+    else
+        return false;
+    return true;
+}
+
+QString PersonList::suggestedOutputPath(const QString &path) {
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = info.completeBaseName();
+    const QString name = suffix.isEmpty() ? base + u"-codici"_qs : base + u"-codici."_qs + suffix;
+    return info.dir().filePath(name);
+}
+
+bool PersonList::open(const QString &path, QString &error, Progress *progress) {
+    Format format;
+    if (!formatOf(path, format)) {
+        error = QCoreApplication::translate(
+            "lists", "Formato non riconosciuto: si aprono file .csv, .txt, .xlsx e .ods.");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QCoreApplication::translate("lists", "Impossibile aprire %1: %2")
+                    .arg(QFileInfo(path).fileName(), file.errorString());
+        return false;
+    }
+    QByteArray data;
+    const qint64 size = file.size();
+    if (progress)
+        progress->total = size;
+    // Read in pieces, so that a cancel is seen while a large file is read.
+    data.reserve(qsizetype(size));
+    constexpr qint64 kPiece = qint64(1) << 22;
+    while (!file.atEnd()) {
+        if (progress && progress->cancelled()) {
+            error = QCoreApplication::translate("lists", "Annullato.");
+            return false;
+        }
+        const QByteArray piece = file.read(kPiece);
+        if (piece.isEmpty() && file.error() != QFileDevice::NoError) {
+            error = QCoreApplication::translate("lists", "Impossibile leggere %1: %2")
+                        .arg(QFileInfo(path).fileName(), file.errorString());
+            return false;
+        }
+        if (piece.isEmpty())
+            break;
+        data += piece;
+        if (progress)
+            progress->done = data.size();
+    }
+    return openData(data, format, error, progress);
+}
+
+bool PersonList::openData(const QByteArray &data, Format format, QString &error,
+                          Progress *progress) {
+    *this = PersonList();
+    format_ = format;
+    original_ = data;
+    bool ok = false;
+    switch (format) {
+    case Format::Csv:
+        ok = readCsv(*this, error, progress);
+        break;
+    case Format::Xlsx:
+        ok = readXlsx(*this, error, progress);
+        break;
+    case Format::Ods:
+        ok = readOds(*this, error, progress);
+        break;
+    }
+    if (!ok)
+        return false;
+    usedColumns_ = 0;
+    for (int row = 0; row < cells_.rowCount(); ++row) {
+        for (int column = cells_.cellCount(row) - 1; column >= usedColumns_; --column) {
+            if (!cells_.cell(row, column).trimmed().isEmpty()) {
+                usedColumns_ = column + 1;
+                break;
+            }
+        }
+    }
+    detectColumns();
+    return true;
+}
+
+void PersonList::detectColumns() {
+    columns_ = {};
+    hasHeader_ = false;
+    if (cells_.rowCount() == 0)
+        return;
+    ColumnMap found;
+    int names = 0;
+    for (int column = 0; column < cells_.cellCount(0); ++column) {
+        Role role;
+        if (roleOfHeader(cells_.cell(0, column), role) && found[role] < 0) {
+            found[role] = column;
+            ++names;
+        }
+    }
+    if (names >= 2) {
+        hasHeader_ = true;
+        columns_ = found;
+        return;
+    }
+    // No header: the five columns of the batch, in order.
+    for (int i = 0; i < 5 && i < usedColumns_; ++i)
+        columns_[kRequiredRoles[i]] = i;
+}
+
+QString PersonList::headerText(int column) const {
+    return hasHeader_ ? cells_.cell(0, column).toString() : QString();
+}
+
+void PersonList::setColumn(Role role, int column) {
+    columns_[role] = column;
+}
+
+RowEntries PersonList::entries(int row) const {
+    const auto at = [&](Role role) {
+        const int column = columns_[role];
+        return column < 0 ? QStringView() : cells_.cell(row, column);
+    };
+    return {at(Role::Surname), at(Role::Name),     at(Role::Date), at(Role::Sex),
+            at(Role::Place),   at(Role::Province), at(Role::Code)};
+}
+
+void PersonList::store(int row, const RowVerdict &v) {
+    Result &r = results_[std::size_t(row)];
+    const auto count = [this](Verdict verdict, int delta) {
+        switch (verdict) {
+        case Verdict::Blank:
+            return;
+        case Verdict::Computed:
+            counts_.computed += delta;
+            break;
+        case Verdict::Correct:
+            counts_.correct += delta;
+            break;
+        case Verdict::CorrectOmocode:
+            counts_.omocode += delta;
+            break;
+        case Verdict::Different:
+            counts_.different += delta;
+            break;
+        case Verdict::Refused:
+            counts_.refused += delta;
+            break;
+        }
+        counts_.rows += delta;
+    };
+    count(r.verdict, -1);
+    count(v.verdict, +1);
+    r.verdict = v.verdict;
+    r.parts = v.parts;
+    std::memset(r.code, 0, sizeof r.code);
+    for (qsizetype i = 0; i < v.code.size() && i < 16; ++i)
+        r.code[i] = char(v.code[i].unicode());
+    r.problems = 0;
+    if (!v.problems.isEmpty()) {
+        auto it = problemIndex_.constFind(v.problems);
+        if (it == problemIndex_.cend()) {
+            it = problemIndex_.insert(v.problems, std::uint32_t(problems_.size()));
+            problems_.push_back(v.problems);
+        }
+        r.problems = *it;
+    }
+}
+
+bool PersonList::computeAll(const municipality::MunicipalityList &list, QDate today,
+                            Progress *progress) {
+    results_.assign(std::size_t(cells_.rowCount()), Result());
+    counts_ = {};
+    problems_.assign(1, QString());
+    problemIndex_.clear();
+    if (progress) {
+        progress->total = cells_.rowCount();
+        progress->done = 0;
+    }
+    if (!columns_.complete())
+        return true; // nothing to compute until the columns are picked
+    for (int row = firstPersonRow(); row < cells_.rowCount(); ++row) {
+        store(row, checkRow(entries(row), list, today));
+        if (progress && (row & 0x3ff) == 0) {
+            progress->done.store(row, std::memory_order_relaxed);
+            if (progress->cancelled())
+                return false;
+        }
+    }
+    if (progress)
+        progress->done = cells_.rowCount();
+    return true;
+}
+
+void PersonList::computeRow(int row, const municipality::MunicipalityList &list, QDate today) {
+    if (row < firstPersonRow() || row >= cells_.rowCount())
+        return;
+    if (results_.size() != std::size_t(cells_.rowCount()))
+        results_.resize(std::size_t(cells_.rowCount()));
+    store(row, columns_.complete() ? checkRow(entries(row), list, today) : RowVerdict());
+}
+
+void PersonList::setCell(int row, int column, const QString &text,
+                         const municipality::MunicipalityList &list, QDate today) {
+    cells_.setCell(row, column, text);
+    if (!text.trimmed().isEmpty())
+        usedColumns_ = std::max(usedColumns_, column + 1);
+    computeRow(row, list, today);
+}
+
+Verdict PersonList::verdictKind(int row) const {
+    if (row < 0 || std::size_t(row) >= results_.size())
+        return Verdict::Blank;
+    return results_[std::size_t(row)].verdict;
+}
+
+RowVerdict PersonList::verdict(int row) const {
+    RowVerdict v;
+    if (row < 0 || std::size_t(row) >= results_.size())
+        return v;
+    const Result &r = results_[std::size_t(row)];
+    v.verdict = r.verdict;
+    v.parts = r.parts;
+    v.code = codeText(row);
+    v.problems = problems_[r.problems];
+    return v;
+}
+
+QString PersonList::codeText(int row) const {
+    if (row < 0 || std::size_t(row) >= results_.size())
+        return {};
+    const Result &r = results_[std::size_t(row)];
+    return QString::fromLatin1(r.code, qsizetype(strnlen(r.code, sizeof r.code)));
+}
+
+QString PersonList::outcome(int row) const {
+    return outcomeText(verdict(row));
+}
+
+bool PersonList::newCells(int row, QString &code, QString &outcome) const {
+    if (hasHeader_ && row == 0) {
+        // Column titles are data, as the batch's: the same in every language.
+        code = u"Codice fiscale"_qs;
+        outcome = u"Esito"_qs;
+        return true;
+    }
+    const RowVerdict v = verdict(row);
+    if (v.verdict == Verdict::Blank)
+        return false;
+    code = v.code;
+    outcome = outcomeText(v);
+    return true;
+}
+
+QByteArray PersonList::saveData(QString &error) const {
+    switch (format_) {
+    case Format::Csv:
+        return saveCsv(false);
+    case Format::Xlsx:
+        return saveXlsx(error, false);
+    case Format::Ods:
+        return saveOds(error, false);
+    }
+    return {};
+}
+
+namespace {
+
+bool writeWhole(const QString &path, const QByteArray &data, QString &error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        error = QCoreApplication::translate("lists", "Impossibile scrivere %1: %2")
+                    .arg(QFileInfo(path).fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PersonList::save(const QString &path, QString &error) const {
+    const QByteArray data = saveData(error);
+    if (data.isEmpty() && !error.isEmpty())
+        return false;
+    return writeWhole(path, data, error);
+}
+
+bool PersonList::exportProblems(const QString &path, QString &error) const {
+    return writeWhole(path, problemsData(), error);
+}
+
+} // namespace lists

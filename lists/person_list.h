@@ -1,0 +1,143 @@
+#pragma once
+
+#include "lists/cell_table.h"
+#include "lists/columns.h"
+#include "lists/row_check.h"
+#include "register/municipality_list.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace lists {
+
+enum class Format { Csv, Xlsx, Ods };
+
+// Watched from another thread while a list is read or computed: rows done of the total
+// (bytes while reading), and a request to stop.
+struct Progress {
+    std::atomic<std::int64_t> done{0};
+    std::atomic<std::int64_t> total{0};
+    std::atomic<bool> cancel{false};
+    bool cancelled() const { return cancel.load(std::memory_order_relaxed); }
+};
+
+struct Counts {
+    int rows = 0; // rows with a person
+    int computed = 0, correct = 0, omocode = 0, different = 0, refused = 0;
+    int toCheck() const { return different + refused; }
+};
+
+// How a CSV file was written, to write it back the same way.
+struct CsvLayout {
+    enum class Encoding { Utf8, Windows1252, Utf16LE, Utf16BE } encoding = Encoding::Utf8;
+    QByteArray bom;
+    char separator = ';';
+    std::vector<std::int64_t> rowStart; // byte offset of each row, and the end of the file
+    std::vector<bool> rowQuoted;        // the row quotes every field
+};
+
+class PersonList;
+// The readers of each format (sheet_files.cpp, csv_file.cpp): they fill the list's cells.
+bool readCsv(PersonList &list, QString &error, Progress *progress);
+bool readXlsx(PersonList &list, QString &error, Progress *progress);
+bool readOds(PersonList &list, QString &error, Progress *progress);
+
+// A list of people opened from a CSV, .xlsx or .ods file (the first sheet), with Quendra's
+// verdict on each row, and saved back in the file's own format with two columns more.
+class PersonList {
+public:
+    // The format the file name says: .csv and .txt, .xlsx, .ods; false for any other.
+    static bool formatOf(const QString &path, Format &format);
+    // "classe.xlsx" -> "classe-codici.xlsx" beside it.
+    static QString suggestedOutputPath(const QString &path);
+
+    // Reads the file; false with the reason in error (in the program's language). progress,
+    // when given, counts bytes and may cancel.
+    bool open(const QString &path, QString &error, Progress *progress = nullptr);
+    // The same from bytes already read (tests, and files the caller holds).
+    bool openData(const QByteArray &data, Format format, QString &error,
+                  Progress *progress = nullptr);
+
+    Format format() const { return format_; }
+    const CellTable &cells() const { return cells_; }
+    // The columns the file uses: the new ones go after them.
+    int usedColumns() const { return usedColumns_; }
+    bool hasHeader() const { return hasHeader_; }
+    int firstPersonRow() const { return hasHeader_ ? 1 : 0; }
+    QString headerText(int column) const;
+
+    const ColumnMap &columns() const { return columns_; }
+    // A column picked by hand; the rows are to be computed again.
+    void setColumn(Role role, int column);
+
+    // Every row through the rules; stops early, leaving the rest uncomputed, when cancelled.
+    // false when cancelled.
+    bool computeAll(const municipality::MunicipalityList &list, QDate today,
+                    Progress *progress = nullptr);
+    void computeRow(int row, const municipality::MunicipalityList &list, QDate today);
+    bool computed() const { return !results_.empty(); }
+
+    // Changes a cell and computes its row again.
+    void setCell(int row, int column, const QString &text,
+                 const municipality::MunicipalityList &list, QDate today);
+
+    RowVerdict verdict(int row) const;
+    Verdict verdictKind(int row) const;
+    QString codeText(int row) const; // the "Codice fiscale" column
+    QString outcome(int row) const;  // the "Esito" column
+    Counts counts() const { return counts_; }
+
+    // Writes the list in its format with "Codice fiscale" and "Esito" after the last used
+    // column. Writes a temporary file and renames it, so that a failure leaves no half file;
+    // false with the reason in error.
+    bool save(const QString &path, QString &error) const;
+    QByteArray saveData(QString &error) const;
+    // The header and the rows to check, as CSV: a CSV list in its own encoding and separator,
+    // a sheet in UTF-8 with ";" (what Excel opens with a double click in Italy).
+    bool exportProblems(const QString &path, QString &error) const;
+    QByteArray problemsData() const;
+
+private:
+    struct Result {
+        Verdict verdict = Verdict::Blank;
+        std::uint8_t parts = 0;
+        char code[16] = {};
+        std::uint32_t problems = 0; // index into problems_
+    };
+    void detectColumns();
+    void store(int row, const RowVerdict &verdict);
+    RowEntries entries(int row) const;
+    // The two new cells of a row: the titles on the header, else code and outcome.
+    bool newCells(int row, QString &code, QString &outcome) const;
+
+    QByteArray saveCsv(bool onlyToCheck) const;
+    QByteArray encodeCsvRow(const QStringList &fields, bool quoted) const;
+    QByteArray saveXlsx(QString &error, bool onlyToCheck) const;
+    QByteArray saveOds(QString &error, bool onlyToCheck) const;
+
+    friend bool readCsv(PersonList &, QString &, Progress *);
+    friend bool readXlsx(PersonList &, QString &, Progress *);
+    friend bool readOds(PersonList &, QString &, Progress *);
+
+    Format format_ = Format::Csv;
+    QByteArray original_; // the file as read: saving patches it
+    CellTable cells_;
+    int usedColumns_ = 0;
+    bool hasHeader_ = false;
+    ColumnMap columns_;
+    CsvLayout csv_;
+    QString sheetPath_; // .xlsx: the first sheet's part
+    std::vector<Result> results_;
+    std::vector<QString> problems_{QString()};
+    QHash<QString, std::uint32_t> problemIndex_;
+    Counts counts_;
+};
+
+} // namespace lists

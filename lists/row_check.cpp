@@ -1,0 +1,163 @@
+#include "lists/row_check.h"
+
+#include "app/language.h"
+#include "engine/code_reader.h"
+#include "engine/fiscal_code.h"
+#include "person/person_rules.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace lists {
+namespace {
+
+bool isBlank(QStringView text) {
+    return text.trimmed().isEmpty();
+}
+
+bool isCadastralCode(QStringView text) {
+    const QStringView t = text.trimmed();
+    if (t.size() != 4 || !t[0].isLetter() || t[0].unicode() > 0x7F)
+        return false;
+    for (int i = 1; i < 4; ++i) {
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+    }
+    return true;
+}
+
+// The code as written, blanks dropped and upper-cased; the digit positions with their omocode
+// letters read back, for comparing the parts.
+QString withDigits(const QString &code) {
+    QString out = code;
+    for (const int position : engine::kDigitPositions) {
+        const QChar c = out[position - 1];
+        const qsizetype digit = QStringView(engine::kOmocodeLetters).indexOf(c);
+        if (digit >= 0)
+            out[position - 1] = QChar(char16_t(u'0' + digit));
+    }
+    return out;
+}
+
+bool isCodeShape(const QString &code) {
+    if (code.size() != 16)
+        return false;
+    for (const QChar c : code) {
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
+
+RowVerdict compare(const QString &written, const QString &computed) {
+    RowVerdict v;
+    v.code = computed;
+    QString code = written;
+    code.remove(u' ');
+    code = code.toUpper();
+    if (!isCodeShape(code)) {
+        v.verdict = Verdict::Different;
+        v.parts = kUnreadable;
+        return v;
+    }
+    if (code == computed) {
+        v.verdict = Verdict::Correct;
+        return v;
+    }
+    const QString digits = withDigits(code);
+    struct Span {
+        int from, length;
+        Part part;
+    };
+    static constexpr Span spans[] = {
+        {0, 3, kSurnamePart}, {3, 3, kNamePart}, {6, 5, kDateSexPart}, {11, 4, kPlacePart}};
+    for (const Span &s : spans) {
+        if (QStringView(digits).mid(s.from, s.length) !=
+            QStringView(computed).mid(s.from, s.length))
+            v.parts |= s.part;
+    }
+    // The check letter is the one of the code as written, omocode letters included.
+    const bool checkRight = engine::checkLetter(QStringView(code).left(15)) == code[15];
+    if (!checkRight)
+        v.parts |= kCheckPart;
+    v.verdict = v.parts == 0 ? Verdict::CorrectOmocode : Verdict::Different;
+    return v;
+}
+
+} // namespace
+
+RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList &list,
+                    QDate today) {
+    if (isBlank(row.surname) && isBlank(row.name) && isBlank(row.date) && isBlank(row.sex) &&
+        isBlank(row.place) && isBlank(row.code))
+        return {};
+    // Dates in the language the program speaks, as typed in the window.
+    person::Entries entries{row.surname.toString(),
+                            row.name.toString(),
+                            row.date.toString(),
+                            row.sex.toString(),
+                            row.place.trimmed().toString(),
+                            app::localeLanguage(app::currentLanguage())};
+    if (!isBlank(row.province) && !entries.luogo.contains(u'(') && !isCadastralCode(row.place))
+        entries.luogo += u" ("_qs + row.province.trimmed().toString().toUpper() + u')';
+    const person::Outcome outcome =
+        person::compute(entries, list, today, person::Checks::ReportAll);
+    if (outcome.code.isEmpty()) {
+        RowVerdict v;
+        v.verdict = Verdict::Refused;
+        QStringList messages;
+        for (const person::Problem &p : outcome.problems)
+            messages << p.message;
+        v.problems = messages.join(u"; "_qs);
+        return v;
+    }
+    if (isBlank(row.code)) {
+        RowVerdict v;
+        v.verdict = Verdict::Computed;
+        v.code = outcome.code;
+        return v;
+    }
+    return compare(row.code.trimmed().toString(), outcome.code);
+}
+
+QString partNames(std::uint8_t parts) {
+    QStringList names;
+    if (parts & kSurnamePart)
+        names << QCoreApplication::translate("lists", "lettere del cognome");
+    if (parts & kNamePart)
+        names << QCoreApplication::translate("lists", "lettere del nome");
+    if (parts & kDateSexPart)
+        names << QCoreApplication::translate("lists", "data/sesso");
+    if (parts & kPlacePart)
+        names << QCoreApplication::translate("lists", "luogo");
+    if (parts & kCheckPart)
+        names << QCoreApplication::translate("lists", "carattere di controllo");
+    return names.join(u", "_qs);
+}
+
+QString outcomeText(Verdict verdict, std::uint8_t parts, const QString &code,
+                    const QString &problems) {
+    switch (verdict) {
+    case Verdict::Blank:
+        return {};
+    case Verdict::Computed:
+        return QCoreApplication::translate("lists", "calcolato");
+    case Verdict::Correct:
+        return QCoreApplication::translate("lists", "corretto");
+    case Verdict::CorrectOmocode:
+        return QCoreApplication::translate("lists", "corretto (omocodia)");
+    case Verdict::Different:
+        if (parts & kUnreadable)
+            return QCoreApplication::translate(
+                       "lists", "DA CONTROLLARE: il codice non è leggibile; Quendra calcola %1")
+                .arg(code);
+        return QCoreApplication::translate("lists",
+                                           "DA CONTROLLARE: diverso in %1; Quendra calcola %2")
+            .arg(partNames(parts), code);
+    case Verdict::Refused:
+        return QCoreApplication::translate("lists", "DA CONTROLLARE: %1").arg(problems);
+    }
+    return {};
+}
+
+} // namespace lists

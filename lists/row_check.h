@@ -1,0 +1,61 @@
+#pragma once
+
+#include "register/municipality_list.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace lists {
+
+enum class Verdict : std::uint8_t {
+    Blank,          // nothing to compute: the row is left as it is
+    Computed,       // no code in the list: Quendra's is added
+    Correct,        // the list's code is the one Quendra computes
+    CorrectOmocode, // the same up to omocodia (digits written as letters), check letter right
+    Different,      // to check: the list's code differs (see parts)
+    Refused,        // to check: the person rules refuse the row (see problems)
+};
+
+// The parts of a code that can differ, as bits.
+enum Part : std::uint8_t {
+    kSurnamePart = 1,
+    kNamePart = 2,
+    kDateSexPart = 4,
+    kPlacePart = 8,
+    kCheckPart = 16,
+    kUnreadable = 32, // not a code of 16 letters and digits at all
+};
+
+// One row's values by role, as the list has them.
+struct RowEntries {
+    QStringView surname, name, date, sex, place, province, code;
+};
+
+struct RowVerdict {
+    Verdict verdict = Verdict::Blank;
+    std::uint8_t parts = 0; // for Different
+    QString code;           // Quendra's; empty when refused
+    QString problems;       // for Refused: the rules' messages, "; " between them
+    bool toCheck() const { return verdict == Verdict::Different || verdict == Verdict::Refused; }
+};
+
+// The row through the person rules (every wrong field reported), then, where the list has a
+// code, that code compared with Quendra's. A birthplace may be a name, "NAME (PROV)", a name
+// with its province in the province column, or a cadastral code the register has.
+RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList &list, QDate today);
+
+// The parts as words: "lettere del cognome, data/sesso".
+QString partNames(std::uint8_t parts);
+
+// The "Esito" column's text, in the program's language. Rows to check start with
+// "DA CONTROLLARE", so that they are told by the text as well as by a colour.
+QString outcomeText(Verdict verdict, std::uint8_t parts, const QString &code,
+                    const QString &problems);
+inline QString outcomeText(const RowVerdict &v) {
+    return outcomeText(v.verdict, v.parts, v.code, v.problems);
+}
+
+} // namespace lists

@@ -1,0 +1,240 @@
+#pragma once
+
+// Small spreadsheets written the way Excel and LibreOffice write them: shared strings, a date
+// style, a column width and a bold header in .xlsx; typed cells, repeated empty cells and rows in
+// .ods.
+
+#include "lists/zip_package.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace fixtures {
+
+struct Cell {
+    enum class Kind { Text, Number, Date } kind = Kind::Text;
+    QString text;      // Text
+    double number = 0; // Number
+    QDate date;        // Date
+};
+using Rows = std::vector<std::vector<Cell>>;
+
+inline Cell text(const QString &t) {
+    return {Cell::Kind::Text, t, 0, {}};
+}
+inline Cell number(double n) {
+    return {Cell::Kind::Number, {}, n, {}};
+}
+inline Cell date(QDate d) {
+    return {Cell::Kind::Date, {}, 0, d};
+}
+
+inline QString columnName(int index) {
+    QString letters;
+    for (int n = index + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(char16_t(u'A' + (n - 1) % 26)));
+    return letters;
+}
+
+inline QByteArray xlsx(const Rows &rows) {
+    QStringList strings;
+    QString sheet =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<dimension ref=\"A1:"_qs +
+        columnName(int(rows.front().size()) - 1) + QString::number(rows.size()) +
+        u"\"/><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>"
+        "<sheetFormatPr defaultRowHeight=\"15\"/>"
+        "<cols><col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\"/></cols><sheetData>"_qs;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const QString number = QString::number(r + 1);
+        sheet += u"<row r=\""_qs + number + u"\" spans=\"1:"_qs + QString::number(rows[r].size()) +
+                 u"\">"_qs;
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const Cell &cell = rows[r][c];
+            const QString ref = columnName(int(c)) + number;
+            const QString style = r == 0 ? u" s=\"2\""_qs : QString();
+            switch (cell.kind) {
+            case Cell::Kind::Text:
+                if (cell.text.isEmpty())
+                    break;
+                sheet += u"<c r=\""_qs + ref + u"\""_qs + style + u" t=\"s\"><v>"_qs +
+                         QString::number(strings.size()) + u"</v></c>"_qs;
+                strings << cell.text;
+                break;
+            case Cell::Kind::Number:
+                sheet += u"<c r=\""_qs + ref + u"\"><v>"_qs +
+                         QString::number(cell.number, 'g', 17) + u"</v></c>"_qs;
+                break;
+            case Cell::Kind::Date:
+                sheet += u"<c r=\""_qs + ref + u"\" s=\"1\"><v>"_qs +
+                         QString::number(QDate(1899, 12, 30).daysTo(cell.date)) + u"</v></c>"_qs;
+                break;
+            }
+        }
+        sheet += u"</row>"_qs;
+    }
+    sheet += u"</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+             "header=\"0.3\" footer=\"0.3\"/></worksheet>"_qs;
+    QString shared = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                     "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                     "count=\""_qs +
+                     QString::number(strings.size()) + u"\" uniqueCount=\""_qs +
+                     QString::number(strings.size()) + u"\">"_qs;
+    for (const QString &s : strings)
+        shared += u"<si><t xml:space=\"preserve\">"_qs + s.toHtmlEscaped() + u"</t></si>"_qs;
+    shared += u"</sst>"_qs;
+    const std::vector<lists::ZipEntry> entries = {
+        {u"[Content_Types].xml"_qs,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" "
+         "ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+         "ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+         "<Override PartName=\"/xl/sharedStrings.xml\" "
+         "ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+         "</Types>",
+         false},
+        {u"_rels/.rels"_qs,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "officeDocument\" "
+         "Target=\"xl/workbook.xml\"/></Relationships>",
+         false},
+        {u"xl/workbook.xml"_qs,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"Classe\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
+         false},
+        {u"xl/_rels/workbook.xml.rels"_qs,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+         "Target=\"styles.xml\"/>"
+         "<Relationship Id=\"rId3\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "sharedStrings\" "
+         "Target=\"sharedStrings.xml\"/></Relationships>",
+         false},
+        {u"xl/styles.xml"_qs,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/></numFmts>"
+         "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+         "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+         "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+         "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+         "</cellStyleXfs><cellXfs count=\"3\">"
+         "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+         "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+         "applyNumberFormat=\"1\"/>"
+         "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+         "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/>"
+         "</cellStyles></styleSheet>",
+         false},
+        {u"xl/worksheets/sheet1.xml"_qs, sheet.toUtf8(), false},
+        {u"xl/sharedStrings.xml"_qs, shared.toUtf8(), false},
+    };
+    return lists::writeZip(entries);
+}
+
+inline QByteArray ods(const Rows &rows) {
+    QString table;
+    for (const auto &row : rows) {
+        table += u"<table:table-row table:style-name=\"ro1\">"_qs;
+        for (const Cell &cell : row) {
+            switch (cell.kind) {
+            case Cell::Kind::Text:
+                if (cell.text.isEmpty())
+                    table += u"<table:table-cell/>"_qs;
+                else
+                    table += u"<table:table-cell office:value-type=\"string\" "
+                             "calcext:value-type=\"string\"><text:p>"_qs +
+                             cell.text.toHtmlEscaped() + u"</text:p></table:table-cell>"_qs;
+                break;
+            case Cell::Kind::Number:
+                table += u"<table:table-cell office:value-type=\"float\" office:value=\""_qs +
+                         QString::number(cell.number, 'g', 17) +
+                         u"\" calcext:value-type=\"float\"><text:p>"_qs +
+                         QString::number(cell.number, 'g', 17) + u"</text:p></table:table-cell>"_qs;
+                break;
+            case Cell::Kind::Date:
+                table += u"<table:table-cell table:style-name=\"ce1\" office:value-type=\"date\" "
+                         "office:date-value=\""_qs +
+                         cell.date.toString(Qt::ISODate) +
+                         u"\" calcext:value-type=\"date\"><text:p>"_qs +
+                         cell.date.toString(u"dd/MM/yyyy"_qs) + u"</text:p></table:table-cell>"_qs;
+                break;
+            }
+        }
+        table += u"<table:table-cell table:number-columns-repeated=\""_qs +
+                 QString::number(1024 - row.size()) + u"\"/></table:table-row>"_qs;
+    }
+    table += u"<table:table-row table:style-name=\"ro1\" table:number-rows-repeated=\"1048560\">"
+             "<table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>"_qs;
+    const QString content =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+        "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" "
+        "xmlns:calcext=\"urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0\" "
+        "office:version=\"1.3\"><office:automatic-styles>"
+        "<style:style style:name=\"co1\" style:family=\"table-column\">"
+        "<style:table-column-properties style:column-width=\"2.5in\"/></style:style>"
+        "<style:style style:name=\"ro1\" style:family=\"table-row\">"
+        "<style:table-row-properties style:use-optimal-row-height=\"true\"/></style:style>"
+        "<number:date-style style:name=\"N37\"><number:day number:style=\"long\"/>"
+        "<number:text>/</number:text><number:month number:style=\"long\"/>"
+        "<number:text>/</number:text><number:year number:style=\"long\"/></number:date-style>"
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" "
+        "style:parent-style-name=\"Default\" style:data-style-name=\"N37\"/>"
+        "</office:automatic-styles><office:body><office:spreadsheet>"
+        "<table:table table:name=\"Classe\">"
+        "<table:table-column table:style-name=\"co1\" table:default-cell-style-name=\"Default\"/>"
+        "<table:table-column table:number-columns-repeated=\"1023\" "
+        "table:default-cell-style-name=\"Default\"/>"_qs +
+        table + u"</table:table></office:spreadsheet></office:body></office:document-content>"_qs;
+    const std::vector<lists::ZipEntry> entries = {
+        {u"mimetype"_qs, "application/vnd.oasis.opendocument.spreadsheet", true},
+        {u"META-INF/manifest.xml"_qs,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+         "manifest:version=\"1.3\">"
+         "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.3\" "
+         "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
+         "<manifest:file-entry manifest:full-path=\"content.xml\" "
+         "manifest:media-type=\"text/xml\"/>"
+         "</manifest:manifest>",
+         false},
+        {u"content.xml"_qs, content.toUtf8(), false},
+    };
+    return lists::writeZip(entries);
+}
+
+} // namespace fixtures

@@ -1,0 +1,621 @@
+#include "../cli/fixture_register.h"
+#include "engine/fiscal_code.h"
+#include "lists/person_list.h"
+#include "lists/sheet_files.h"
+#include "sheet_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+using namespace lists;
+using fixtures::Cell;
+using fixtures::Rows;
+
+namespace {
+
+const QDate kToday(2026, 12, 12);
+const QString kRight = u"PVRGFR75P07H501A"_qs;
+
+QString withCheck(const QString &first15) {
+    return first15 + engine::checkLetter(first15);
+}
+// The same person with the last digit of the place written as a letter: an omocode.
+const QString kOmocode = withCheck(u"PVRGFR75P07H50M"_qs);
+// Born in Milan by the code: the place part differs, the check letter is right.
+const QString kOtherPlace = withCheck(u"PVRGFR75P07F205"_qs);
+
+using Grid = std::vector<QStringList>;
+
+// A grid's rows without their trailing empty cells, for comparing with readers that drop them.
+Grid trimmed(Grid grid) {
+    for (QStringList &row : grid) {
+        while (!row.isEmpty() && row.back().isEmpty())
+            row.removeLast();
+    }
+    while (!grid.empty() && grid.back().isEmpty())
+        grid.pop_back();
+    return grid;
+}
+
+Grid gridOf(const PersonList &list) {
+    Grid grid;
+    for (int row = 0; row < list.cells().rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < list.cells().cellCount(row); ++column)
+            cells << list.cells().cell(row, column).toString();
+        grid.push_back(cells);
+    }
+    return trimmed(grid);
+}
+
+QString show(const Grid &grid) {
+    QString s;
+    for (const QStringList &row : grid)
+        s += row.join(u" | "_qs) + u'\n';
+    return s;
+}
+
+// Fields of a CSV written with ";" and double quotes, as LibreOffice writes it.
+Grid parseCsv(const QString &text) {
+    Grid grid;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u';') {
+            row << field;
+            field.clear();
+        } else if (c == u'\n') {
+            row << field;
+            field.clear();
+            grid.push_back(row);
+            row.clear();
+        } else if (c != u'\r') {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty()) {
+        row << field;
+        grid.push_back(row);
+    }
+    return trimmed(grid);
+}
+
+QString python() {
+    // Debian's interpreter, where python3-openpyxl installs.
+    for (const QString &candidate : {u"/usr/bin/python3"_qs, u"python3"_qs}) {
+        QProcess p;
+        p.start(candidate, {u"-c"_qs, u"import openpyxl"_qs});
+        if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void header_data();
+    void header();
+    void numbers_data();
+    void numbers();
+    void verdict_data();
+    void verdict();
+    void roundTrip_data();
+    void roundTrip();
+    void readBackWithOpenpyxl();
+    void readBackWithLibreOffice();
+    void csvKeepsEncodingSeparatorAndLineEnds();
+    void editedCellIsWritten_data();
+    void editedCellIsWritten();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void failedWriteLeavesNoFile();
+    void problemsOnly();
+
+private:
+    const municipality::MunicipalityList list_{fixtureRows()};
+    QTemporaryDir dir_;
+    std::map<QString, Grid> saved_; // file name -> the grid it must hold
+};
+
+void TestLists::header_data() {
+    QTest::addColumn<QStringList>("header");
+    QTest::addColumn<bool>("isHeader");
+    QTest::addColumn<QList<int>>("columns"); // by role; -1 none
+    QTest::newRow("Italian") << QStringList{u"Cognome"_qs,           u"Nome"_qs,
+                                            u"Data di nascita"_qs,   u"Sesso"_qs,
+                                            u"Comune di nascita"_qs, u"Prov."_qs,
+                                            u"Codice Fiscale"_qs}
+                             << true << QList<int>{0, 1, 2, 3, 4, 5, 6};
+    QTest::newRow("German, other order")
+        << QStringList{u"Vorname"_qs,      u"Nachname"_qs,   u"Geschlecht"_qs,
+                       u"Geburtsdatum"_qs, u"Geburtsort"_qs, u"Steuernummer"_qs}
+        << true << QList<int>{1, 0, 3, 2, 4, -1, 5};
+    QTest::newRow("English, blanks and case")
+        << QStringList{u"  SURNAME "_qs, u"First name"_qs,     u"Date of birth"_qs,
+                       u"Gender"_qs,     u"Place of birth"_qs, u"Tax code"_qs}
+        << true << QList<int>{0, 1, 2, 3, 4, -1, 5};
+    QTest::newRow("a column missing")
+        << QStringList{u"Cognome"_qs, u"Nome"_qs, u"Nato il"_qs, u"Sesso"_qs, u"Classe"_qs} << true
+        << QList<int>{0, 1, 2, 3, -1, -1, -1};
+    QTest::newRow("no header: the five in order")
+        << QStringList{u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"M"_qs, u"Roma"_qs} << false
+        << QList<int>{0, 1, 2, 3, 4, -1, -1};
+}
+
+void TestLists::header() {
+    QFETCH(QStringList, header);
+    QFETCH(bool, isHeader);
+    QFETCH(QList<int>, columns);
+    PersonList list;
+    QString error;
+    QVERIFY(list.openData((header.join(u';') + u"\nRossi;Mario;01/01/1980;M;Roma\n"_qs).toUtf8(),
+                          Format::Csv, error));
+    QCOMPARE(list.hasHeader(), isHeader);
+    for (int role = 0; role < kRoleCount; ++role)
+        QCOMPARE(list.columns()[Role(role)], columns[role]);
+}
+
+void TestLists::numbers_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("isDate");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("large integer") << 120000.0 << false << u"120000"_qs;
+    QTest::newRow("very large") << 1.2345678901234e15 << false << u"1234567890123400"_qs;
+    QTest::newRow("fraction") << 0.5 << false << u"0.5"_qs;
+    QTest::newRow("small") << 1.5e-7 << false << u"0.00000015"_qs;
+    QTest::newRow("serial date") << 27644.0 << true << u"07/09/1975"_qs;
+    QTest::newRow("serial with time") << 27644.75 << true << u"07/09/1975"_qs;
+    QTest::newRow("before the missing leap day") << 59.0 << true << u"28/02/1900"_qs;
+    QTest::newRow("after it") << 61.0 << true << u"01/03/1900"_qs;
+}
+
+void TestLists::numbers() {
+    QFETCH(double, value);
+    QFETCH(bool, isDate);
+    QFETCH(QString, text);
+    QCOMPARE(isDate ? serialDateText(value, false) : numberText(value), text);
+}
+
+void TestLists::verdict_data() {
+    QTest::addColumn<QStringList>("row"); // cognome, nome, data, sesso, luogo, provincia, codice
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<QString>("outcome");
+    const auto person = [](const QString &code) {
+        return QStringList{u"Pavoretti"_qs,
+                           u"Gianfranco"_qs,
+                           u"07/09/1975"_qs,
+                           u"M"_qs,
+                           u"Roma"_qs,
+                           QString(),
+                           code};
+    };
+    QTest::newRow("no code: computed")
+        << person({}) << int(Verdict::Computed) << 0 << u"calcolato"_qs;
+    QTest::newRow("right code") << person(kRight) << int(Verdict::Correct) << 0 << u"corretto"_qs;
+    QTest::newRow("right, lower case and blanks")
+        << person(u" pvrgfr 75p07 h501a "_qs) << int(Verdict::Correct) << 0 << u"corretto"_qs;
+    QTest::newRow("omocode") << person(kOmocode) << int(Verdict::CorrectOmocode) << 0
+                             << u"corretto (omocodia)"_qs;
+    QTest::newRow("other place")
+        << person(kOtherPlace) << int(Verdict::Different) << int(kPlacePart)
+        << u"DA CONTROLLARE: diverso in luogo; Quendra calcola PVRGFR75P07H501A"_qs;
+    QTest::newRow("check letter") << person(u"PVRGFR75P07H501B"_qs) << int(Verdict::Different)
+                                  << int(kCheckPart)
+                                  << u"DA CONTROLLARE: diverso in carattere di controllo; "
+                                     "Quendra calcola PVRGFR75P07H501A"_qs;
+    QTest::newRow("surname, date and check")
+        << person(u"RSSGFR80A01H501X"_qs) << int(Verdict::Different)
+        << int(kSurnamePart | kDateSexPart | kCheckPart)
+        << u"DA CONTROLLARE: diverso in lettere del cognome, data/sesso, carattere di "
+           "controllo; Quendra calcola PVRGFR75P07H501A"_qs;
+    QTest::newRow("not a code") << person(u"12345"_qs) << int(Verdict::Different)
+                                << int(kUnreadable)
+                                << u"DA CONTROLLARE: il codice non è leggibile; "
+                                   "Quendra calcola PVRGFR75P07H501A"_qs;
+    QTest::newRow("refused, every fault")
+        << QStringList{u"Rossi"_qs, u"Mario"_qs, u"31/02/1980"_qs, u"X"_qs, u"Roma"_qs, {}, {}}
+        << int(Verdict::Refused) << 0
+        << u"DA CONTROLLARE: Data di nascita non valida.; Sesso non valido: indicare M o F."_qs;
+    QTest::newRow("province column")
+        << QStringList{u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"M"_qs, u"Castro"_qs,
+                       u"le"_qs,    {}}
+        << int(Verdict::Computed) << 0 << u"calcolato"_qs;
+    QTest::newRow("homonym without province")
+        << QStringList{u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"M"_qs, u"Castro"_qs, {}, {}}
+        << int(Verdict::Refused) << 0 << QString();
+    QTest::newRow("cadastral code as place")
+        << QStringList{u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs, u"h501"_qs, {},
+                       kRight}
+        << int(Verdict::Correct) << 0 << u"corretto"_qs;
+    QTest::newRow("blank row") << QStringList{{}, u" "_qs, {}, {}, {}, {}, {}}
+                               << int(Verdict::Blank) << 0 << QString();
+}
+
+void TestLists::verdict() {
+    QFETCH(QStringList, row);
+    QFETCH(int, verdict);
+    QFETCH(int, parts);
+    QFETCH(QString, outcome);
+    const RowVerdict v =
+        checkRow({row[0], row[1], row[2], row[3], row[4], row[5], row[6]}, list_, kToday);
+    QCOMPARE(int(v.verdict), verdict);
+    QCOMPARE(int(v.parts), parts);
+    if (!outcome.isEmpty())
+        QCOMPARE(outcomeText(v), outcome);
+    QCOMPARE(v.toCheck(), v.verdict == Verdict::Different || v.verdict == Verdict::Refused);
+}
+
+void TestLists::roundTrip_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("textDates");
+    for (const char *format : {"csv", "xlsx", "ods"}) {
+        for (const char *language : {"it", "de", "en", "none"}) {
+            QTest::addRow("%s %s", format, language)
+                << QString::fromLatin1(format) << QString::fromLatin1(language) << false;
+        }
+    }
+    QTest::newRow("xlsx text dates") << u"xlsx"_qs << u"it"_qs << true;
+    QTest::newRow("ods text dates") << u"ods"_qs << u"en"_qs << true;
+}
+
+// Opens a fixture, checks each row's verdict, saves it, and reads the saved file back: the
+// original cells, then Quendra's code and the outcome. The grid is kept for the readers of
+// other programs.
+void TestLists::roundTrip() {
+    QFETCH(QString, format);
+    QFETCH(QString, language);
+    QFETCH(bool, textDates);
+    const bool header = language != u"none";
+    const QDate born(1975, 9, 7);
+    const auto dateCell = [&](QDate d) {
+        return textDates || format == u"csv" ? fixtures::text(d.toString(u"dd/MM/yyyy"_qs))
+                                             : fixtures::date(d);
+    };
+    Rows rows;
+    if (language == u"it")
+        rows.push_back({fixtures::text(u"Cognome"_qs), fixtures::text(u"Nome"_qs),
+                        fixtures::text(u"Data di nascita"_qs), fixtures::text(u"Sesso"_qs),
+                        fixtures::text(u"Luogo di nascita"_qs),
+                        fixtures::text(u"Codice fiscale"_qs), fixtures::text(u"Matricola"_qs)});
+    else if (language == u"de")
+        rows.push_back({fixtures::text(u"Nachname"_qs), fixtures::text(u"Vorname"_qs),
+                        fixtures::text(u"Geburtsdatum"_qs), fixtures::text(u"Geschlecht"_qs),
+                        fixtures::text(u"Geburtsort"_qs), fixtures::text(u"Steuernummer"_qs),
+                        fixtures::text(u"Matrikel"_qs)});
+    else if (language == u"en")
+        rows.push_back({fixtures::text(u"Surname"_qs), fixtures::text(u"First name"_qs),
+                        fixtures::text(u"Date of birth"_qs), fixtures::text(u"Sex"_qs),
+                        fixtures::text(u"Place of birth"_qs), fixtures::text(u"Fiscal code"_qs),
+                        fixtures::text(u"ID"_qs)});
+    const auto person = [&](const QString &code, double id) {
+        std::vector<Cell> row = {fixtures::text(u"Pavoretti"_qs), fixtures::text(u"Gianfranco"_qs),
+                                 dateCell(born), fixtures::text(u"M"_qs),
+                                 fixtures::text(u"Roma"_qs)};
+        if (header) {
+            row.push_back(fixtures::text(code));
+            row.push_back(fixtures::number(id));
+        }
+        return row;
+    };
+    rows.push_back(person({}, 120000));
+    rows.push_back(person(kRight, 120001));
+    rows.push_back(person(kOmocode, 120002));
+    rows.push_back(person(kOtherPlace, 120003));
+    rows.push_back({fixtures::text(u"Rossi"_qs), fixtures::text(u"Mario"_qs),
+                    fixtures::text(u"31/02/1980"_qs), fixtures::text(u"M"_qs),
+                    fixtures::text(u"Roma"_qs)});
+    rows.push_back({fixtures::text(u"Bianchi"_qs), fixtures::text(u"Noè"_qs),
+                    dateCell(QDate(1990, 1, 1)), fixtures::text(u"F"_qs),
+                    fixtures::text(u"Forlì"_qs)});
+    const std::vector<Verdict> expected =
+        header ? std::vector<Verdict>{Verdict::Computed,  Verdict::Correct, Verdict::CorrectOmocode,
+                                      Verdict::Different, Verdict::Refused, Verdict::Computed}
+               : std::vector<Verdict>{Verdict::Computed, Verdict::Computed, Verdict::Computed,
+                                      Verdict::Computed, Verdict::Refused,  Verdict::Computed};
+
+    QByteArray data;
+    Grid original;
+    for (const auto &row : rows) {
+        QStringList cells;
+        for (const Cell &cell : row) {
+            cells << (cell.kind == Cell::Kind::Text     ? cell.text
+                      : cell.kind == Cell::Kind::Number ? numberText(cell.number)
+                                                        : cell.date.toString(u"dd/MM/yyyy"_qs));
+        }
+        original.push_back(cells);
+    }
+    if (format == u"csv") {
+        QString text;
+        for (const QStringList &row : original)
+            text += row.join(u';') + u"\r\n"_qs;
+        data = text.toUtf8();
+    } else {
+        data = format == u"xlsx" ? fixtures::xlsx(rows) : fixtures::ods(rows);
+    }
+    PersonList list;
+    QString error;
+    Format f;
+    const QString name = u"%1-%2%3.%4"_qs.arg(language, textDates ? u"text"_qs : u"serial"_qs,
+                                              format == u"csv" ? u"-csv"_qs : QString(), format);
+    QVERIFY(PersonList::formatOf(name, f));
+    QVERIFY2(list.openData(data, f, error), qPrintable(error));
+    QCOMPARE(list.hasHeader(), header);
+    QCOMPARE(gridOf(list), trimmed(original));
+    QVERIFY(list.computeAll(list_, kToday));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        QCOMPARE(int(list.verdictKind(list.firstPersonRow() + int(i))), int(expected[i]));
+    QCOMPARE(list.counts().rows, 6);
+    QCOMPARE(list.counts().toCheck(), header ? 2 : 1);
+
+    Grid result = original;
+    const int used = int(original.front().size());
+    for (int row = 0; row < int(result.size()); ++row) {
+        while (result[std::size_t(row)].size() < used)
+            result[std::size_t(row)] << QString();
+        if (header && row == 0)
+            result[0] << u"Codice fiscale"_qs << u"Esito"_qs;
+        else
+            result[std::size_t(row)] << list.codeText(row) << list.outcome(row);
+    }
+    result = trimmed(result);
+    const QString path = dir_.filePath(name);
+    QVERIFY2(list.save(path, error), qPrintable(error));
+    PersonList back;
+    QVERIFY2(back.open(path, error), qPrintable(error));
+    QCOMPARE(gridOf(back), result);
+    saved_[name] = result;
+}
+
+void TestLists::readBackWithOpenpyxl() {
+    const QString interpreter = python();
+    if (interpreter.isEmpty()) {
+        if (qEnvironmentVariable("CI") == u"true")
+            QFAIL("python3-openpyxl is missing: scripts/setup installs it");
+        QSKIP("python3-openpyxl is not installed (scripts/setup installs it)");
+    }
+    QStringList files;
+    for (const auto &[name, grid] : saved_) {
+        if (name.endsWith(u".xlsx"))
+            files << dir_.filePath(name);
+    }
+    QVERIFY(!files.isEmpty());
+    const QString script = uR"(
+import json, sys, datetime, openpyxl
+out = {}
+for path in sys.argv[1:]:
+    book = openpyxl.load_workbook(path)
+    sheet = book.worksheets[0]
+    rows = []
+    for row in sheet.iter_rows(values_only=True):
+        cells = []
+        for v in row:
+            if v is None: v = ''
+            elif isinstance(v, datetime.datetime): v = v.strftime('%d/%m/%Y')
+            elif isinstance(v, float) and v.is_integer(): v = str(int(v))
+            else: v = str(v)
+            cells.append(v)
+        rows.append(cells)
+    last = openpyxl.utils.get_column_letter(sheet.max_column)
+    out[path] = {'rows': rows, 'bold': bool(sheet['A1'].font.b),
+                 'widthA': sheet.column_dimensions['A'].width,
+                 'widthLast': sheet.column_dimensions[last].width}
+print(json.dumps(out))
+)"_qs;
+    QProcess p;
+    p.start(interpreter, QStringList{u"-c"_qs, script} + files);
+    QVERIFY(p.waitForFinished(120000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const QJsonObject all = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    for (const QString &file : files) {
+        const QJsonObject sheet = all.value(file).toObject();
+        Grid grid;
+        for (const QJsonValue &row : sheet.value(u"rows").toArray()) {
+            QStringList cells;
+            for (const QJsonValue &cell : row.toArray())
+                cells << cell.toString();
+            grid.push_back(cells);
+        }
+        const Grid &expected = saved_[QFileInfo(file).fileName()];
+        QVERIFY2(trimmed(grid) == expected, qPrintable(file + u"\n"_qs + show(trimmed(grid)) +
+                                                       u"expected\n"_qs + show(expected)));
+        // The header's bold and the first column's width are the file's own still; the outcome
+        // column has a width of its own.
+        if (!QFileInfo(file).fileName().startsWith(u"none"))
+            QVERIFY(sheet.value(u"bold").toBool());
+        QCOMPARE(sheet.value(u"widthA").toDouble(), 30.0);
+        QVERIFY(sheet.value(u"widthLast").toDouble() > 30.0);
+    }
+}
+
+void TestLists::readBackWithLibreOffice() {
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_qs);
+    if (soffice.isEmpty()) {
+        if (qEnvironmentVariable("CI") == u"true")
+            QFAIL("LibreOffice is missing: scripts/setup installs libreoffice-calc-nogui");
+        QSKIP("LibreOffice is not installed (scripts/setup installs libreoffice-calc-nogui)");
+    }
+    QStringList files;
+    for (const auto &[name, grid] : saved_) {
+        if (!name.endsWith(u".csv"))
+            files << dir_.filePath(name);
+    }
+    QVERIFY(!files.isEmpty());
+    const QString out = dir_.filePath(u"libreoffice"_qs);
+    QDir().mkpath(out);
+    // Every file in one run; a profile of its own, so a LibreOffice already open is left alone.
+    QProcess p;
+    p.start(soffice,
+            QStringList{u"-env:UserInstallation=file://"_qs + dir_.filePath(u"profile"_qs),
+                        u"--headless"_qs, u"--norestore"_qs, u"--convert-to"_qs,
+                        u"csv:Text - txt - csv (StarCalc):59,34,76,1"_qs, u"--outdir"_qs, out} +
+                files);
+    QVERIFY(p.waitForFinished(300000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        QFile csv(QDir(out).filePath(info.completeBaseName() + u".csv"_qs));
+        QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(csv.fileName()));
+        const Grid grid = parseCsv(QString::fromUtf8(csv.readAll()));
+        const Grid &expected = saved_[info.fileName()];
+        QVERIFY2(grid == expected,
+                 qPrintable(file + u"\n"_qs + show(grid) + u"expected\n"_qs + show(expected)));
+    }
+}
+
+void TestLists::csvKeepsEncodingSeparatorAndLineEnds() {
+    // Windows-1252, commas, quoted fields, CRLF, no line end at the close.
+    const QByteArray in = "cognome,nome,data,sesso,luogo\r\n"
+                          "Bianchi,\"No\xE8\",01/01/1990,F,\"Forl\xEC\"\r\n"
+                          "Pavoretti,Gianfranco,07/09/1975,M,Roma";
+    PersonList list;
+    QString error;
+    QVERIFY(list.openData(in, Format::Csv, error));
+    QVERIFY(list.computeAll(list_, kToday));
+    const QByteArray out = list.saveData(error);
+    const QByteArray noe = list.codeText(1).toLatin1();
+    QCOMPARE(out, "cognome,nome,data,sesso,luogo,Codice fiscale,Esito\r\n"
+                  "Bianchi,\"No\xE8\",01/01/1990,F,\"Forl\xEC\"," +
+                      noe +
+                      ",calcolato\r\n"
+                      "Pavoretti,Gianfranco,07/09/1975,M,Roma,PVRGFR75P07H501A,calcolato");
+
+    // UTF-16 with its mark stays UTF-16; a refusal's text with the separator is quoted.
+    const QString text = u"Rossi;Mario;31/02/1980;M;Roma\n"_qs;
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    QVERIFY(list.openData(utf16, Format::Csv, error));
+    QVERIFY(list.computeAll(list_, kToday));
+    const QByteArray saved = list.saveData(error);
+    QVERIFY(saved.startsWith("\xFF\xFE"));
+    const QString back = QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(saved.constData() + 2), (saved.size() - 2) / 2);
+    QCOMPARE(back,
+             u"Rossi;Mario;31/02/1980;M;Roma;;DA CONTROLLARE: Data di nascita non valida.\n"_qs);
+}
+
+void TestLists::editedCellIsWritten_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("csv") << u"csv"_qs;
+    QTest::newRow("xlsx") << u"xlsx"_qs;
+    QTest::newRow("ods") << u"ods"_qs;
+}
+
+// A refused row mended by hand: the new text is saved in its cell and the row computed again.
+void TestLists::editedCellIsWritten() {
+    QFETCH(QString, format);
+    const Rows rows = {
+        {fixtures::text(u"Cognome"_qs), fixtures::text(u"Nome"_qs), fixtures::text(u"Data"_qs),
+         fixtures::text(u"Sesso"_qs), fixtures::text(u"Luogo"_qs)},
+        {fixtures::text(u"Pavoretti"_qs), fixtures::text(u"Gianfranco"_qs),
+         fixtures::text(u"07/09/1975"_qs), fixtures::text(u"X"_qs), fixtures::text(u"Roma"_qs)}};
+    QByteArray data = format == u"xlsx"  ? fixtures::xlsx(rows)
+                      : format == u"ods" ? fixtures::ods(rows)
+                                         : QByteArray("Cognome;Nome;Data;Sesso;Luogo\n"
+                                                      "Pavoretti;Gianfranco;07/09/1975;X;Roma\n");
+    PersonList list;
+    QString error;
+    Format f;
+    QVERIFY(PersonList::formatOf(u"x."_qs + format, f));
+    QVERIFY(list.openData(data, f, error));
+    QVERIFY(list.computeAll(list_, kToday));
+    QCOMPARE(list.verdictKind(1), Verdict::Refused);
+    list.setCell(1, 3, u"M"_qs, list_, kToday);
+    QCOMPARE(list.verdictKind(1), Verdict::Computed);
+    QCOMPARE(list.counts().refused, 0);
+    QCOMPARE(list.counts().computed, 1);
+    const QByteArray saved = list.saveData(error);
+    QVERIFY2(!saved.isEmpty(), qPrintable(error));
+    PersonList back;
+    QVERIFY(back.openData(saved, f, error));
+    QCOMPARE(gridOf(back), (Grid{{u"Cognome"_qs, u"Nome"_qs, u"Data"_qs, u"Sesso"_qs, u"Luogo"_qs,
+                                  u"Codice fiscale"_qs, u"Esito"_qs},
+                                 {u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs,
+                                  u"Roma"_qs, kRight, u"calcolato"_qs}}));
+}
+
+void TestLists::unreadableFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("not a zip") << u"a.xlsx"_qs << QByteArray("cognome;nome");
+    QTest::newRow("zip without a workbook")
+        << u"a.xlsx"_qs << lists::writeZip({{u"x.xml"_qs, "<x/>", false}});
+    QTest::newRow("ods without content")
+        << u"a.ods"_qs << lists::writeZip({{u"mimetype"_qs, "x", true}});
+    QTest::newRow("broken sheet XML")
+        << u"a.ods"_qs << lists::writeZip({{u"content.xml"_qs, "<a><table:table><b></a>", false}});
+    QTest::newRow("UTF-16 without mark") << u"a.csv"_qs << QByteArray("R\0o\0s\0s\0i\0;\0\n\0", 16);
+    QTest::newRow("lone CR line ends") << u"a.csv"_qs << QByteArray("a;b\rc;d\r");
+    QTest::newRow("other format") << u"a.docx"_qs << QByteArray("x");
+}
+
+void TestLists::unreadableFiles() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    PersonList list;
+    QString error;
+    QVERIFY(!list.open(path, error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestLists::failedWriteLeavesNoFile() {
+    PersonList list;
+    QString error;
+    QVERIFY(list.openData(fixtures::xlsx({{fixtures::text(u"Rossi"_qs)}}), Format::Xlsx, error));
+    const QString folder = dir_.filePath(u"gone"_qs);
+    QVERIFY(!list.save(folder + u"/out.xlsx"_qs, error));
+    QVERIFY(error.contains(u"out.xlsx"_qs));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestLists::problemsOnly() {
+    PersonList list;
+    QString error;
+    QVERIFY(list.openData("Cognome;Nome;Data;Sesso;Luogo;CF\n"
+                          "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A\n"
+                          "Rossi;Mario;01/01/1980;X;Roma;\n"
+                          "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501B\n",
+                          Format::Csv, error));
+    QVERIFY(list.computeAll(list_, kToday));
+    const QString problems = QString::fromUtf8(list.problemsData());
+    QCOMPARE(problems.count(u'\n'), 3);
+    QVERIFY(problems.startsWith(u"Cognome;"_qs));
+    QVERIFY(problems.contains(u"Rossi;"_qs));
+    QVERIFY(problems.contains(u"H501B"_qs));
+    QVERIFY(!problems.contains(u"H501A;corretto"_qs));
+}
+
+QTEST_GUILESS_MAIN(TestLists)
+#include "test_lists.moc"
