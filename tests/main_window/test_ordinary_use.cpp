@@ -5,7 +5,7 @@
 #include "test_fakes.h"
 
 #include "app/language.h"
-#include "main_window/card_printer.h"
+#include "print/card_printer.h"
 
 #include <QApplication>
 #include <QClipboard>
