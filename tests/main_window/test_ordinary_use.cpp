@@ -236,10 +236,11 @@ void TestOrdinaryUse::typing_data() {
     QTest::newRow("paste of no name")
         << rossi + QStringList{u"Text1<Milan"_qs, u"Elabora"_qs} << u"Milan"_qs << QString()
         << QString() << refused(u"Comune non in elenco") << false;
+    // The province the place had on the birth date: Forlì-Cesena is FC only since 1992.
     QTest::newRow("accents in names and birthplace")
         << person(u"Rossi"_qs, u"Noè"_qs, u"15/03/1980"_qs, u"forlì"_qs) +
                QStringList{u"Elabora"_qs}
-        << u"FORLI'"_qs << u"FC"_qs << u"RSSNOE80C15D704D"_qs << none << false;
+        << u"FORLI'"_qs << u"FO"_qs << u"RSSNOE80C15D704D"_qs << none << false;
     QTest::newRow("accent at the end of a birthplace")
         << person(u"Müller"_qs, u"Zoë"_qs, u"01/01/1980"_qs, u"cantù"_qs) +
                QStringList{u"Elabora"_qs}
