@@ -100,7 +100,21 @@ private:
     // A key that types is down in Text1: its release will look the text up.
     bool text1KeyDown_ = false;
 
-    // Controls (owned by the window as their parent).
+    // Controls (owned by the window as their parent), under their historic names; what each
+    // one is:
+    //   txtCodiceFiscale  the computed code (read-only)   Label5        its caption
+    //   txtCognome        surname                          lblTitolo     its caption
+    //   txtNome           given name                       Label1        its caption
+    //   txtDataNascita    birth date                       Label2        its caption
+    //   cboSesso          sex (M / F)                      Label3        its caption
+    //   Text1             birthplace, completed from the register as it is typed
+    //   Label4            its caption; missNotice_, "not in the list" below it
+    //   Text2             the birthplace's province (read-only, filled by the completion)
+    //   Text3             the birthplace's cadastral code (hidden, filled by the completion)
+    //   Label6            the date the register is current to
+    //   lblCopyRightBy    the credit line; lblIndirizzo and lblSito, the author's mail and site
+    //   Image1            the picture that opens the About dialog
+    //   cmdElabora        compute; cmdStampa, print the card; cmdEsci, close
     QLineEdit *txtCodiceFiscale = nullptr;
     QLineEdit *txtCognome = nullptr;
     QLineEdit *txtNome = nullptr;
