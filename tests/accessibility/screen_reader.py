@@ -93,13 +93,13 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def heard(source, kind, seconds=5.0):
+def heard(source, kind, seconds=10.0):
     """Whether an event of the kind came from the source (waiting for it a while)."""
     return wait_for(lambda: any(e.source == source and e.type.startswith(kind) for e in events),
                     seconds)
 
 
-def wait_for(condition, seconds=5.0):
+def wait_for(condition, seconds=10.0):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         result = condition()
@@ -146,10 +146,10 @@ def start(language):
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QUENDRA_LINGUA=language,
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
     process = subprocess.Popen([QUENDRA], env=environment)
-    app = wait_for(lambda: application(process), 10)
+    app = wait_for(lambda: application(process), 30)
     # Shown and holding the keyboard, so that keys typed now reach it.
     frame = wait_for(lambda: app and app.childCount and state(app.getChildAtIndex(0),
-                                                              pyatspi.STATE_ACTIVE), 10)
+                                                              pyatspi.STATE_ACTIVE), 30)
     if not check(app is not None and frame, language + ": the window reaches the AT-SPI bus"):
         process.kill()
         sys.exit(1)
@@ -270,6 +270,23 @@ if check(bool(box), "a refusal opens a message box"):
     check(button is not None and bool(button.name), "its button has a name")
     button.queryAction().doAction(0)
     check(wait_for(lambda: app.childCount == 1), "its button closes it")
+
+# A name in no record: the notice below the field is an alert the reader is told of, and the
+# field's description says it too.
+birthplace.queryEditableText().setTextContents("")
+birthplace.queryComponent().grabFocus()
+pump(0.3)
+events.clear()
+for letter in "milx":
+    pyatspi.Registry.generateKeyboardEvent(ord(letter), None, pyatspi.KEY_SYM)
+    pump(0.1)
+notice = wait_for(lambda: next((n for n in walk(window) if n.getRole() == pyatspi.ROLE_ALERT
+                                and state(n, pyatspi.STATE_SHOWING)), None))
+if check(notice is not None, f"a miss shows an alert ({text_of(birthplace)!r})"):
+    check(notice.name == "Comune non in elenco", f"the alert says it ({notice.name!r})")
+    check(heard(notice, "object:state-changed:showing"), "an event tells the reader it showed")
+check(birthplace.description == "Comune non in elenco",
+      f"the birthplace's description says it ({birthplace.description!r})")
 stop(process)
 
 for helper in reversed(helpers):

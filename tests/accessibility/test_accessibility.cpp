@@ -50,15 +50,23 @@ accessibility::ColourPair shownColours(QWidget &window, QWidget &control) {
     return {palette.color(QPalette::WindowText), behind.pixelColor(centre)};
 }
 
+// The card without a register: colours and keys do not depend on it, and the shipped one takes
+// seconds to load in a sanitizer build. Its one start-up message is not what is tested here.
+std::unique_ptr<Form1> card(testing::RecordingNotifier &notifier) {
+    auto form = std::make_unique<Form1>(u"/nonexistent/Comuni.mdb"_qs);
+    notifier.events.clear();
+    return form;
+}
+
 // Builds the window ("Form1" or "About") and finds the control in it.
 struct Opened {
     std::unique_ptr<QWidget> window;
     QWidget *control = nullptr;
 };
-Opened open(const QString &window, const QString &control) {
+Opened open(testing::RecordingNotifier &notifier, const QString &window, const QString &control) {
     Opened opened;
     if (window == u"Form1")
-        opened.window = std::make_unique<Form1>(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+        opened.window = card(notifier);
     else
         opened.window = std::make_unique<frmInformazioniSu>();
     opened.control = opened.window->findChild<QWidget *>(control);
@@ -118,7 +126,7 @@ private slots:
         accessibility::ColourPair described;
         {
             ScopedContrast desktop(false);
-            Opened opened = open(window, control);
+            Opened opened = open(**notifier_, window, control);
             QVERIFY(opened.control);
             if (invalid)
                 validity::setTextColour(*qobject_cast<QLineEdit *>(opened.control),
@@ -128,7 +136,7 @@ private slots:
             QCOMPARE(accessibility::meetsAA(described, opened.control->font()), passes);
         }
         ScopedContrast desktop(true);
-        Opened opened = open(window, control);
+        Opened opened = open(**notifier_, window, control);
         if (invalid)
             validity::setTextColour(*qobject_cast<QLineEdit *>(opened.control),
                                     validity::TextColour::DarkRed);
@@ -159,7 +167,8 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, opened);
         UrlRecorder recorder;
-        Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+        const std::unique_ptr<Form1> card = ::card(**notifier_);
+        Form1 &form = *card;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
@@ -191,7 +200,8 @@ private slots:
     void invalidDateInWords() {
         QFETCH(QString, text);
         QFETCH(bool, valid);
-        Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+        const std::unique_ptr<Form1> card = ::card(**notifier_);
+        Form1 &form = *card;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto *date = form.findChild<QLineEdit *>(u"txtDataNascita"_qs);
