@@ -93,22 +93,35 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
     // in date order; empty when they are not such rows.
     const auto placesInTime = [this](const std::vector<const Municipality *> &candidates) {
         std::vector<const Municipality *> places;
+        QHash<QString, std::size_t> placeOfCode;
         for (const Municipality *row : candidates) {
             if (row->province != candidates.front()->province || !intervals(row->code))
                 return std::vector<const Municipality *>();
-            const auto same = std::find_if(places.begin(), places.end(),
-                                           [&](auto *p) { return p->code == row->code; });
-            if (same == places.end())
+            const auto same = placeOfCode.constFind(row->code);
+            if (same == placeOfCode.constEnd()) {
+                placeOfCode.insert(row->code, places.size());
                 places.push_back(row);
-            else if (row->active && !(*same)->active)
-                *same = row;
+            } else if (row->active && !places[*same]->active) {
+                places[*same] = row;
+            }
         }
-        for (std::size_t a = 0; a < places.size(); ++a)
-            for (std::size_t b = a + 1; b < places.size(); ++b)
-                for (const ValidityInterval &x : *intervals(places[a]->code))
-                    for (const ValidityInterval &y : *intervals(places[b]->code))
-                        if ((y.to.isNull() || x.from <= y.to) && (x.to.isNull() || y.from <= x.to))
-                            return std::vector<const Municipality *>();
+        // Never valid at once: in order of start, each period begins after all earlier ones
+        // ended (a code's own periods never meet). Sorted, not pairwise: a name may have
+        // thousands of codes.
+        std::vector<const ValidityInterval *> periods;
+        for (const Municipality *place : places)
+            for (const ValidityInterval &period : *intervals(place->code))
+                periods.push_back(&period);
+        std::sort(periods.begin(), periods.end(),
+                  [](auto *x, auto *y) { return x->from < y->from; });
+        QDate lastEnd;
+        for (std::size_t i = 0; i < periods.size(); ++i) {
+            if (i > 0 && (lastEnd.isNull() || periods[i]->from <= lastEnd))
+                return std::vector<const Municipality *>(); // an open end meets every later one
+            if (i == 0 ||
+                (!lastEnd.isNull() && (periods[i]->to.isNull() || periods[i]->to > lastEnd)))
+                lastEnd = periods[i]->to;
+        }
         std::sort(places.begin(), places.end(), [this](auto *p, auto *q) {
             return intervals(p->code)->front().from < intervals(q->code)->front().from;
         });
