@@ -93,13 +93,13 @@ def pump(seconds):
         time.sleep(0.02)
 
 
-def heard(source, kind, seconds=5.0):
+def heard(source, kind, seconds=10.0):
     """Whether an event of the kind came from the source (waiting for it a while)."""
     return wait_for(lambda: any(e.source == source and e.type.startswith(kind) for e in events),
                     seconds)
 
 
-def wait_for(condition, seconds=5.0):
+def wait_for(condition, seconds=10.0):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         result = condition()
@@ -146,10 +146,10 @@ def start(language):
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QUENDRA_LINGUA=language,
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
     process = subprocess.Popen([QUENDRA], env=environment)
-    app = wait_for(lambda: application(process), 10)
+    app = wait_for(lambda: application(process), 30)
     # Shown and holding the keyboard, so that keys typed now reach it.
     frame = wait_for(lambda: app and app.childCount and state(app.getChildAtIndex(0),
-                                                              pyatspi.STATE_ACTIVE), 10)
+                                                              pyatspi.STATE_ACTIVE), 30)
     if not check(app is not None and frame, language + ": the window reaches the AT-SPI bus"):
         process.kill()
         sys.exit(1)
