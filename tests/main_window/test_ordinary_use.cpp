@@ -3,7 +3,7 @@
 #include "main_window/form1.h"
 #include "test_fakes.h"
 
-#include "main_window/card_printer.h"
+#include "print/card_printer.h"
 
 #include <QApplication>
 #include <QClipboard>
