@@ -11,7 +11,7 @@ namespace engine {
 // What a fiscal code says about itself, without the register.
 struct CodeAnalysis {
     QString code;                      // as read: blanks around removed, upper-cased
-    QStringList problems;              // Italian, one per fault; empty for a valid code
+    QStringList problems;              // one per fault, in the program's language; empty if valid
     std::vector<int> omocodePositions; // 1-based positions where a letter stands for a digit
     QString baseCode;                  // the code with those digits back and its check letter
     bool valid() const { return problems.isEmpty(); }

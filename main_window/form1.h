@@ -8,8 +8,14 @@
 
 #include "main_window/birthplace_completion.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <optional>
+
+namespace list_window {
+class ListWindow;
+}
 
 class QComboBox;
 class QLabel;
@@ -49,8 +55,13 @@ public:
     // Shows it in Label6, on the one line Label6 has (the load step does).
     void showUpdateDate(std::optional<QDate> updatedOn);
 
+    // The list window, shown (one for the card), with the file opened when one is given.
+    list_window::ListWindow *openListWindow(const QString &path = {});
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -88,6 +99,7 @@ private:
     void showMissNotice(bool shown);
 
     QString registerPath_;
+    QPointer<list_window::ListWindow> listWindow_;
     // Declared in this order so that the recordset goes before its database.
     std::unique_ptr<municipality::RegisterDatabase> database_;
     std::unique_ptr<municipality::RegisterRecordset> recordset_;
@@ -98,7 +110,21 @@ private:
     // A key that types is down in Text1: its release will look the text up.
     bool text1KeyDown_ = false;
 
-    // Controls (owned by the window as their parent).
+    // Controls (owned by the window as their parent), under their historic names; what each
+    // one is:
+    //   txtCodiceFiscale  the computed code (read-only)   Label5        its caption
+    //   txtCognome        surname                          lblTitolo     its caption
+    //   txtNome           given name                       Label1        its caption
+    //   txtDataNascita    birth date                       Label2        its caption
+    //   cboSesso          sex (M / F)                      Label3        its caption
+    //   Text1             birthplace, completed from the register as it is typed
+    //   Label4            its caption; missNotice_, "not in the list" below it
+    //   Text2             the birthplace's province (read-only, filled by the completion)
+    //   Text3             the birthplace's cadastral code (hidden, filled by the completion)
+    //   Label6            the date the register is current to
+    //   lblCopyRightBy    the credit line; lblIndirizzo and lblSito, the author's mail and site
+    //   Image1            the picture that opens the About dialog
+    //   cmdElabora        compute; cmdStampa, print the card; cmdEsci, close
     QLineEdit *txtCodiceFiscale = nullptr;
     QLineEdit *txtCognome = nullptr;
     QLineEdit *txtNome = nullptr;

@@ -20,8 +20,8 @@ inline const QString kRegisterFile = QStringLiteral("Comuni.mdb");
 inline const QString kTable = QStringLiteral("Comuni");
 inline const QString kNameIndex = QStringLiteral("COMU_DESCR");
 
-// A failure of the register, as the user sees it: a number and an Italian description that
-// names the file. Thrown by every operation below.
+// A failure of the register, as the user sees it: a number and a description in the program's
+// language that names the file. Thrown by every operation below.
 struct StoreError {
     int number = 0;
     QString description;
