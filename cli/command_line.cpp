@@ -48,6 +48,15 @@ CommandLine parseCommandLine(const QStringList &arguments) {
             if (command.registerPath.isEmpty() && command.error.isEmpty())
                 command.error =
                     QCoreApplication::translate("message", "manca il file dopo --register");
+        } else if (argument == u"--out" || argument.startsWith(u"--out="_qs)) {
+            if (argument != u"--out")
+                command.outPath = argument.mid(6);
+            else if (i + 1 < arguments.size())
+                command.outPath = arguments[++i];
+            else
+                command.outPath.clear();
+            if (command.outPath.isEmpty() && command.error.isEmpty())
+                command.error = QCoreApplication::translate("message", "manca il file dopo --out");
         } else if (argument == u"--lingua" || argument.startsWith(u"--lingua="_qs)) {
             const bool attached = argument.size() > 8;
             if (!attached && i + 1 >= arguments.size()) {
@@ -80,6 +89,10 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     }
 
     const qsizetype count = command.values.size();
+    if (!command.outPath.isEmpty() && command.mode != CommandLine::Mode::Batch) {
+        command.error = QCoreApplication::translate("message", "--out vale solo con --batch");
+        return command;
+    }
     switch (command.mode) {
     case CommandLine::Mode::Single:
         if (count == 0)
@@ -170,6 +183,21 @@ QString helpText() {
         "\n"
         "Stato di uscita: 0 tutto corretto; 1 dati, righe o codici non validi;\n"
         "2 riga di comando errata, file o registro non leggibile.\n");
+}
+
+QString sheetHelpText() {
+    return QCoreApplication::translate(
+        "message",
+        "--batch FILE --out USCITA\n"
+        "  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), primo foglio, o in\n"
+        "  un CSV: le colonne si riconoscono dall'intestazione in italiano, tedesco o\n"
+        "  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,\n"
+        "  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è\n"
+        "  lo stesso file, nello stesso formato, con due colonne in più: \"Codice\n"
+        "  fiscale\" e \"Esito\" (calcolato, corretto, corretto (omocodia), o\n"
+        "  DA CONTROLLARE con il motivo: il codice nel file è verificato).\n"
+        "  Le righe da controllare e il riepilogo vanno sullo standard error.\n"
+        "  quendra-cf --batch classe.xlsx --out classe-codici.xlsx\n");
 }
 
 } // namespace cli

@@ -13,6 +13,7 @@ struct CommandLine {
     enum class Mode { Help, Version, Single, Batch, Check, Decode };
     Mode mode = Mode::Single;
     QString registerPath; // empty: the register beside the program
+    QString outPath;      // --out: the batch writes this file (a sheet's batch needs one)
     QStringList values;   // the five values, the batch file (none: standard input), the codes
     QString error;        // in the program's language; set when the command line is wrong
 
@@ -24,5 +25,7 @@ CommandLine parseCommandLine(const QStringList &arguments);
 
 // The --help text: every form with an example.
 QString helpText();
+// The part of it on sheets and --out.
+QString sheetHelpText();
 
 } // namespace cli

@@ -7,11 +7,13 @@
 #include "cli/command_line.h"
 #include "cli/decode_report.h"
 #include "cli/person_code.h"
+#include "cli/sheet_batch.h"
 #include "cli/terminal.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -72,10 +74,30 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
     if (!list)
         return kExitFailure;
 
+    const bool fromFile = !command.values.isEmpty() && command.values[0] != u"-";
+    const QString suffix = fromFile ? QFileInfo(command.values[0]).suffix().toLower() : QString();
+    const bool sheet = suffix == u"xlsx" || suffix == u"ods";
+    if (sheet && command.outPath.isEmpty()) {
+        print(streams.err, u"quendra-cf: "_qs +
+                               QCoreApplication::translate(
+                                   "message", "un foglio .xlsx o .ods si scrive con --out FILE") +
+                               u"\n"_qs);
+        return kExitFailure;
+    }
+    if (!command.outPath.isEmpty()) {
+        if (!fromFile) {
+            print(streams.err, u"quendra-cf: "_qs +
+                                   QCoreApplication::translate(
+                                       "message", "--out vuole il file dell'elenco dopo --batch") +
+                                   u"\n"_qs);
+            return kExitFailure;
+        }
+        return runSheetBatch(command.values[0], command.outPath, *list, today, streams.err);
+    }
+
     std::FILE *in = streams.in;
     std::FILE *opened = nullptr;
     BatchOptions options;
-    const bool fromFile = !command.values.isEmpty() && command.values[0] != u"-";
     if (fromFile) {
         const QString &path = command.values[0];
         const files::Status status = files::status(path);
@@ -196,7 +218,7 @@ int run(const QStringList &arguments, const QString &defaultRegister, QDate toda
         command.registerPath.isEmpty() ? defaultRegister : command.registerPath;
     switch (command.mode) {
     case CommandLine::Mode::Help:
-        print(streams.out, helpText());
+        print(streams.out, helpText() + u"\n"_qs + sheetHelpText());
         return finish(streams, kExitOk);
     case CommandLine::Mode::Version:
         print(streams.out, u"quendra-cf "_qs + app::versionText() + u"\n"_qs);

@@ -49,8 +49,10 @@ bool PersonList::open(const QString &path, QString &error, Progress *progress) {
     }
     QByteArray data;
     const qint64 size = file.size();
-    if (progress)
+    if (progress) {
+        progress->stage = Progress::Reading;
         progress->total = size;
+    }
     // Read in pieces, so that a cancel is seen while a large file is read.
     data.reserve(qsizetype(size));
     constexpr qint64 kPiece = qint64(1) << 22;
@@ -198,6 +200,7 @@ bool PersonList::computeAll(const municipality::MunicipalityList &list, QDate to
     if (progress) {
         progress->total = cells_.rowCount();
         progress->done = 0;
+        progress->stage = Progress::Computing;
     }
     if (!columns_.complete())
         return true; // nothing to compute until the columns are picked

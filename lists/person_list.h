@@ -22,6 +22,8 @@ enum class Format { Csv, Xlsx, Ods };
 // Watched from another thread while a list is read or computed: rows done of the total
 // (bytes while reading), and a request to stop.
 struct Progress {
+    enum Stage { Reading, Computing, Writing };
+    std::atomic<int> stage{Reading};
     std::atomic<std::int64_t> done{0};
     std::atomic<std::int64_t> total{0};
     std::atomic<bool> cancel{false};

@@ -1,5 +1,7 @@
 #include "main_window/form1.h"
 
+#include "list_window/list_window.h"
+
 #include "about/frm_informazioni_su.h"
 #include "accessibility/contrast.h"
 #include "accessibility/roles.h"
@@ -25,10 +27,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -127,6 +132,35 @@ Form1::Form1(const QString &registerPath, QWidget *parent)
 }
 
 Form1::~Form1() = default;
+
+list_window::ListWindow *Form1::openListWindow(const QString &path) {
+    if (!listWindow_) {
+        listWindow_ = new list_window::ListWindow(registerPath_, this);
+        listWindow_->setWindowFlag(Qt::Window);
+    }
+    listWindow_->show();
+    listWindow_->raise();
+    listWindow_->activateWindow();
+    if (!path.isEmpty())
+        listWindow_->openList(path);
+    return listWindow_;
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent *event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Form1::dropEvent(QDropEvent *event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    openListWindow(urls.front().toLocalFile());
+}
 
 QString Form1::defaultRegisterPath() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/' +
@@ -303,6 +337,10 @@ void Form1::buildControls() {
     // F1 opens the About dialog, as a click on the picture does.
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &Form1::Image1_Click);
+    // Ctrl+L and a file dropped on the card open the list window; the card looks as before.
+    auto *lists = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(lists, &QShortcut::activated, this, [this] { openListWindow(); });
+    setAcceptDrops(true);
     describeForAssistiveTechnology();
 
     const QRect screenArea = screen()->availableGeometry();
@@ -359,6 +397,16 @@ void Form1::paintEvent(QPaintEvent *) {
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    // A list file dropped on a field goes to the list window; dropped text stays the field's.
+    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::Drop) &&
+        qobject_cast<QLineEdit *>(watched) &&
+        static_cast<QDropEvent *>(event)->mimeData()->hasUrls()) {
+        if (event->type() == QEvent::DragEnter)
+            dragEnterEvent(static_cast<QDragEnterEvent *>(event));
+        else
+            dropEvent(static_cast<QDropEvent *>(event));
+        return true;
+    }
     auto *entry = qobject_cast<QLineEdit *>(watched);
     if (entry && event->type() == QEvent::FocusIn) {
         // Entering a text box by the keyboard selects its whole text, whatever part was

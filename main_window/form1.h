@@ -8,8 +8,14 @@
 
 #include "main_window/birthplace_completion.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <optional>
+
+namespace list_window {
+class ListWindow;
+}
 
 class QComboBox;
 class QLabel;
@@ -49,8 +55,13 @@ public:
     // Shows it in Label6, on the one line Label6 has (the load step does).
     void showUpdateDate(std::optional<QDate> updatedOn);
 
+    // The list window, shown (one for the card), with the file opened when one is given.
+    list_window::ListWindow *openListWindow(const QString &path = {});
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -88,6 +99,7 @@ private:
     void showMissNotice(bool shown);
 
     QString registerPath_;
+    QPointer<list_window::ListWindow> listWindow_;
     // Declared in this order so that the recordset goes before its database.
     std::unique_ptr<municipality::RegisterDatabase> database_;
     std::unique_ptr<municipality::RegisterRecordset> recordset_;

@@ -1,4 +1,5 @@
 #include "app/language.h"
+#include "list_window/list_window.h"
 #include "main_window/form1.h"
 
 #include <QApplication>
@@ -8,6 +9,16 @@ int main(int argc, char *argv[]) {
     app::useLanguage(app::desktopLanguage());
     // Ties the window to its desktop entry, so the desktop shows the program's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quendra"));
+    // "quendra --elenco [FILE]": the list window alone (the desktop entry "Quendra - Elenchi").
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype lists = arguments.indexOf(u"--elenco"_qs);
+    if (lists > 0) {
+        list_window::ListWindow window(Form1::defaultRegisterPath());
+        window.show();
+        if (lists + 1 < arguments.size())
+            window.openList(arguments[lists + 1]);
+        return application.exec();
+    }
     Form1 form;
     form.show();
     // Asks for the keyboard, so that the focus is in the surname field even where no window

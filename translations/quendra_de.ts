@@ -97,6 +97,17 @@
     </message>
 </context>
 <context>
+    <name>ListWindow</name>
+    <message>
+        <source>Apri un elenco</source>
+        <translation>Liste öffnen</translation>
+    </message>
+    <message>
+        <source>Elenchi (*.xlsx *.ods *.csv *.txt);;Tutti i file (*)</source>
+        <translation>Listen (*.xlsx *.ods *.csv *.txt);;Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
     <name>about</name>
     <message>
         <source>Le informazioni sul sistema non sono disponibili in questa fase</source>
@@ -141,6 +152,166 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
     <message>
         <source>Fai clic per visitare il sito</source>
         <translation>Klicken, um die Website zu besuchen</translation>
+    </message>
+</context>
+<context>
+    <name>list_window::ListModel</name>
+    <message>
+        <source>Codice fiscale</source>
+        <translation>Steuernummer</translation>
+    </message>
+    <message>
+        <source>Esito</source>
+        <translation>Ergebnis</translation>
+    </message>
+</context>
+<context>
+    <name>list_window::ListWindow</name>
+    <message>
+        <source>&amp;Apri...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>&amp;Salva...</source>
+        <translation>&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Esporta problemi...</source>
+        <translation>&amp;Probleme exportieren...</translation>
+    </message>
+    <message>
+        <source>solo da &amp;controllare</source>
+        <translation>nur &amp;zu prüfende</translation>
+    </message>
+    <message>
+        <source>A&amp;nnulla</source>
+        <translation>A&amp;bbrechen</translation>
+    </message>
+    <message>
+        <source>Quendra - Elenchi</source>
+        <translation>Quendra - Listen</translation>
+    </message>
+    <message>
+        <source>Elenco</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>Apri un elenco</source>
+        <translation>Liste öffnen</translation>
+    </message>
+    <message>
+        <source>Salva l&apos;elenco con i codici</source>
+        <translation>Liste mit den Codes speichern</translation>
+    </message>
+    <message>
+        <source>Esporta le righe da controllare</source>
+        <translation>Die zu prüfenden Zeilen exportieren</translation>
+    </message>
+    <message>
+        <source>Mostra solo le righe da controllare</source>
+        <translation>Nur die zu prüfenden Zeilen zeigen</translation>
+    </message>
+    <message>
+        <source>Riepilogo</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Messaggio</source>
+        <translation>Meldung</translation>
+    </message>
+    <message>
+        <source>Colonne da indicare</source>
+        <translation>Anzugebende Spalten</translation>
+    </message>
+    <message>
+        <source>Trascinare qui un elenco (.xlsx, .ods, .csv):
+ogni codice fiscale sarà calcolato o verificato.</source>
+        <translation>Eine Liste hierher ziehen (.xlsx, .ods, .csv):
+jede Steuernummer wird berechnet oder geprüft.</translation>
+    </message>
+    <message>
+        <source>Avanzamento</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Righe elaborate</source>
+        <translation>Bearbeitete Zeilen</translation>
+    </message>
+    <message>
+        <source>Annulla il lavoro in corso</source>
+        <translation>Laufende Arbeit abbrechen</translation>
+    </message>
+    <message>
+        <source>Lettura di %1...</source>
+        <translation>%1 wird gelesen...</translation>
+    </message>
+    <message>
+        <source>Annullato: nessun file è stato scritto.</source>
+        <translation>Abgebrochen: keine Datei wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>Annullato: righe non calcolate.</source>
+        <translation>Abgebrochen: Zeilen nicht berechnet.</translation>
+    </message>
+    <message>
+        <source>Colonne non trovate, indicarle:</source>
+        <translation>Spalten nicht gefunden, bitte angeben:</translation>
+    </message>
+    <message>
+        <source>Colonna per %1</source>
+        <translation>Spalte für %1</translation>
+    </message>
+    <message>
+        <source>(scegliere)</source>
+        <translation>(auswählen)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv *.txt)</source>
+        <translation>CSV (*.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>Excel (*.xlsx)</source>
+        <translation>Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>LibreOffice (*.ods)</source>
+        <translation>LibreOffice (*.ods)</translation>
+    </message>
+    <message>
+        <source>Esporta problemi</source>
+        <translation>Probleme exportieren</translation>
+    </message>
+    <message>
+        <source>Salva l&apos;elenco</source>
+        <translation>Liste speichern</translation>
+    </message>
+    <message>
+        <source>Salvato in %1.</source>
+        <translation>Gespeichert in %1.</translation>
+    </message>
+    <message>
+        <source>lettura</source>
+        <translation>Lesen</translation>
+    </message>
+    <message>
+        <source>%1 righe su %2</source>
+        <translation>%1 Zeilen von %2</translation>
+    </message>
+    <message>
+        <source>scrittura</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, %5 DA CONTROLLARE</source>
+        <translation>%1 Zeilen: %2 berechnet, %3 richtig, %4 richtig bis auf Omocodia, %5 ZU PRÜFEN</translation>
+    </message>
+    <message>
+        <source>Apri &amp;un elenco...</source>
+        <translation>&amp;Liste öffnen...</translation>
     </message>
 </context>
 <context>
@@ -995,6 +1166,64 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>%1 fuori dal periodo %2 - %3: %4</source>
         <translation>%1 außerhalb des Zeitraums %2 - %3: %4</translation>
+    </message>
+    <message>
+        <source>manca il file dopo --out</source>
+        <translation>Datei nach --out fehlt</translation>
+    </message>
+    <message>
+        <source>--out vale solo con --batch</source>
+        <translation>--out gilt nur mit --batch</translation>
+    </message>
+    <message>
+        <source>--batch FILE --out USCITA
+  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), primo foglio, o in
+  un CSV: le colonne si riconoscono dall&apos;intestazione in italiano, tedesco o
+  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,
+  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è
+  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
+  fiscale&quot; e &quot;Esito&quot; (calcolato, corretto, corretto (omocodia), o
+  DA CONTROLLARE con il motivo: il codice nel file è verificato).
+  Le righe da controllare e il riepilogo vanno sullo standard error.
+  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
+</source>
+        <translation>--batch DATEI --out AUSGABE
+  Eine Liste in einer Excel- (.xlsx) oder LibreOffice-Tabelle (.ods), erstes
+  Blatt, oder in einer CSV-Datei: die Spalten werden an der Kopfzeile erkannt,
+  italienisch, deutsch oder englisch (Nachname, Vorname, Geburtsdatum,
+  Geschlecht, Geburtsort, Provinz, Steuernummer); ohne Kopfzeile die fünf
+  Spalten der Reihe nach. AUSGABE ist dieselbe Datei im selben Format mit zwei
+  Spalten mehr: &quot;Codice fiscale&quot; und &quot;Esito&quot; (berechnet, richtig, richtig
+  (Omocodia) oder ZU PRÜFEN mit dem Grund: ein Code in der Datei wird geprüft).
+  Zu prüfende Zeilen und Zusammenfassung gehen auf die Standardfehlerausgabe.
+  quendra-cf --batch klasse.xlsx --out klasse-codici.xlsx
+</translation>
+    </message>
+    <message>
+        <source>un foglio .xlsx o .ods si scrive con --out FILE</source>
+        <translation>eine .xlsx- oder .ods-Tabelle wird mit --out DATEI geschrieben</translation>
+    </message>
+    <message>
+        <source>--out vuole il file dell&apos;elenco dopo --batch</source>
+        <translation>--out braucht die Datei der Liste nach --batch</translation>
+    </message>
+    <message>
+        <source>--out vuole un file dello stesso formato di &apos;%1&apos;</source>
+        <translation>--out braucht eine Datei im selben Format wie &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--out non può essere il file letto: l&apos;elenco resta com&apos;è</source>
+        <translation>--out darf nicht die gelesene Datei sein: die Liste bleibt, wie sie ist</translation>
+    </message>
+    <message>
+        <source>colonne non trovate in &apos;%1&apos;: %2</source>
+        <translation>Spalten nicht gefunden in &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>quendra-cf: %1 righe: %2 calcolate, %3 corrette, %4 da controllare
+</source>
+        <translation>quendra-cf: %1 Zeilen: %2 berechnet, %3 richtig, %4 zu prüfen
+</translation>
     </message>
 </context>
 <context>

@@ -97,6 +97,17 @@
     </message>
 </context>
 <context>
+    <name>ListWindow</name>
+    <message>
+        <source>Apri un elenco</source>
+        <translation>Open a list</translation>
+    </message>
+    <message>
+        <source>Elenchi (*.xlsx *.ods *.csv *.txt);;Tutti i file (*)</source>
+        <translation>Lists (*.xlsx *.ods *.csv *.txt);;All files (*)</translation>
+    </message>
+</context>
+<context>
     <name>about</name>
     <message>
         <source>Le informazioni sul sistema non sono disponibili in questa fase</source>
@@ -141,6 +152,166 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
     <message>
         <source>Fai clic per visitare il sito</source>
         <translation>Click to visit the web site</translation>
+    </message>
+</context>
+<context>
+    <name>list_window::ListModel</name>
+    <message>
+        <source>Codice fiscale</source>
+        <translation>Fiscal code</translation>
+    </message>
+    <message>
+        <source>Esito</source>
+        <translation>Outcome</translation>
+    </message>
+</context>
+<context>
+    <name>list_window::ListWindow</name>
+    <message>
+        <source>&amp;Apri...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Salva...</source>
+        <translation>&amp;Save...</translation>
+    </message>
+    <message>
+        <source>&amp;Esporta problemi...</source>
+        <translation>&amp;Export problems...</translation>
+    </message>
+    <message>
+        <source>solo da &amp;controllare</source>
+        <translation>only &amp;to check</translation>
+    </message>
+    <message>
+        <source>A&amp;nnulla</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Quendra - Elenchi</source>
+        <translation>Quendra - Lists</translation>
+    </message>
+    <message>
+        <source>Elenco</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Apri un elenco</source>
+        <translation>Open a list</translation>
+    </message>
+    <message>
+        <source>Salva l&apos;elenco con i codici</source>
+        <translation>Save the list with the codes</translation>
+    </message>
+    <message>
+        <source>Esporta le righe da controllare</source>
+        <translation>Export the rows to check</translation>
+    </message>
+    <message>
+        <source>Mostra solo le righe da controllare</source>
+        <translation>Show only the rows to check</translation>
+    </message>
+    <message>
+        <source>Riepilogo</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Messaggio</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Colonne da indicare</source>
+        <translation>Columns to pick</translation>
+    </message>
+    <message>
+        <source>Trascinare qui un elenco (.xlsx, .ods, .csv):
+ogni codice fiscale sarà calcolato o verificato.</source>
+        <translation>Drop a list here (.xlsx, .ods, .csv):
+every fiscal code will be computed or checked.</translation>
+    </message>
+    <message>
+        <source>Avanzamento</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Righe elaborate</source>
+        <translation>Rows done</translation>
+    </message>
+    <message>
+        <source>Annulla il lavoro in corso</source>
+        <translation>Cancel the work in progress</translation>
+    </message>
+    <message>
+        <source>Lettura di %1...</source>
+        <translation>Reading %1...</translation>
+    </message>
+    <message>
+        <source>Annullato: nessun file è stato scritto.</source>
+        <translation>Cancelled: no file was written.</translation>
+    </message>
+    <message>
+        <source>Annullato: righe non calcolate.</source>
+        <translation>Cancelled: rows not computed.</translation>
+    </message>
+    <message>
+        <source>Colonne non trovate, indicarle:</source>
+        <translation>Columns not found, pick them:</translation>
+    </message>
+    <message>
+        <source>Colonna per %1</source>
+        <translation>Column for %1</translation>
+    </message>
+    <message>
+        <source>(scegliere)</source>
+        <translation>(choose)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv *.txt)</source>
+        <translation>CSV (*.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>Excel (*.xlsx)</source>
+        <translation>Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>LibreOffice (*.ods)</source>
+        <translation>LibreOffice (*.ods)</translation>
+    </message>
+    <message>
+        <source>Esporta problemi</source>
+        <translation>Export problems</translation>
+    </message>
+    <message>
+        <source>Salva l&apos;elenco</source>
+        <translation>Save the list</translation>
+    </message>
+    <message>
+        <source>Salvato in %1.</source>
+        <translation>Saved to %1.</translation>
+    </message>
+    <message>
+        <source>lettura</source>
+        <translation>reading</translation>
+    </message>
+    <message>
+        <source>%1 righe su %2</source>
+        <translation>%1 rows of %2</translation>
+    </message>
+    <message>
+        <source>scrittura</source>
+        <translation>writing</translation>
+    </message>
+    <message>
+        <source>%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, %5 DA CONTROLLARE</source>
+        <translation>%1 rows: %2 computed, %3 correct, %4 correct up to omocodia, %5 TO CHECK</translation>
+    </message>
+    <message>
+        <source>Apri &amp;un elenco...</source>
+        <translation>Open a &amp;list...</translation>
     </message>
 </context>
 <context>
@@ -993,6 +1164,64 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>%1 fuori dal periodo %2 - %3: %4</source>
         <translation>%1 outside the period %2 - %3: %4</translation>
+    </message>
+    <message>
+        <source>manca il file dopo --out</source>
+        <translation>file missing after --out</translation>
+    </message>
+    <message>
+        <source>--out vale solo con --batch</source>
+        <translation>--out only goes with --batch</translation>
+    </message>
+    <message>
+        <source>--batch FILE --out USCITA
+  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), primo foglio, o in
+  un CSV: le colonne si riconoscono dall&apos;intestazione in italiano, tedesco o
+  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,
+  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è
+  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
+  fiscale&quot; e &quot;Esito&quot; (calcolato, corretto, corretto (omocodia), o
+  DA CONTROLLARE con il motivo: il codice nel file è verificato).
+  Le righe da controllare e il riepilogo vanno sullo standard error.
+  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
+</source>
+        <translation>--batch FILE --out OUTPUT
+  A list in an Excel (.xlsx) or LibreOffice (.ods) sheet, the first one, or in
+  a CSV: the columns are found by their header in Italian, German or English
+  (Surname, First name, Date of birth, Sex, Place of birth, Province, Fiscal
+  code); without a header, the five columns in order. OUTPUT is the same file,
+  in the same format, with two columns more: &quot;Codice fiscale&quot; and &quot;Esito&quot;
+  (computed, correct, correct (omocodia), or TO CHECK with the reason: a code
+  in the file is verified).
+  The rows to check and the summary go to standard error.
+  quendra-cf --batch class.xlsx --out class-codici.xlsx
+</translation>
+    </message>
+    <message>
+        <source>un foglio .xlsx o .ods si scrive con --out FILE</source>
+        <translation>an .xlsx or .ods sheet is written with --out FILE</translation>
+    </message>
+    <message>
+        <source>--out vuole il file dell&apos;elenco dopo --batch</source>
+        <translation>--out needs the list&apos;s file after --batch</translation>
+    </message>
+    <message>
+        <source>--out vuole un file dello stesso formato di &apos;%1&apos;</source>
+        <translation>--out needs a file in the same format as &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--out non può essere il file letto: l&apos;elenco resta com&apos;è</source>
+        <translation>--out cannot be the file read: the list stays as it is</translation>
+    </message>
+    <message>
+        <source>colonne non trovate in &apos;%1&apos;: %2</source>
+        <translation>columns not found in &apos;%1&apos;: %2</translation>
+    </message>
+    <message>
+        <source>quendra-cf: %1 righe: %2 calcolate, %3 corrette, %4 da controllare
+</source>
+        <translation>quendra-cf: %1 rows: %2 computed, %3 correct, %4 to check
+</translation>
     </message>
 </context>
 <context>

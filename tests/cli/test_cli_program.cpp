@@ -1,5 +1,7 @@
 // quendra-cf as the user runs it: a real process, real files, exit statuses.
+#include "../lists/sheet_fixtures.h"
 #include "fixture_register.h"
+#include "lists/person_list.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +29,10 @@ private slots:
     void batchFileMissing();
     void excelFiles_data();
     void excelFiles();
+    void sheetBatch_data();
+    void sheetBatch();
+    void sheetBatchRefusals_data();
+    void sheetBatchRefusals();
     void pipeAnsweredRowByRow();
     void writeFailureStops_data();
     void writeFailureStops();
@@ -291,6 +297,116 @@ void TestCliProgram::batchFileMissing() {
     QCOMPARE(result.status, 2);
     QVERIFY2(result.err.startsWith("quendra-cf: impossibile aprire il file"),
              result.err.constData());
+}
+
+namespace {
+
+fixtures::Rows classRows() {
+    using fixtures::text;
+    return {{text(u"Cognome"_qs), text(u"Nome"_qs), text(u"Data di nascita"_qs), text(u"Sesso"_qs),
+             text(u"Luogo di nascita"_qs), text(u"Codice fiscale"_qs)},
+            {text(u"Pavoretti"_qs), text(u"Gianfranco"_qs), fixtures::date(QDate(1975, 9, 7)),
+             text(u"M"_qs), text(u"Roma"_qs), text(u"PVRGFR75P07H501A"_qs)},
+            {text(u"Rossi"_qs), text(u"Mario"_qs), text(u"31/02/1980"_qs), text(u"M"_qs),
+             text(u"Roma"_qs), text({})},
+            {text(u"Pavoretti"_qs), text(u"Gianfranco"_qs), text(u"07/09/1975"_qs), text(u"M"_qs),
+             text(u"Roma"_qs), text(u"PVRGFR75P07F205X"_qs)}};
+}
+
+QByteArray classFile(const QString &format) {
+    if (format == u"xlsx")
+        return fixtures::xlsx(classRows());
+    if (format == u"ods")
+        return fixtures::ods(classRows());
+    return "Cognome;Nome;Data di nascita;Sesso;Luogo di nascita;Codice fiscale\r\n"
+           "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A\r\n"
+           "Rossi;Mario;31/02/1980;M;Roma;\r\n"
+           "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07F205X\r\n";
+}
+
+void writeFile(const QString &path, const QByteArray &data) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+void TestCliProgram::sheetBatch_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("xlsx") << u"xlsx"_qs;
+    QTest::newRow("ods") << u"ods"_qs;
+    QTest::newRow("csv to a file") << u"csv"_qs;
+}
+
+// The same columns, verdicts and refusals as the window; the rows to check and a summary on
+// standard error, nothing on standard output, status 1 while a row is to check.
+void TestCliProgram::sheetBatch() {
+    QFETCH(QString, format);
+    const QString in = dir_.filePath(u"classe."_qs + format);
+    const QString out = dir_.filePath(u"classe-codici."_qs + format);
+    writeFile(in, classFile(format));
+    QFile::remove(out);
+    const Result result = runWithFixture({u"--batch"_qs, in, u"--out"_qs, out});
+    QCOMPARE(result.status, 1);
+    QVERIFY(result.out.isEmpty());
+    QCOMPARE(result.err,
+             "riga 3, DA CONTROLLARE: Data di nascita non valida.\n"
+             "riga 4, DA CONTROLLARE: diverso in luogo, carattere di controllo; Quendra calcola "
+             "PVRGFR75P07H501A\n"
+             "quendra-cf: 3 righe: 0 calcolate, 1 corrette, 2 da controllare\n");
+    lists::PersonList saved;
+    QString error;
+    QVERIFY2(saved.open(out, error), qPrintable(error));
+    QCOMPARE(saved.cells().cell(0, 6), u"Codice fiscale");
+    QCOMPARE(saved.cells().cell(0, 7), u"Esito");
+    QCOMPARE(saved.cells().cell(1, 6), u"PVRGFR75P07H501A");
+    QCOMPARE(saved.cells().cell(1, 7), u"corretto");
+    QCOMPARE(saved.cells().cell(2, 6), u"");
+    QCOMPARE(saved.cells().cell(1, 2), u"07/09/1975");
+}
+
+void TestCliProgram::sheetBatchRefusals_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("output"); // empty: no --out
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("sheet without --out")
+        << u"a.xlsx"_qs << classFile(u"xlsx"_qs) << QString() << QByteArray("--out FILE");
+    QTest::newRow("other format") << u"b.xlsx"_qs << classFile(u"xlsx"_qs) << u"b.ods"_qs
+                                  << QByteArray("stesso formato");
+    QTest::newRow("onto the list itself")
+        << u"c.ods"_qs << classFile(u"ods"_qs) << u"c.ods"_qs << QByteArray("il file letto");
+    QTest::newRow("columns missing")
+        << u"d.xlsx"_qs
+        << fixtures::xlsx({{fixtures::text(u"Cognome"_qs), fixtures::text(u"Nome"_qs),
+                            fixtures::text(u"Classe"_qs)},
+                           {fixtures::text(u"Rossi"_qs), fixtures::text(u"Mario"_qs),
+                            fixtures::text(u"3A"_qs)}})
+        << u"d-codici.xlsx"_qs << QByteArray("colonne non trovate");
+    QTest::newRow("not a sheet") << u"e.xlsx"_qs << QByteArray("Cognome;Nome\n")
+                                 << u"e-codici.xlsx"_qs << QByteArray("non è un foglio");
+}
+
+// Nothing is written, the list stays as it was, and the status is 2.
+void TestCliProgram::sheetBatchRefusals() {
+    QFETCH(QString, input);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, output);
+    QFETCH(QByteArray, message);
+    const QString in = dir_.filePath(input);
+    writeFile(in, data);
+    QStringList arguments{u"--batch"_qs, in};
+    if (!output.isEmpty())
+        arguments << u"--out"_qs << dir_.filePath(output);
+    const Result result = runWithFixture(arguments);
+    QCOMPARE(result.status, 2);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), data);
+    if (!output.isEmpty() && output != input)
+        QVERIFY(!QFile::exists(dir_.filePath(output)));
 }
 
 void TestCliProgram::excelFiles_data() {

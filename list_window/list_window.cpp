@@ -1,0 +1,438 @@
+#include "list_window/list_window.h"
+
+#include "app/clock.h"
+#include "app/notifier.h"
+#include "list_window/file_chooser.h"
+#include "list_window/list_model.h"
+#include "register/municipality_store.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace list_window {
+
+ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
+    : QWidget(parent), registerPath_(registerPath), model_(new ListModel(this)),
+      filter_(new ToCheckFilter(this)), stack_(new QStackedWidget(this)),
+      table_(new QTableView(this)), counts_(new QLabel(this)), status_(new QLabel(this)),
+      mappingBar_(new QWidget(this)), mappingLayout_(new QHBoxLayout(mappingBar_)),
+      openButton_(new QPushButton(tr("&Apri..."), this)),
+      saveButton_(new QPushButton(tr("&Salva..."), this)),
+      problemsButton_(new QPushButton(tr("&Esporta problemi..."), this)),
+      onlyToCheck_(new QCheckBox(tr("solo da &controllare"), this)),
+      progressRow_(new QWidget(this)), progressBar_(new QProgressBar(progressRow_)),
+      progressLabel_(new QLabel(progressRow_)),
+      cancelButton_(new QPushButton(tr("A&nnulla"), progressRow_)),
+      progressTimer_(new QTimer(this)) {
+    setWindowTitle(tr("Quendra - Elenchi"));
+    setAcceptDrops(true);
+    resize(900, 560);
+
+    filter_->setSourceModel(model_);
+    table_->setModel(filter_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(-1, Qt::AscendingOrder);
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setAlternatingRowColors(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setAccessibleName(tr("Elenco"));
+    model_->setRules(nullptr, [] { return app::Clock::instance().today(); });
+
+    auto *toolbar = new QHBoxLayout;
+    toolbar->addWidget(openButton_);
+    toolbar->addWidget(saveButton_);
+    toolbar->addWidget(problemsButton_);
+    toolbar->addSpacing(12);
+    toolbar->addWidget(onlyToCheck_);
+    toolbar->addStretch(1);
+    openButton_->setAccessibleName(tr("Apri un elenco"));
+    saveButton_->setAccessibleName(tr("Salva l'elenco con i codici"));
+    problemsButton_->setAccessibleName(tr("Esporta le righe da controllare"));
+    onlyToCheck_->setAccessibleName(tr("Mostra solo le righe da controllare"));
+    counts_->setAccessibleName(tr("Riepilogo"));
+    status_->setAccessibleName(tr("Messaggio"));
+    status_->setWordWrap(true);
+    mappingBar_->setAccessibleName(tr("Colonne da indicare"));
+    mappingLayout_->setContentsMargins(0, 0, 0, 0);
+    mappingBar_->hide();
+
+    // The empty state: what to do, and a button that does it.
+    auto *empty = new QWidget(this);
+    auto *emptyLayout = new QVBoxLayout(empty);
+    auto *hint = new QLabel(tr("Trascinare qui un elenco (.xlsx, .ods, .csv):\n"
+                               "ogni codice fiscale sarà calcolato o verificato."),
+                            empty);
+    hint->setAlignment(Qt::AlignCenter);
+    auto *emptyOpen = new QPushButton(tr("Apri &un elenco..."), empty);
+    emptyOpen->setAccessibleName(tr("Apri un elenco"));
+    emptyLayout->addStretch(1);
+    emptyLayout->addWidget(hint);
+    emptyLayout->addWidget(emptyOpen, 0, Qt::AlignCenter);
+    emptyLayout->addStretch(1);
+    stack_->addWidget(empty);
+    stack_->addWidget(table_);
+
+    auto *progressLayout = new QHBoxLayout(progressRow_);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    progressLayout->addWidget(progressBar_, 1);
+    progressLayout->addWidget(progressLabel_);
+    progressLayout->addWidget(cancelButton_);
+    progressBar_->setRange(0, 1000);
+    progressBar_->setAccessibleName(tr("Avanzamento"));
+    progressLabel_->setAccessibleName(tr("Righe elaborate"));
+    cancelButton_->setAccessibleName(tr("Annulla il lavoro in corso"));
+    progressRow_->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(toolbar);
+    layout->addWidget(counts_);
+    layout->addWidget(mappingBar_);
+    layout->addWidget(stack_, 1);
+    layout->addWidget(progressRow_);
+    layout->addWidget(status_);
+
+    connect(openButton_, &QPushButton::clicked, this, &ListWindow::chooseAndOpen);
+    connect(emptyOpen, &QPushButton::clicked, this, &ListWindow::chooseAndOpen);
+    connect(saveButton_, &QPushButton::clicked, this, &ListWindow::save);
+    connect(problemsButton_, &QPushButton::clicked, this, &ListWindow::exportProblems);
+    connect(cancelButton_, &QPushButton::clicked, this, &ListWindow::cancel);
+    connect(onlyToCheck_, &QCheckBox::toggled, filter_, &ToCheckFilter::setOnlyToCheck);
+    connect(model_, &ListModel::countsChanged, this, &ListWindow::updateCounts);
+    connect(progressTimer_, &QTimer::timeout, this, &ListWindow::showProgress);
+    progressTimer_->setInterval(50);
+
+    auto *open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, &ListWindow::chooseAndOpen);
+    auto *saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, &ListWindow::save);
+    auto *copy = new QShortcut(QKeySequence::Copy, table_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(copy, &QShortcut::activated, this, &ListWindow::copySelection);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &ListWindow::cancel);
+
+    setBusy(false);
+    updateCounts();
+}
+
+ListWindow::~ListWindow() {
+    if (thread_) {
+        progress_->cancel = true;
+        thread_->wait();
+    }
+}
+
+bool ListWindow::busy() const {
+    return thread_ != nullptr;
+}
+
+QString ListWindow::countsText() const {
+    return counts_->text();
+}
+
+QString ListWindow::statusText() const {
+    return status_->text();
+}
+
+void ListWindow::showStatus(const QString &text) {
+    status_->setText(text);
+}
+
+void ListWindow::chooseAndOpen() {
+    if (busy())
+        return;
+    const QString path = FileChooser::instance().openList(this);
+    if (!path.isEmpty())
+        openList(path);
+}
+
+void ListWindow::openList(const QString &path) {
+    if (busy())
+        return;
+    path_ = path;
+    setWindowTitle(tr("Quendra - Elenchi") + u" - "_qs + QFileInfo(path).fileName());
+    model_->setList(nullptr);
+    stack_->setCurrentIndex(1);
+    showStatus(tr("Lettura di %1...").arg(QFileInfo(path).fileName()));
+    runJob(
+        [this, path](lists::Progress &progress, QString &error) {
+            if (!places_) {
+                try {
+                    places_ = std::make_unique<municipality::MunicipalityList>(
+                        municipality::MunicipalityList::load(registerPath_));
+                } catch (const municipality::StoreError &e) {
+                    error = e.message();
+                    return false;
+                }
+            }
+            working_ = std::make_unique<lists::PersonList>();
+            if (!working_->open(path, error, &progress))
+                return false;
+            return working_->computeAll(*places_, app::Clock::instance().today(), &progress);
+        },
+        [this](bool ok, const QString &error) {
+            if (!ok) {
+                working_.reset();
+                stack_->setCurrentIndex(0);
+                showStatus(progress_->cancelled() ? tr("Annullato: nessun file è stato scritto.")
+                                                  : error);
+                return;
+            }
+            model_->setRules(places_.get(), [] { return app::Clock::instance().today(); });
+            model_->setList(std::move(working_));
+            table_->resizeColumnsToContents();
+            showStatus(QString());
+            updateMappingBar();
+        });
+}
+
+void ListWindow::columnPicked(lists::Role role, int column) {
+    if (busy() || !model_->list())
+        return;
+    working_ = model_->takeList();
+    working_->setColumn(role, column);
+    runJob(
+        [this](lists::Progress &progress, QString &) {
+            return working_->computeAll(*places_, app::Clock::instance().today(), &progress);
+        },
+        [this](bool, const QString &) {
+            model_->setList(std::move(working_));
+            if (progress_->cancelled())
+                showStatus(tr("Annullato: righe non calcolate."));
+            updateMappingBar();
+        });
+}
+
+void ListWindow::updateMappingBar() {
+    while (QLayoutItem *item = mappingLayout_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const lists::PersonList *list = model_->list();
+    if (!list || list->columns().complete()) {
+        mappingBar_->hide();
+        return;
+    }
+    auto *title = new QLabel(tr("Colonne non trovate, indicarle:"), mappingBar_);
+    mappingLayout_->addWidget(title);
+    for (const lists::Role role : lists::kRequiredRoles) {
+        if (list->columns()[role] >= 0)
+            continue;
+        auto *label = new QLabel(lists::roleName(role), mappingBar_);
+        auto *box = new QComboBox(mappingBar_);
+        box->setAccessibleName(tr("Colonna per %1").arg(lists::roleName(role)));
+        label->setBuddy(box);
+        box->addItem(tr("(scegliere)"), -1);
+        for (int column = 0; column < model_->codeColumn(); ++column)
+            box->addItem(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                         column);
+        connect(box, &QComboBox::activated, this, [this, role, box](int index) {
+            const int column = box->itemData(index).toInt();
+            if (column >= 0)
+                columnPicked(role, column);
+        });
+        mappingLayout_->addWidget(label);
+        mappingLayout_->addWidget(box);
+    }
+    mappingLayout_->addStretch(1);
+    mappingBar_->show();
+}
+
+void ListWindow::save() {
+    saveTo(false);
+}
+
+void ListWindow::exportProblems() {
+    saveTo(true);
+}
+
+void ListWindow::saveTo(bool onlyProblems) {
+    const lists::PersonList *list = model_->list();
+    if (busy() || !list)
+        return;
+    QString suggested = lists::PersonList::suggestedOutputPath(path_);
+    QString filter;
+    if (onlyProblems) {
+        const QFileInfo info(path_);
+        suggested = info.dir().filePath(info.completeBaseName() + u"-problemi.csv"_qs);
+        filter = tr("CSV (*.csv)");
+    } else {
+        switch (list->format()) {
+        case lists::Format::Csv:
+            filter = tr("CSV (*.csv *.txt)");
+            break;
+        case lists::Format::Xlsx:
+            filter = tr("Excel (*.xlsx)");
+            break;
+        case lists::Format::Ods:
+            filter = tr("LibreOffice (*.ods)");
+            break;
+        }
+    }
+    const QString target = FileChooser::instance().saveList(
+        this, onlyProblems ? tr("Esporta problemi") : tr("Salva l'elenco"), suggested, filter);
+    if (target.isEmpty())
+        return;
+    runJob(
+        [list, target, onlyProblems](lists::Progress &progress, QString &error) {
+            progress.stage = lists::Progress::Writing;
+            return onlyProblems ? list->exportProblems(target, error) : list->save(target, error);
+        },
+        [this, target](bool ok, const QString &error) {
+            if (ok) {
+                showStatus(tr("Salvato in %1.").arg(QDir::toNativeSeparators(target)));
+            } else {
+                showStatus(error);
+                app::Notifier::instance().message(this, error);
+            }
+        });
+}
+
+void ListWindow::cancel() {
+    if (progress_ && busy())
+        progress_->cancel = true;
+}
+
+void ListWindow::runJob(std::function<bool(lists::Progress &, QString &)> work,
+                        std::function<void(bool, const QString &)> done) {
+    progress_ = std::make_shared<lists::Progress>();
+    auto progress = progress_;
+    auto ok = std::make_shared<bool>(false);
+    auto error = std::make_shared<QString>();
+    thread_ = QThread::create(
+        [work = std::move(work), progress, ok, error] { *ok = work(*progress, *error); });
+    connect(thread_, &QThread::finished, this, [this, ok, error, done = std::move(done)] {
+        thread_->deleteLater();
+        thread_ = nullptr;
+        done(*ok, *error);
+        setBusy(false);
+        updateCounts();
+        emit jobFinished();
+    });
+    setBusy(true);
+    thread_->start();
+}
+
+void ListWindow::setBusy(bool busy) {
+    model_->setReadOnly(busy);
+    openButton_->setEnabled(!busy);
+    saveButton_->setEnabled(!busy && model_->list());
+    problemsButton_->setEnabled(!busy && model_->list());
+    mappingBar_->setEnabled(!busy);
+    progressRow_->setVisible(busy);
+    cancelButton_->setEnabled(busy);
+    if (busy) {
+        progressBar_->setValue(0);
+        progressLabel_->clear();
+        progressTimer_->start();
+    } else {
+        progressTimer_->stop();
+    }
+}
+
+void ListWindow::showProgress() {
+    if (!progress_)
+        return;
+    const std::int64_t total = progress_->total;
+    const std::int64_t done = progress_->done;
+    switch (progress_->stage.load()) {
+    case lists::Progress::Reading:
+        progressLabel_->setText(tr("lettura"));
+        break;
+    case lists::Progress::Computing:
+        progressLabel_->setText(tr("%1 righe su %2").arg(done).arg(total));
+        break;
+    case lists::Progress::Writing:
+        progressLabel_->setText(tr("scrittura"));
+        break;
+    }
+    progressBar_->setValue(total > 0 ? int(done * 1000 / total) : 0);
+}
+
+void ListWindow::updateCounts() {
+    const lists::PersonList *list = model_->list();
+    if (!list) {
+        counts_->setText(QString());
+        return;
+    }
+    const lists::Counts c = list->counts();
+    counts_->setText(tr("%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, "
+                        "%5 DA CONTROLLARE")
+                         .arg(c.rows)
+                         .arg(c.computed)
+                         .arg(c.correct)
+                         .arg(c.omocode)
+                         .arg(c.toCheck()));
+}
+
+void ListWindow::copySelection() {
+    const QModelIndexList selected = table_->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    std::map<int, std::map<int, QString>> cells;
+    int firstColumn = selected.front().column();
+    int lastColumn = firstColumn;
+    for (const QModelIndex &index : selected) {
+        cells[index.row()][index.column()] = index.data().toString();
+        firstColumn = std::min(firstColumn, index.column());
+        lastColumn = std::max(lastColumn, index.column());
+    }
+    QString text;
+    for (const auto &[row, columns] : cells) {
+        QStringList line;
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const auto it = columns.find(column);
+            QString cell = it == columns.end() ? QString() : it->second;
+            cell.replace(u'\t', u' ').replace(u'\n', u' ');
+            line << cell;
+        }
+        text += line.join(u'\t') + u'\n';
+    }
+    QApplication::clipboard()->setText(text);
+}
+
+void ListWindow::dragEnterEvent(QDragEnterEvent *event) {
+    if (event->mimeData()->hasUrls() && !busy())
+        event->acceptProposedAction();
+}
+
+void ListWindow::dropEvent(QDropEvent *event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    openList(urls.front().toLocalFile());
+}
+
+void ListWindow::closeEvent(QCloseEvent *event) {
+    if (busy()) {
+        progress_->cancel = true;
+        thread_->wait();
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace list_window

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "lists/person_list.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QThread;
+class QTimer;
+
+namespace list_window {
+
+class ListModel;
+class ToCheckFilter;
+
+// "Quendra - Elenchi": a list of people opened from a file, every code computed or verified,
+// saved back with two columns more. The work runs on a thread of its own; the window shows
+// its progress and can cancel it.
+class ListWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListWindow(const QString &registerPath, QWidget *parent = nullptr);
+    ~ListWindow() override;
+
+    // Reads and computes the list in the background.
+    void openList(const QString &path);
+    bool busy() const;
+
+    // For tests and the user alike: what the buttons do.
+    void save();
+    void exportProblems();
+    void cancel();
+    void copySelection();
+
+    ListModel *model() const { return model_; }
+    ToCheckFilter *filter() const { return filter_; }
+    QTableView *table() const { return table_; }
+    QString countsText() const;
+    QString statusText() const;
+
+signals:
+    // A job ended (opened, computed, saved, cancelled, failed).
+    void jobFinished();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void chooseAndOpen();
+    void runJob(std::function<bool(lists::Progress &, QString &)> work,
+                std::function<void(bool ok, const QString &error)> done);
+    void showProgress();
+    void setBusy(bool busy);
+    void updateCounts();
+    void updateMappingBar();
+    void columnPicked(lists::Role role, int column);
+    void saveTo(bool onlyProblems);
+    void showStatus(const QString &text);
+
+    QString registerPath_;
+    QString path_;
+    std::unique_ptr<municipality::MunicipalityList> places_;
+    std::unique_ptr<lists::PersonList> working_; // the list a job builds
+    std::shared_ptr<lists::Progress> progress_;
+    QPointer<QThread> thread_;
+
+    ListModel *model_;
+    ToCheckFilter *filter_;
+    QStackedWidget *stack_;
+    QTableView *table_;
+    QLabel *counts_;
+    QLabel *status_;
+    QWidget *mappingBar_;
+    QHBoxLayout *mappingLayout_;
+    QPushButton *openButton_;
+    QPushButton *saveButton_;
+    QPushButton *problemsButton_;
+    QCheckBox *onlyToCheck_;
+    QWidget *progressRow_;
+    QProgressBar *progressBar_;
+    QLabel *progressLabel_;
+    QPushButton *cancelButton_;
+    QTimer *progressTimer_;
+};
+
+} // namespace list_window

@@ -1,0 +1,182 @@
+// The list window driven as a user drives it: a file dropped, a column picked, a cell edited,
+// the work cancelled, the list saved.
+#include "list_window/file_chooser.h"
+#include "list_window/list_model.h"
+#include "list_window/list_window.h"
+#include "lists/person_list.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using list_window::ListWindow;
+
+namespace {
+
+class ChooserStub : public list_window::FileChooser {
+public:
+    QString answer;
+    QString suggested;
+    QString openList(QWidget *) override { return answer; }
+    QString saveList(QWidget *, const QString &, const QString &s, const QString &) override {
+        suggested = s;
+        return answer;
+    }
+};
+
+void writeFile(const QString &path, const QByteArray &data) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+class TestListWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void dropMapEditSave();
+    void cancelHalfWayWritesNothing();
+    void everyControlHasAName();
+
+private:
+    QString registerPath() const {
+        return QCoreApplication::applicationDirPath() + u"/Comuni.mdb"_qs;
+    }
+    void drop(QWidget *target, const QString &path);
+    QTemporaryDir dir_;
+    ChooserStub *chooser_ = nullptr;
+    std::unique_ptr<list_window::FileChooser> previous_;
+};
+
+void TestListWindow::init() {
+    auto chooser = std::make_unique<ChooserStub>();
+    chooser_ = chooser.get();
+    previous_ = list_window::FileChooser::install(std::move(chooser));
+}
+
+void TestListWindow::cleanup() {
+    list_window::FileChooser::install(std::move(previous_));
+}
+
+void TestListWindow::drop(QWidget *target, const QString &path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropEvent);
+}
+
+void TestListWindow::dropMapEditSave() {
+    const QString in = dir_.filePath(u"classe.csv"_qs);
+    // "S" names no column: the sex is picked by hand.
+    writeFile(in, "Cognome;Nome;Data di nascita;S;Luogo di nascita;Codice fiscale\r\n"
+                  "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A\r\n"
+                  "Rossi;Mario;31/02/1980;M;Roma;\r\n");
+    ListWindow window(registerPath());
+    window.show();
+    QSignalSpy finished(&window, &ListWindow::jobFinished);
+    drop(&window, in);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(window.model()->rowCount(), 2);
+    QCOMPARE(window.model()->columnCount(), 8);
+
+    auto *box = window.findChild<QComboBox *>();
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->accessibleName(), u"Colonna per Sesso"_qs);
+    box->setCurrentIndex(4); // "(scegliere)", then the columns: "S" is the fourth
+    emit box->activated(4);
+    QTRY_COMPARE(finished.count(), 2);
+    QVERIFY(!window.findChild<QComboBox *>() || !window.findChild<QComboBox *>()->isVisible());
+    const auto outcome = [&](int row) { return window.filter()->index(row, 7).data().toString(); };
+    QCOMPARE(outcome(0), u"corretto"_qs);
+    QCOMPARE(outcome(1), u"DA CONTROLLARE: Data di nascita non valida."_qs);
+    QVERIFY(window.countsText().contains(u"1 DA CONTROLLARE"_qs));
+
+    // Only the rows to check, then all again.
+    window.findChild<QCheckBox *>()->setChecked(true);
+    QCOMPARE(window.filter()->rowCount(), 1);
+    window.findChild<QCheckBox *>()->setChecked(false);
+    QCOMPARE(window.filter()->rowCount(), 2);
+
+    // The refused row mended in its cell: computed again.
+    QVERIFY(window.filter()->setData(window.filter()->index(1, 2), u"28/02/1980"_qs));
+    QCOMPARE(outcome(1), u"calcolato"_qs);
+    QCOMPARE(window.filter()->index(1, 6).data().toString(), u"RSSMRA80B28H501O"_qs);
+    QVERIFY(window.countsText().contains(u"0 DA CONTROLLARE"_qs));
+
+    // Ctrl+C: the selected cells, tab-separated.
+    window.table()->setFocus();
+    window.table()->selectionModel()->select(
+        QItemSelection(window.filter()->index(0, 0), window.filter()->index(1, 1)),
+        QItemSelectionModel::Select);
+    QTest::keyClick(window.table(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), u"Pavoretti\tGianfranco\nRossi\tMario\n"_qs);
+
+    // Saved beside the list under a new name by default.
+    const QString out = dir_.filePath(u"classe-codici.csv"_qs);
+    chooser_->answer = out;
+    window.save();
+    QTRY_COMPARE(finished.count(), 3);
+    QCOMPARE(chooser_->suggested, out);
+    QFile saved(out);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(
+        saved.readAll(),
+        "Cognome;Nome;Data di nascita;S;Luogo di nascita;Codice fiscale;Codice fiscale;Esito\r\n"
+        "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A;PVRGFR75P07H501A;corretto\r\n"
+        "Rossi;Mario;28/02/1980;M;Roma;;RSSMRA80B28H501O;calcolato\r\n");
+}
+
+void TestListWindow::cancelHalfWayWritesNothing() {
+    const QString in = dir_.filePath(u"grande.csv"_qs);
+    QByteArray data = "Cognome;Nome;Data di nascita;Sesso;Luogo di nascita\n";
+    for (int i = 0; i < 300000; ++i)
+        data += "Rossi;Mario;01/01/1980;M;Roma\n";
+    writeFile(in, data);
+    const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
+    ListWindow window(registerPath());
+    window.show();
+    QSignalSpy finished(&window, &ListWindow::jobFinished);
+    window.openList(in);
+    QVERIFY(window.busy());
+    auto *bar = window.findChild<QProgressBar *>();
+    QTRY_VERIFY(bar->value() > 0 || !window.busy());
+    QVERIFY2(window.busy(), "the list was done before it could be cancelled");
+    window.cancel();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(window.model()->rowCount(), 0);
+    QVERIFY(window.statusText().contains(u"Annullato"_qs));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+}
+
+void TestListWindow::everyControlHasAName() {
+    ListWindow window(registerPath());
+    window.show();
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() ||
+            qobject_cast<QAbstractScrollArea *>(widget->parentWidget()))
+            continue;
+        if (widget->inherits("QAbstractButton") || widget->inherits("QAbstractItemView") ||
+            widget->inherits("QComboBox"))
+            QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
+    }
+}
+
+QTEST_MAIN(TestListWindow)
+#include "test_list_window.moc"
