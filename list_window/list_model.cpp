@@ -6,6 +6,14 @@
 #include <QColor>
 
 namespace list_window {
+namespace {
+
+// From the verdict alone: the filter asks every row of a long list.
+bool toCheck(lists::Verdict verdict) {
+    return verdict == lists::Verdict::Different || verdict == lists::Verdict::Refused;
+}
+
+} // namespace
 
 ListModel::ListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -73,13 +81,11 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
             return {};
         }
     case Qt::ForegroundRole:
-        if (list_->verdict(row).toCheck())
+        if (toCheck(list_->verdictKind(row)))
             return QBrush(QColor(0x20, 0x20, 0x20));
         return {};
-    case Qt::FontRole:
-        return {};
     case kToCheckRole:
-        return list_->verdict(row).toCheck();
+        return toCheck(list_->verdictKind(row));
     default:
         return {};
     }

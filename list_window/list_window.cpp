@@ -49,7 +49,7 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
       progressTimer_(new QTimer(this)) {
     setWindowTitle(tr("Quendra - Elenchi"));
     setAcceptDrops(true);
-    resize(900, 560);
+    resize(1000, 600);
 
     filter_->setSourceModel(model_);
     table_->setModel(filter_);

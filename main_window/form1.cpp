@@ -519,6 +519,15 @@ void Form1::clearResult() {
 void Form1::Text1_ChangedWithoutKey() {
     Text2->clear();
     Text3->clear();
+    // The text that missed is gone; the next miss is a new run of wrong typing.
+    clearMiss();
+    describeBirthplace();
+}
+
+void Form1::clearMiss() {
+    if (validity::textColour(*Text1) == validity::TextColour::DarkRed)
+        validity::setTextColour(*Text1, validity::TextColour::Black);
+    showMissNotice(false);
 }
 
 void Form1::showMissNotice(bool shown) {
@@ -549,6 +558,8 @@ void Form1::cmdElabora_Click() {
     if (const municipality::Municipality *place = outcome.birthplace.municipality)
         Text2->setText(place->province);
     Text3->setText(outcome.birthplace.code);
+    // A pasted name that an earlier text missed is a place after all: no dark red beside its code.
+    clearMiss();
     describeBirthplace();
     txtCodiceFiscale->setText(outcome.code);
     // Said where the user is: a screen reader speaks a new description of the focused button.

@@ -3,6 +3,7 @@
 #include "main_window/form1.h"
 #include "test_fakes.h"
 
+#include "main_window/validity_colour.h"
 #include "print/card_printer.h"
 
 #include <QApplication>
@@ -162,7 +163,7 @@ void TestOrdinaryUse::typing_data() {
     QTest::addColumn<QString>("province");   // Text2 at the end
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("events"); // beeps and messages
-    QTest::addColumn<bool>("missNotice");    // "Comune non in elenco" beside the field
+    QTest::addColumn<bool>("missNotice");    // "Comune non in elenco" beside the dark red text
 
     const QStringList none;
     const auto refused = [](const char16_t *message) {
@@ -222,6 +223,10 @@ void TestOrdinaryUse::typing_data() {
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"san dona di piave"_qs) +
                QStringList{u"Elabora"_qs}
         << u"SAN DONA' DI PIAVE"_qs << u"VE"_qs << u"RSSMRA80A01H823J"_qs << none << false;
+    QTest::newRow("a paste over a miss")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
+               QStringList{u"Ctrl+A"_qs, u"Ctrl+V=Milano"_qs}
+        << u"Milano"_qs << QString() << QString() << none << false;
     QTest::newRow("a paste blanks the province")
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"messina"_qs) +
                QStringList{u"Text1<Milano"_qs}
@@ -288,6 +293,9 @@ void TestOrdinaryUse::typing() {
     QCOMPARE(edit(form, u"txtCodiceFiscale"_qs)->text(), code);
     QCOMPARE(notifier->events, events);
     QCOMPARE(form.findChild<QLabel *>(u"missNotice"_qs)->isVisible(), missNotice);
+    // Dark red goes with the notice: no place the card resolved is left looking wrong.
+    QCOMPARE(validity::textColour(*edit(form, u"Text1"_qs)) == validity::TextColour::DarkRed,
+             missNotice);
 }
 
 void TestOrdinaryUse::tabSelectsTheWholeText_data() {
