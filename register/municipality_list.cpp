@@ -6,7 +6,6 @@
 #include "register/sqlite_statement.h"
 
 #include <algorithm>
-#include <limits>
 #include <span>
 #include <tuple>
 #include <unordered_set>
@@ -107,35 +106,22 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
                 places[*same] = row;
             }
         }
-        // Never valid at once: in start order, no period begins before the latest end so far of
-        // another code. The two latest ends of different codes are all that need keeping, so
-        // that a name of thousands of rows costs a sort, not a comparison of every pair.
-        struct Span {
-            qint64 from, to;
-            std::size_t place;
-        };
-        constexpr qint64 kOpen = std::numeric_limits<qint64>::max();
-        std::vector<Span> spans;
-        for (std::size_t i = 0; i < places.size(); ++i)
-            for (const ValidityInterval &period : *intervals(places[i]->code))
-                spans.push_back({period.from.toJulianDay(),
-                                 period.to.isNull() ? kOpen : period.to.toJulianDay(), i});
-        std::sort(spans.begin(), spans.end(),
-                  [](const Span &a, const Span &b) { return a.from < b.from; });
-        Span latest{0, std::numeric_limits<qint64>::min(), places.size()};
-        Span runnerUp = latest; // the latest end of a place other than latest's
-        for (const Span &span : spans) {
-            const Span &other = span.place == latest.place ? runnerUp : latest;
-            if (other.place != places.size() && span.from <= other.to)
-                return std::vector<const Municipality *>();
-            if (span.place == latest.place) {
-                latest.to = std::max(latest.to, span.to);
-            } else if (span.to > latest.to) {
-                runnerUp = latest;
-                latest = span;
-            } else if (span.to > runnerUp.to) {
-                runnerUp = span;
-            }
+        // Never valid at once: in order of start, each period begins after all earlier ones
+        // ended (a code's own periods never meet). Sorted, not pairwise: a name may have
+        // thousands of codes.
+        std::vector<const ValidityInterval *> periods;
+        for (const Municipality *place : places)
+            for (const ValidityInterval &period : *intervals(place->code))
+                periods.push_back(&period);
+        std::sort(periods.begin(), periods.end(),
+                  [](auto *x, auto *y) { return x->from < y->from; });
+        QDate lastEnd;
+        for (std::size_t i = 0; i < periods.size(); ++i) {
+            if (i > 0 && (lastEnd.isNull() || periods[i]->from <= lastEnd))
+                return std::vector<const Municipality *>(); // an open end meets every later one
+            if (i == 0 ||
+                (!lastEnd.isNull() && (periods[i]->to.isNull() || periods[i]->to > lastEnd)))
+                lastEnd = periods[i]->to;
         }
         std::sort(places.begin(), places.end(), [this](auto *p, auto *q) {
             return intervals(p->code)->front().from < intervals(q->code)->front().from;
