@@ -1,10 +1,11 @@
 #include "cli/batch.h"
 
+#include "app/language.h"
 #include "cli/person_code.h"
 #include "cli/terminal.h"
 #include "csv/csv_row.h"
+#include "csv/row_reader.h"
 #include "csv/text_encoding.h"
-#include "engine/date_reader.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -58,7 +59,7 @@ bool isHeader(const std::vector<std::string_view> &fields) {
     return true;
 }
 
-class Batch {
+class Batch : public RowSink {
 public:
     Batch(std::FILE *out, std::FILE *err, const municipality::MunicipalityList &list, QDate today,
           const BatchOptions &options)
@@ -68,79 +69,22 @@ public:
     }
 
     void run(std::FILE *in) {
-        in_ = in;
-        // Room for a byte-order mark however small the reads.
-        buffer_.resize(std::max<std::size_t>(options_.chunk + options_.maxLine, 4));
-        // Enough bytes to tell a byte-order mark, and no more: a pipe may hold only one row.
-        while (!eof_ && mayBeBomPrefix())
-            fill();
-        readByteOrderMark();
-
-        std::int64_t innerLines = 0;
-        const std::size_t unit = unit_;
-        for (;;) {
-            while (!stopped_) {
-                const char *data = buffer_.data();
-                const std::size_t newline = findNewline(scan_, filled_);
-                if (newline == npos) {
-                    if (!longLine_ && innerLines > 0 && filled_ - start_ > options_.maxLine) {
-                        // A quote open longer than a row may be: its line ends were line ends
-                        // after all. Each byte is looked at once more, no more.
-                        recordEachLine({data + start_, lineStart_ - start_});
-                        consumed(lineStart_ - start_);
-                        start_ = lineStart_;
-                        innerLines = 0;
-                        quotes_.reset();
-                        continue;
-                    }
-                    const std::size_t whole = start_ + (filled_ - start_) / unit * unit;
-                    if (longLine_) {
-                        continueLongLine({data + start_, whole - start_});
-                        consumed(whole - start_);
-                        start_ = lineStart_ = whole;
-                    } else if (filled_ - start_ > options_.maxLine) {
-                        startLongLine({data + start_, whole - start_}, innerLines);
-                        consumed(whole - start_);
-                        innerLines = 0;
-                        quotes_.reset();
-                        start_ = lineStart_ = whole;
-                    }
-                    scan_ = whole;
-                    break;
-                }
-                const std::size_t next = newline + unit;
-                if (longLine_) {
-                    endLongLine({data + start_, newline - start_}, true);
-                } else if (rowContinues(lineStart_, newline)) {
-                    ++innerLines;
-                    lineStart_ = scan_ = next;
-                    continue;
-                } else {
-                    record({data + start_, newline - start_}, true, innerLines);
-                    innerLines = 0;
-                }
-                consumed(next - start_);
-                start_ = lineStart_ = scan_ = next;
-            }
-            if (stopped_)
-                break;
-            if (options_.answerEachRow)
-                answer();
-            if (eof_)
-                break;
-            fill();
+        RowReader reader(
+            [this, in](char *buffer, std::size_t size) -> std::ptrdiff_t {
+                if (options_.answerEachRow)
+                    return readAvailable(in, buffer, size);
+                const std::size_t n = std::fread(buffer, 1, size, in);
+                return n == 0 && std::ferror(in) ? -1 : std::ptrdiff_t(n);
+            },
+            options_.chunk, options_.maxLine);
+        reader_ = &reader;
+        reader.readAll(*this);
+        takeEncoding();
+        if (reader.readError()) {
+            result_.readError = true;
+            result_.errorNumber = reader.errorNumber();
         }
-        if (!stopped_) {
-            const std::string_view rest(buffer_.data() + start_, filled_ - start_);
-            if (longLine_) {
-                endLongLine(rest, false);
-            } else if (innerLines > 0 && quoteLeftOpen()) {
-                // A quote never closed: its line ends were line ends after all.
-                recordEachLine(rest);
-            } else if (!rest.empty()) {
-                record(rest, false, innerLines);
-            }
-        }
+        reader_ = nullptr;
     }
 
     BatchResult finish() {
@@ -152,184 +96,57 @@ public:
         }
         if (progressShown_)
             clearProgress();
-        if (result_.failed > 0 && !result_.writeError && result_.unreadable.isEmpty())
-            report(QCoreApplication::translate("message", "%1 righe su %2 non elaborate")
-                       .arg(QString::number(result_.failed), QString::number(result_.rows)));
+        if (!result_.writeError && result_.unreadable.isEmpty()) {
+            if (result_.failed > 0)
+                report(QCoreApplication::translate("message", "%1 righe su %2 non elaborate")
+                           .arg(QString::number(result_.failed), QString::number(result_.rows)));
+            if (result_.notices > 0)
+                report(
+                    QCoreApplication::translate("message", "%1 righe su %2 elaborate con un avviso")
+                        .arg(QString::number(result_.notices), QString::number(result_.rows)));
+        }
         flushErrors();
         return result_;
     }
 
 private:
-    // --- reading ---------------------------------------------------------------------------
+    // --- rows as the reader frames them ---------------------------------------------------
 
-    bool mayBeBomPrefix() const {
-        const auto byte = [this](std::size_t i) { return static_cast<unsigned char>(buffer_[i]); };
-        switch (filled_) {
-        case 0:
-            return true;
-        case 1:
-            return byte(0) == 0xEF || byte(0) == 0xFF || byte(0) == 0xFE;
-        case 2:
-            return byte(0) == 0xEF && byte(1) == 0xBB;
-        default:
-            return false;
-        }
-    }
+    bool stopped() const override { return stopped_; }
 
-    void readByteOrderMark() {
-        const std::string_view head(buffer_.data(), std::min<std::size_t>(filled_, 3));
-        if (head.substr(0, 3) == "\xEF\xBB\xBF") {
-            encoding_ = TextEncoding::Utf8;
-            encodingKnown_ = bom_ = true;
-            pendingBom_ = head.substr(0, 3);
-        } else if (head.substr(0, 2) == "\xFF\xFE" || head.substr(0, 2) == "\xFE\xFF") {
-            encoding_ = head[0] == '\xFF' ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
-            encodingKnown_ = bom_ = true;
-            unit_ = 2;
-            pendingBom_ = head.substr(0, 2);
-        }
-        start_ = lineStart_ = scan_ = pendingBom_.size();
-        lf_.clear();
-        crlf_.clear();
-        appendAscii("\n", encoding_, lf_);
-        appendAscii("\r\n", encoding_, crlf_);
-        lastEol_ = lf_;
-    }
-
-    void fill() {
-        if (start_ > 0) {
-            std::memmove(buffer_.data(), buffer_.data() + start_, filled_ - start_);
-            filled_ -= start_;
-            lineStart_ -= start_;
-            scan_ -= start_;
-            start_ = 0;
-        }
-        char *to = buffer_.data() + filled_;
-        const std::size_t room = buffer_.size() - filled_;
-        std::ptrdiff_t n;
-        if (options_.answerEachRow) {
-            n = readAvailable(in_, to, room);
-        } else {
-            n = std::ptrdiff_t(std::fread(to, 1, room, in_));
-            if (n == 0 && std::ferror(in_))
-                n = -1;
-        }
-        if (n <= 0) {
-            eof_ = true;
-            if (n < 0) {
-                result_.readError = true;
-                result_.errorNumber = errno;
-            }
+    // What the byte-order mark said; without one, the first row beyond ASCII decides.
+    void takeEncoding() {
+        if (encodingTaken_)
             return;
-        }
-        filled_ += std::size_t(n);
+        encodingTaken_ = true;
+        encoding_ = reader_->encoding();
+        unit_ = reader_->unit();
+        bom_ = encodingKnown_ = !reader_->byteOrderMark().empty();
+        pendingBom_ = reader_->byteOrderMark();
     }
 
-    // The ASCII character of the unit at i; any other character is above 0x7F.
-    char16_t unitAt(std::size_t i) const {
-        const auto a = static_cast<unsigned char>(buffer_[i]);
-        if (unit_ == 1)
-            return a;
-        const auto b = static_cast<unsigned char>(buffer_[i + 1]);
-        return encoding_ == TextEncoding::Utf16BE ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+    void caughtUp() override {
+        takeEncoding();
+        if (options_.answerEachRow)
+            answer();
     }
 
-    std::size_t findNewline(std::size_t from, std::size_t to) const {
-        if (unit_ == 1) {
-            const void *found = std::memchr(buffer_.data() + from, '\n', to - from);
-            return found ? std::size_t(static_cast<const char *>(found) - buffer_.data()) : npos;
-        }
-        for (std::size_t i = from; i + 2 <= to; i += 2) {
-            if (unitAt(i) == u'\n')
-                return i;
-        }
-        return npos;
-    }
+    void longRowPart(std::string_view bytes) override { write(bytes); }
 
-    // Whether the line [from, newline) ends inside a quoted field, so the row goes on.
-    bool rowContinues(std::size_t from, std::size_t newline) {
-        if (unit_ == 1 && !std::memchr(buffer_.data() + from, '"', newline - from)) {
-            // No quote: the usual row, complete unless a quoted field was already open.
-            if (quotes_.insideQuotes())
-                return true;
-            quotes_.reset();
-            plainRow_ = true;
-            return false;
-        }
-        for (std::size_t i = from; i < newline; i += unit_)
-            quotes_.feed(unitAt(i));
-        if (quotes_.insideQuotes())
-            return true;
-        quotes_.reset();
-        return false;
+    void longRowEnd(std::string_view eol) override {
+        writeAscii(separatorText());
+        write(eol);
     }
-
-    bool quoteLeftOpen() {
-        for (std::size_t i = lineStart_; i + unit_ <= filled_; i += unit_)
-            quotes_.feed(unitAt(i));
-        return quotes_.insideQuotes();
-    }
-
-    void recordEachLine(std::string_view rest) {
-        while (!rest.empty() && !stopped_) {
-            std::size_t end = 0;
-            while (end + unit_ <= rest.size() &&
-                   unitAt(std::size_t(rest.data() - buffer_.data()) + end) != u'\n')
-                end += unit_;
-            if (end + unit_ > rest.size()) {
-                record(rest, false, 0);
-                return;
-            }
-            record(rest.substr(0, end), true, 0);
-            rest.remove_prefix(end + unit_);
-        }
-    }
-
-    void consumed(std::size_t bytes) { consumedBytes_ += std::int64_t(bytes); }
 
     // --- rows ------------------------------------------------------------------------------
 
-    bool endsWithCr(std::string_view raw) const {
-        if (unit_ == 1)
-            return !raw.empty() && raw.back() == '\r';
-        if (raw.size() < unit_)
-            return false;
-        return raw.substr(raw.size() - unit_) == std::string_view(crlf_).substr(0, unit_);
-    }
-
-    // A "\r" that is not part of a CRLF.
-    bool hasLoneCr(std::string_view raw) const {
-        const std::string_view cr = std::string_view(crlf_).substr(0, unit_);
-        const std::string_view lf = lf_;
-        for (std::size_t i = 0; i + unit_ <= raw.size(); i += unit_) {
-            if (raw.substr(i, unit_) == cr && raw.substr(i + unit_, unit_) != lf)
-                return true;
-        }
-        return false;
-    }
-
-    // Takes the "\r" off a CRLF row and gives the line end to write after it.
-    std::string_view lineEnd(std::string_view &raw, bool terminated) {
-        std::string_view eol = lastEol_;
-        if (endsWithCr(raw)) {
-            raw.remove_suffix(unit_);
-            eol = crlf_;
-        } else if (terminated) {
-            eol = lf_;
-        }
-        if (terminated)
-            lastEol_ = eol;
-        return eol;
-    }
-
-    // One row without its line end; innerLines: the line ends inside its quoted fields.
-    void record(std::string_view raw, bool terminated, std::int64_t innerLines) {
-        const bool plain = plainRow_;
-        plainRow_ = false;
+    void row(const RawRow &rawRow) override {
+        takeEncoding();
+        const std::string_view raw = rawRow.bytes;
+        const std::string_view eol = rawRow.eol;
+        const std::int64_t number = rawRow.number;
+        const bool plain = rawRow.plain;
         writeBom();
-        const std::int64_t number = ++lineNumber_;
-        lineNumber_ += innerLines;
-        const std::string_view eol = lineEnd(raw, terminated);
         if (stopAtLoneCr(number, raw))
             return;
         std::string_view text;
@@ -376,21 +193,20 @@ private:
                 const std::string_view v = fields[std::size_t(f)];
                 return QString::fromUtf8(v.data(), qsizetype(v.size()));
             };
-            // The birth date picks the place's code; an unreadable one is reported on its own.
-            const person::Birthplace place =
-                resolvePlaceUtf8(fields[std::size_t(Field::Luogo)], list_,
-                                 engine::readDate(value(Field::Data), today_));
-            // The place's text is only needed to name it in an error.
-            const PersonResult person = computePersonCode(
-                {value(Field::Cognome), value(Field::Nome), value(Field::Data), value(Field::Sesso),
-                 place.code.isEmpty() ? value(Field::Luogo) : QString()},
-                place, today_);
-            if (person.errors.empty()) {
-                const QByteArray code = person.code.toUtf8();
+            const person::Entries entries{value(Field::Cognome), value(Field::Nome),
+                                          value(Field::Data),    value(Field::Sesso),
+                                          value(Field::Luogo),   language_};
+            const person::Outcome outcome = person::compute(entries, list_, today_);
+            if (outcome.problems.empty()) {
+                const QByteArray code = outcome.code.toUtf8();
                 appendField({code.constData(), std::size_t(code.size())}, row.allQuoted);
+                if (!outcome.birthplace.notice.isEmpty()) {
+                    ++result_.notices;
+                    reportRow(number, outcome.birthplace.notice);
+                }
             } else {
-                for (const FieldError &error : person.errors)
-                    reportRow(number, describe(error));
+                for (const QString &line : describe(outcome, entries))
+                    reportRow(number, line);
                 ++result_.failed;
                 appendField({}, row.allQuoted);
             }
@@ -452,7 +268,7 @@ private:
             if (tab != comma)
                 separator_ = tab ? '\t' : ',';
         }
-        quotes_.setSeparator(separator_);
+        reader_->setSeparator(separator_);
     }
 
     std::string_view separatorText() const {
@@ -487,54 +303,25 @@ private:
 
     // --- rows too long to hold -------------------------------------------------------------
 
-    void startLongLine(std::string_view part, std::int64_t innerLines) {
-        if (refuseNul(lineNumber_ + 1, part))
+    void longRowStart(const RawRow &rawRow) override {
+        takeEncoding();
+        const std::string_view content = rawRow.bytes;
+        if (refuseNul(rawRow.number, content))
             return;
         writeBom();
-        const std::int64_t number = ++lineNumber_;
-        lineNumber_ += innerLines;
-        std::string_view content = part;
-        if (endsWithCr(content))
-            content.remove_suffix(unit_);
-        if (stopAtLoneCr(number, content))
+        if (stopAtLoneCr(rawRow.number, content))
             return;
         ++result_.rows;
-        fail(number,
+        fail(rawRow.number,
              QCoreApplication::translate("message", "riga più lunga di %1 byte, non elaborata")
                  .arg(options_.maxLine));
-        longLine_ = true;
-        continueLongLine(part);
-    }
-
-    void continueLongLine(std::string_view part) {
-        if (part.empty())
-            return;
-        if (heldCr_)
-            write(std::string_view(crlf_).substr(0, unit_));
-        heldCr_ = endsWithCr(part);
-        if (heldCr_)
-            part.remove_suffix(unit_);
-        write(part);
-    }
-
-    void endLongLine(std::string_view lastPart, bool terminated) {
-        continueLongLine(lastPart);
-        std::string_view eol = terminated ? std::string_view(lf_) : lastEol_;
-        if (heldCr_)
-            eol = crlf_;
-        if (terminated)
-            lastEol_ = eol;
-        heldCr_ = false;
-        longLine_ = false;
-        writeAscii(separatorText());
-        write(eol);
     }
 
     // --- output ----------------------------------------------------------------------------
 
     // The old Mac line end: the whole file reads as one row.
     bool stopAtLoneCr(std::int64_t number, std::string_view line) {
-        if (number != 1 || !hasLoneCr(line))
+        if (number != 1 || !reader_->hasLoneCr(line))
             return false;
         unreadable(QCoreApplication::translate("message", "il file usa solo CR come fine riga"));
         return true;
@@ -618,18 +405,17 @@ private:
     }
 
     void tick() {
-        if (!options_.progress || (lineNumber_ & 0x3fff) != 0)
+        if (!options_.progress || (reader_->lineNumber() & 0x3fff) != 0)
             return;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastTick_ < std::chrono::milliseconds(250))
             return;
         lastTick_ = now;
         flushErrors();
-        QString text =
-            u"\r"_qs +
-            QCoreApplication::translate("message", "quendra-cf: %1 righe").arg(lineNumber_);
+        QString text = u"\r"_qs + QCoreApplication::translate("message", "quendra-cf: %1 righe")
+                                      .arg(reader_->lineNumber());
         if (options_.inputSize > 0)
-            text += u" (%1%)"_qs.arg(consumedBytes_ * 100 / options_.inputSize);
+            text += u" (%1%)"_qs.arg(reader_->consumedBytes() * 100 / options_.inputSize);
         const QByteArray bytes = text.toUtf8();
         progressWidth_ = std::max(progressWidth_, std::size_t(bytes.size()));
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), err_);
@@ -644,41 +430,27 @@ private:
         progressShown_ = false;
     }
 
-    std::FILE *in_ = nullptr;
     std::FILE *out_;
     std::FILE *err_;
     const municipality::MunicipalityList &list_;
     QDate today_;
+    // Dates are typed in the language quendra-cf speaks.
+    QLocale::Language language_ = app::localeLanguage(app::currentLanguage());
     BatchOptions options_;
     BatchResult result_;
+    RowReader *reader_ = nullptr; // while run() reads
     bool stopped_ = false;
-    bool plainRow_ = false; // the row read last has one line and no quote
-
-    // The input: the raw bytes held, the row being read and where the search for its end
-    // goes on.
-    std::vector<char> buffer_;
-    std::size_t start_ = 0;
-    std::size_t lineStart_ = 0;
-    std::size_t scan_ = 0;
-    std::size_t filled_ = 0;
-    bool eof_ = false;
-    std::int64_t consumedBytes_ = 0;
 
     TextEncoding encoding_ = TextEncoding::Utf8;
+    bool encodingTaken_ = false; // from the reader, once it has read the byte-order mark
     bool encodingKnown_ = false; // a byte-order mark or the first row beyond ASCII decides
     bool bom_ = false;
     std::size_t unit_ = 1; // bytes per code unit
     std::string pendingBom_;
-    std::string lf_, crlf_;
     char separator_ = 0; // 0 until the first row shows it
-    QuoteTracker quotes_;
     CsvSplitter splitter_;
     std::string decoded_, encoded_;
 
-    std::int64_t lineNumber_ = 0;
-    std::string_view lastEol_;
-    bool longLine_ = false;
-    bool heldCr_ = false;
     std::string outBuffer_;
     std::string errBuffer_;
     bool progressShown_ = false;

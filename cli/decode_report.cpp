@@ -1,15 +1,48 @@
 #include "cli/decode_report.h"
 
+#include "person/birthplace.h"
+
 #include <QCoreApplication>
 
 namespace cli {
 
 DecodedCode decodeCode(const engine::CodeAnalysis &analysis,
                        const municipality::MunicipalityList &list, QDate today) {
-    DecodedCode d{engine::readFields(analysis, today), nullptr, std::nullopt};
+    DecodedCode d{engine::readFields(analysis, today), nullptr, std::nullopt, {}};
     d.place = list.findCode(d.placeCode);
     d.placeName = list.nameOn(d.placeCode, d.birthDate.isValid() ? d.birthDate : today);
+    if (d.birthDate.isValid())
+        d.notice = person::agencyNotice(d.placeCode, d.birthDate, list);
     return d;
+}
+
+namespace {
+
+// The days a code's date can stand for since the register began, latest first.
+std::vector<QDate> daysOf(const engine::CodeFields &fields) {
+    std::vector<QDate> days;
+    for (QDate day = fields.birthDate; day.isValid() && day.year() >= 1861;
+         day = day.addYears(-100))
+        days.push_back(day);
+    return days;
+}
+
+} // namespace
+
+QString registerNotice(const engine::CodeAnalysis &analysis,
+                       const municipality::MunicipalityList &list, QDate today) {
+    const engine::CodeFields fields = engine::readFields(analysis, today);
+    if (!list.findCode(fields.placeCode))
+        return {};
+    using Validity = municipality::MunicipalityList::Validity;
+    const std::vector<QDate> days = daysOf(fields);
+    for (const QDate day : days)
+        if (list.validityOn(fields.placeCode, day) != Validity::NotValid)
+            return {};
+    for (const QDate day : days)
+        if (QString notice = person::agencyNotice(fields.placeCode, day, list); !notice.isEmpty())
+            return notice;
+    return {};
 }
 
 QStringList registerProblems(const engine::CodeAnalysis &analysis,
@@ -24,9 +57,11 @@ QStringList registerProblems(const engine::CodeAnalysis &analysis,
         return {};
     // The code does not write the century: any day it can stand for since the register began.
     using Validity = municipality::MunicipalityList::Validity;
-    for (QDate day = fields.birthDate; day.year() >= 1861; day = day.addYears(-100))
+    for (const QDate day : daysOf(fields))
         if (list.validityOn(fields.placeCode, day) != Validity::NotValid)
             return {};
+    if (!registerNotice(analysis, list, today).isEmpty())
+        return {};
     return {
         QCoreApplication::translate("message", "codice catastale %1 di %2 (%3) non valido il %4")
             .arg(fields.placeCode, municipality::plainName(*place), place->province,
@@ -69,6 +104,8 @@ QString decodeReport(const engine::CodeAnalysis &analysis, const DecodedCode &de
                      engine::omocodeExplanation(analysis));
         text += line(QT_TRANSLATE_NOOP("message", "Codice di base: %1"), analysis.baseCode);
     }
+    if (!decoded.notice.isEmpty())
+        text += decoded.notice + u"\n"_qs;
     return text;
 }
 

@@ -58,13 +58,19 @@ int single(const CommandLine &command, const QString &registerPath, QDate today,
     if (!list)
         return kExitFailure;
     const QStringList &v = command.values;
-    const PersonResult result = computePersonCode({v[0], v[1], v[2], v[3], v[4]}, *list, today);
-    if (!result.errors.empty()) {
-        for (const FieldError &error : result.errors)
-            print(streams.err, describe(error) + u"\n"_qs);
+    // Dates are typed in the language quendra-cf speaks.
+    const person::Entries entries{v[0], v[1], v[2],
+                                  v[3], v[4], app::localeLanguage(app::currentLanguage())};
+    const person::Outcome outcome = person::compute(entries, *list, today);
+    if (!outcome.problems.empty()) {
+        for (const QString &line : describe(outcome, entries))
+            print(streams.err, line + u"\n"_qs);
         return kExitInvalid;
     }
-    print(streams.out, result.code + u"\n"_qs);
+    print(streams.out, outcome.code + u"\n"_qs);
+    // The agency's code for a place that was no municipality that day: a notice, not an error.
+    if (!outcome.birthplace.notice.isEmpty())
+        print(streams.err, outcome.birthplace.notice + u"\n"_qs);
     return finish(streams, kExitOk);
 }
 
@@ -170,10 +176,16 @@ int check(const CommandLine &command, const QString &registerPath, QDate today,
     bool allValid = true;
     for (const QString &code : command.values) {
         engine::CodeAnalysis analysis = engine::analyseCode(code);
-        if (analysis.valid() && list)
+        QString notice;
+        if (analysis.valid() && list) {
             analysis.problems = registerProblems(analysis, *list, today);
+            notice = registerNotice(analysis, *list, today);
+        }
         allValid = allValid && analysis.valid();
         print(streams.out, engine::checkReport(analysis));
+        // Valid as the agency gives it, with why the place was no municipality that day.
+        if (analysis.valid() && !notice.isEmpty())
+            print(streams.out, notice + u"\n"_qs);
     }
     return finish(streams, allValid ? kExitOk : kExitInvalid);
 }

@@ -54,7 +54,64 @@ const char16_t *commonFold(char16_t upper) {
     }
 }
 
+bool isVowel(QChar c) {
+    switch (c.unicode()) {
+    case u'A':
+    case u'E':
+    case u'I':
+    case u'O':
+    case u'U':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An apostrophe after a vowel: the register's way of writing that vowel's accent.
+bool isAccentMark(const QString &key, qsizetype i) {
+    return key[i] == u'\'' && i > 0 && isVowel(key[i - 1]);
+}
+
 } // namespace
+
+QString placeNameKey(QStringView name) {
+    const QString folded = foldPlaceName(name);
+    QString key;
+    key.reserve(folded.size());
+    bool blankPending = false;
+    for (const QChar c : folded) {
+        if (c.isSpace()) {
+            blankPending = !key.isEmpty();
+            continue;
+        }
+        if (blankPending) {
+            key += u' ';
+            blankPending = false;
+        }
+        key += c;
+    }
+    // Inside a word (a letter follows) the accent is dropped: VERRE'S is VERRES.
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (isAccentMark(key, i) && i + 1 < key.size() && key[i + 1].isLetter())
+            continue;
+        key[out++] = key[i];
+    }
+    key.truncate(out);
+    return key;
+}
+
+QString loosePlaceNameKey(QStringView name) {
+    QString key = placeNameKey(name);
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (isAccentMark(key, i))
+            continue; // no letter follows: a final accent
+        key[out++] = key[i];
+    }
+    key.truncate(out);
+    return key;
+}
 
 QString foldPlaceName(QStringView typed) {
     QString composed;

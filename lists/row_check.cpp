@@ -1,9 +1,9 @@
 #include "lists/row_check.h"
 
+#include "app/language.h"
 #include "engine/code_reader.h"
-#include "engine/date_reader.h"
 #include "engine/fiscal_code.h"
-#include "engine/person_rules.h"
+#include "person/person_rules.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -91,16 +91,17 @@ RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList 
     if (isBlank(row.surname) && isBlank(row.name) && isBlank(row.date) && isBlank(row.sex) &&
         isBlank(row.place) && isBlank(row.code))
         return {};
-    person::Entries entries{row.surname.toString(), row.name.toString(), row.date.toString(),
-                            row.sex.toString(), row.place.trimmed().toString()};
+    // Dates in the language the program speaks, as typed in the window.
+    person::Entries entries{row.surname.toString(),
+                            row.name.toString(),
+                            row.date.toString(),
+                            row.sex.toString(),
+                            row.place.trimmed().toString(),
+                            app::localeLanguage(app::currentLanguage())};
     if (!isBlank(row.province) && !entries.luogo.contains(u'(') && !isCadastralCode(row.place))
         entries.luogo += u" ("_qs + row.province.trimmed().toString().toUpper() + u')';
-    const std::optional<QDate> birthDate = engine::readDate(entries.data, today);
-    const person::Birthplace place =
-        isCadastralCode(row.place) ? person::resolveCadastralCode(row.place, list, birthDate)
-                                   : person::resolveBirthplace({entries.luogo, birthDate}, list);
     const person::Outcome outcome =
-        person::compute(entries, place, today, person::Checks::ReportAll);
+        person::compute(entries, list, today, person::Checks::ReportAll);
     if (outcome.code.isEmpty()) {
         RowVerdict v;
         v.verdict = Verdict::Refused;

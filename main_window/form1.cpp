@@ -12,11 +12,11 @@
 #include "app/notifier.h"
 #include "engine/date_reader.h"
 #include "engine/months.h"
-#include "engine/person_rules.h"
 #include "layout/card_layout.h"
 #include "links/links.h"
 #include "main_window/birthplace_completion.h"
 #include "main_window/validity_colour.h"
+#include "person/person_rules.h"
 #include "print/print_sequence.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
@@ -519,6 +519,15 @@ void Form1::clearResult() {
 void Form1::Text1_ChangedWithoutKey() {
     Text2->clear();
     Text3->clear();
+    // The text that missed is gone; the next miss is a new run of wrong typing.
+    clearMiss();
+    describeBirthplace();
+}
+
+void Form1::clearMiss() {
+    if (validity::textColour(*Text1) == validity::TextColour::DarkRed)
+        validity::setTextColour(*Text1, validity::TextColour::Black);
+    showMissNotice(false);
 }
 
 void Form1::showMissNotice(bool shown) {
@@ -546,13 +555,18 @@ void Form1::cmdElabora_Click() {
 
     txtCognome->setText(upperCase(txtCognome->text()));
     txtNome->setText(upperCase(txtNome->text()));
-    if (const municipality::Municipality *place = outcome.birthplace.municipality)
-        Text2->setText(place->province);
+    Text2->setText(outcome.birthplace.province);
     Text3->setText(outcome.birthplace.code);
+    // A pasted name that an earlier text missed is a place after all: no dark red beside its code.
+    clearMiss();
     describeBirthplace();
     txtCodiceFiscale->setText(outcome.code);
     // Said where the user is: a screen reader speaks a new description of the focused button.
     describe(*cmdElabora, tr("Codice fiscale: %1").arg(spelledOut(outcome.code)));
+    // The agency's code for a place that was no municipality that day: shown, and said why,
+    // over the card that already shows it (no beep: it is not a refusal).
+    if (!outcome.birthplace.notice.isEmpty())
+        app::Notifier::instance().message(this, outcome.birthplace.notice);
 }
 
 void Form1::txtDataNascita_LostFocus() {

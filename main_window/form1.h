@@ -97,6 +97,8 @@ private:
     void Text1_ChangedWithoutKey();
     // "Comune non in elenco" beside the birthplace, while the typing goes on.
     void showMissNotice(bool shown);
+    // The birthplace no longer shows a miss: black text, no notice.
+    void clearMiss();
 
     QString registerPath_;
     QPointer<list_window::ListWindow> listWindow_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <span>
 #include <tuple>
+#include <unordered_set>
 
 namespace municipality {
 namespace {
@@ -93,22 +94,35 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
     // in date order; empty when they are not such rows.
     const auto placesInTime = [this](const std::vector<const Municipality *> &candidates) {
         std::vector<const Municipality *> places;
+        QHash<QString, std::size_t> placeOfCode;
         for (const Municipality *row : candidates) {
             if (row->province != candidates.front()->province || !intervals(row->code))
                 return std::vector<const Municipality *>();
-            const auto same = std::find_if(places.begin(), places.end(),
-                                           [&](auto *p) { return p->code == row->code; });
-            if (same == places.end())
+            const auto same = placeOfCode.constFind(row->code);
+            if (same == placeOfCode.constEnd()) {
+                placeOfCode.insert(row->code, places.size());
                 places.push_back(row);
-            else if (row->active && !(*same)->active)
-                *same = row;
+            } else if (row->active && !places[*same]->active) {
+                places[*same] = row;
+            }
         }
-        for (std::size_t a = 0; a < places.size(); ++a)
-            for (std::size_t b = a + 1; b < places.size(); ++b)
-                for (const ValidityInterval &x : *intervals(places[a]->code))
-                    for (const ValidityInterval &y : *intervals(places[b]->code))
-                        if ((y.to.isNull() || x.from <= y.to) && (x.to.isNull() || y.from <= x.to))
-                            return std::vector<const Municipality *>();
+        // Never valid at once: in order of start, each period begins after all earlier ones
+        // ended (a code's own periods never meet). Sorted, not pairwise: a name may have
+        // thousands of codes.
+        std::vector<const ValidityInterval *> periods;
+        for (const Municipality *place : places)
+            for (const ValidityInterval &period : *intervals(place->code))
+                periods.push_back(&period);
+        std::sort(periods.begin(), periods.end(),
+                  [](auto *x, auto *y) { return x->from < y->from; });
+        QDate lastEnd;
+        for (std::size_t i = 0; i < periods.size(); ++i) {
+            if (i > 0 && (lastEnd.isNull() || periods[i]->from <= lastEnd))
+                return std::vector<const Municipality *>(); // an open end meets every later one
+            if (i == 0 ||
+                (!lastEnd.isNull() && (periods[i]->to.isNull() || periods[i]->to > lastEnd)))
+                lastEnd = periods[i]->to;
+        }
         std::sort(places.begin(), places.end(), [this](auto *p, auto *q) {
             return intervals(p->code)->front().from < intervals(q->code)->front().from;
         });
@@ -164,6 +178,83 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
     // A whole name wins over the same text as the bare name of homonyms.
     for (const auto &[key, indexes] : bare)
         byName_.try_emplace(key, resolve(indexes));
+    indexPlaceNames();
+}
+
+void MunicipalityList::indexPlaceNames() {
+    for (auto it = names_.cbegin(); it != names_.cend(); ++it) {
+        for (const DatedName &n : it.value()) {
+            placeNames_.push_back({n.name, n.province, it.key(), n.from, n.to, false});
+            if (!n.otherName.isEmpty() && n.otherName != n.name)
+                placeNames_.push_back({n.otherName, n.province, it.key(), n.from, n.to, false});
+        }
+    }
+    std::vector<QString> keys;
+    keys.reserve(placeNames_.size() + rows_.size());
+    std::unordered_set<std::string> dated;
+    for (const PlaceName &n : placeNames_) {
+        keys.push_back(engine::placeNameKey(n.name));
+        dated.insert((n.code + u'|' + keys.back()).toStdString());
+    }
+    // The rows' names the history has no dates for: over their code's periods.
+    for (const Municipality &row : rows_) {
+        if (row.code.isEmpty())
+            continue;
+        const QString name = plainName(row);
+        const QString key = engine::placeNameKey(name);
+        if (key.isEmpty() || !dated.insert((row.code + u'|' + key).toStdString()).second)
+            continue;
+        const bool labelled = name.size() != row.name.size();
+        const std::vector<ValidityInterval> *periods = periodsOf(row);
+        if (!periods) {
+            placeNames_.push_back({name, row.province, row.code, {}, {}, labelled});
+            keys.push_back(key);
+            continue;
+        }
+        for (const ValidityInterval &period : *periods) {
+            placeNames_.push_back({name, row.province, row.code, period.from, period.to, labelled});
+            keys.push_back(key);
+        }
+    }
+    for (int i = 0; i < int(placeNames_.size()); ++i) {
+        const QString &key = keys[std::size_t(i)];
+        placeNamesByKey_[key.toStdString()].push_back(i);
+        placeNamesByLooseKey_[engine::loosePlaceNameKey(key).toStdString()].push_back(i);
+    }
+}
+
+std::vector<const PlaceName *> MunicipalityList::namesMatching(QStringView typed) const {
+    const QString key = engine::placeNameKey(typed);
+    std::vector<const PlaceName *> out;
+    auto it = placeNamesByKey_.find(key.toStdString());
+    if (it == placeNamesByKey_.end()) {
+        it = placeNamesByLooseKey_.find(engine::loosePlaceNameKey(key).toStdString());
+        if (it == placeNamesByLooseKey_.end())
+            return out;
+    }
+    out.reserve(it->second.size());
+    for (const int i : it->second)
+        out.push_back(&placeNames_[std::size_t(i)]);
+    return out;
+}
+
+std::optional<QDate> MunicipalityList::firstValidDay(QStringView code, QDate from, QDate to) const {
+    const std::vector<ValidityInterval> *periods = intervals(code);
+    if (!periods)
+        return from;
+    for (const ValidityInterval &period : *periods) {
+        const QDate start = std::max(period.from, from);
+        if (start <= to && (period.to.isNull() || start <= period.to))
+            return start;
+    }
+    return std::nullopt;
+}
+
+QString MunicipalityList::currentProvince(QStringView code) const {
+    if (const auto it = names_.constFind(code.toString()); it != names_.constEnd() && !it->empty())
+        return it->back().province;
+    const Municipality *row = findCode(code);
+    return row ? row->province : QString();
 }
 
 MunicipalityList MunicipalityList::load(const QString &path) {

@@ -57,6 +57,21 @@ struct NameMatch {
     qsizetype codeSize = -1; // -1: too long to keep here
 };
 
+// A name a place had for a period, as a birthplace is resolved against: the register's dated
+// names (Italian and second-language) and, for the names it has no dates for (a foreign state,
+// the agency's spellings, an older register), its rows over their code's periods.
+struct PlaceName {
+    QString name;     // as a person writes it, no homonym label
+    QString province; // in that period
+    QString code;
+    QDate from;            // null: validity unknown, a name of every day
+    QDate to;              // null while still valid
+    bool labelled = false; // a register row whose name carries a homonym label ("CASTRO (LE)")
+    bool contains(QDate day) const {
+        return from.isNull() || (day >= from && (to.isNull() || day <= to));
+    }
+};
+
 // The whole register in memory, for look-ups by the thousand: by whole name and by cadastral
 // code. Built once; read-only afterwards, so it may be shared between threads.
 class MunicipalityList {
@@ -120,6 +135,15 @@ public:
     // names, else the code's own row without its homonym label. Null when the code is unknown.
     std::optional<DatedName> nameOn(QStringView code, QDate day) const;
 
+    // Every period's name matching a typed name (engine::placeNameKey), in no particular order;
+    // when none does, those matching with a final accent left out (engine::loosePlaceNameKey).
+    std::vector<const PlaceName *> namesMatching(QStringView typed) const;
+    // Whether a code was valid on some day from `from` to `to`, both included; the first such
+    // day, else nothing. Unknown validity: `from`.
+    std::optional<QDate> firstValidDay(QStringView code, QDate from, QDate to) const;
+    // The province a code has today (or last had); empty when the code is unknown.
+    QString currentProvince(QStringView code) const;
+
     // The date the register is current to; nothing for a register that does not say.
     std::optional<QDate> updatedOn() const { return updatedOn_; }
 
@@ -144,6 +168,11 @@ private:
     std::vector<const std::vector<ValidityInterval> *> rowPeriods_; // by row, null: unknown
     std::optional<QDate> updatedOn_;
     NameHistory names_;
+    // The names by period, indexed by placeNameKey and by loosePlaceNameKey.
+    std::vector<PlaceName> placeNames_;
+    std::unordered_map<std::string, std::vector<int>> placeNamesByKey_;
+    std::unordered_map<std::string, std::vector<int>> placeNamesByLooseKey_;
+    void indexPlaceNames();
 };
 
 } // namespace municipality

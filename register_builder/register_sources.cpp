@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <queue>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -320,6 +321,63 @@ std::vector<ForeignState> readStates(const QString &path) {
         });
 }
 
+namespace {
+
+using Periods = std::map<std::string, std::vector<std::pair<qint64, qint64>>>;
+
+// Of a set of codes, those whose periods meet a period of another of them; a code of unknown
+// validity (no periods) meets every other. One sweep over the periods in order of start, so
+// that thousands of codes of one name cost no more than sorting them.
+std::set<std::string> codesThatMeet(const std::set<std::string> &codes, const Periods &periods) {
+    if (codes.size() < 2)
+        return {};
+    struct Span {
+        qint64 from, to;
+        const std::string *code;
+    };
+    std::vector<Span> spans;
+    for (const std::string &code : codes) {
+        const auto it = periods.find(code);
+        if (it == periods.end())
+            return codes;
+        for (const auto &[from, to] : it->second)
+            spans.push_back({from, to, &code});
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span &a, const Span &b) { return a.from < b.from; });
+
+    std::set<std::string> meet;
+    // The spans not yet ended at the current start, by end; how many of each code; the codes
+    // among them not yet known to meet another.
+    using Open = std::pair<qint64, const std::string *>;
+    std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
+    std::map<const std::string *, int> openCount;
+    std::set<const std::string *> unmarked;
+    for (const Span &span : spans) {
+        while (!open.empty() && open.top().first < span.from) {
+            const std::string *code = open.top().second;
+            open.pop();
+            if (--openCount[code] == 0) {
+                openCount.erase(code);
+                unmarked.erase(code);
+            }
+        }
+        if (openCount.size() > (openCount.contains(span.code) ? 1u : 0u)) {
+            meet.insert(*span.code);
+            for (const std::string *code : unmarked)
+                meet.insert(*code);
+            unmarked.clear();
+        }
+        open.push({span.to, span.code});
+        ++openCount[span.code];
+        if (!meet.contains(*span.code))
+            unmarked.insert(span.code);
+    }
+    return meet;
+}
+
+} // namespace
+
 Content makeContent(std::vector<ArchiveRecord> archive,
                     const std::vector<ArchiveRecord> &supplement,
                     const std::vector<Spelling> &spellings,
@@ -389,7 +447,7 @@ Content makeContent(std::vector<ArchiveRecord> archive,
             rows.push_back({s.name, "EE", s.code, s.active, false, s.principal});
 
     // Validity: the records of a code, merged where they touch or overlap.
-    std::map<std::string, std::vector<std::pair<qint64, qint64>>> periods;
+    Periods periods;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> spans;
     for (const ArchiveRecord &r : archive)
         spans[r.code].emplace_back(r.from, r.to);
@@ -407,21 +465,9 @@ Content makeContent(std::vector<ArchiveRecord> archive,
             periods[code].emplace_back(dayNumber(from), dayNumber(to));
         }
     }
-    // Two codes whose days meet; a code of unknown validity meets every other.
-    const auto overlap = [&](const std::string &a, const std::string &b) {
-        const auto pa = periods.find(a);
-        const auto pb = periods.find(b);
-        if (pa == periods.end() || pb == periods.end())
-            return true;
-        for (const auto &x : pa->second)
-            for (const auto &y : pb->second)
-                if (x.first <= y.second && y.first <= x.second)
-                    return true;
-        return false;
-    };
-
     // Homonyms: the province, or province and code, tells them apart; codes of one name and
     // province that never met in time keep the plain name, since the birth date picks one.
+    // Sorted and swept, not pairwise: a name may have thousands of rows.
     std::map<std::string, std::vector<std::size_t>> byName;
     for (std::size_t i = 0; i < rows.size(); ++i)
         byName[rows[i].name].push_back(i);
@@ -429,24 +475,22 @@ Content makeContent(std::vector<ArchiveRecord> archive,
     for (const auto &[name, members] : byName) {
         std::set<std::string> codes;
         std::size_t current = 0;
+        std::map<std::string, std::set<std::string>> codesByProvince;
         for (const std::size_t i : members) {
             codes.insert(rows[i].code);
             current += rows[i].active ? 1 : 0;
+            codesByProvince[rows[i].province].insert(rows[i].code);
         }
+        std::map<std::string, std::set<std::string>> clashing; // by province
+        for (const auto &[province, provinceCodes] : codesByProvince)
+            clashing[province] = codesThatMeet(provinceCodes, periods);
         for (const std::size_t i : members) {
             const Row &x = rows[i];
             labels[i] = name;
             if (codes.size() == 1)
                 continue;
-            bool otherProvince = false;
-            bool clash = false;
-            for (const std::size_t j : members) {
-                const Row &y = rows[j];
-                if (y.province != x.province)
-                    otherProvince = true;
-                else if (y.code != x.code && overlap(x.code, y.code))
-                    clash = true;
-            }
+            const bool otherProvince = codesByProvince.size() > 1;
+            const bool clash = clashing[x.province].contains(x.code);
             if ((!otherProvince && !clash) || (x.active && current == 1))
                 continue;
             labels[i] = name + " (" + x.province + (clash ? " " + x.code : std::string()) + ")";

@@ -1092,6 +1092,22 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>erwartete Kopfzeile: %1</translation>
     </message>
     <message>
+        <source>%1 non era un comune il %2 (%3): il codice usa %4, come l&apos;Agenzia delle Entrate lo attribuisce a chi ha %5 nell&apos;atto di nascita. Se l&apos;atto indica un altro comune, usare quello.</source>
+        <translation>%1 war am %2 keine Gemeinde (%3): der Code verwendet %4, wie ihn die Agenzia delle Entrate allen zuteilt, deren Geburtsurkunde %5 nennt. Nennt die Urkunde eine andere Gemeinde, diese angeben.</translation>
+    </message>
+    <message>
+        <source>lo fu fino al %1 e di nuovo dal %2</source>
+        <translation>das war sie bis zum %1 und wieder ab dem %2</translation>
+    </message>
+    <message>
+        <source>lo fu dal %1</source>
+        <translation>das ist sie seit dem %1</translation>
+    </message>
+    <message>
+        <source>%1 righe su %2 elaborate con un avviso</source>
+        <translation>%1 von %2 Zeilen mit einem Hinweis verarbeitet</translation>
+    </message>
+    <message>
         <source>servono %1 campi separati da &apos;;&apos;</source>
         <translation>%1 durch &apos;;&apos; getrennte Felder nötig</translation>
     </message>

@@ -1090,6 +1090,22 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>header expected: %1</translation>
     </message>
     <message>
+        <source>%1 non era un comune il %2 (%3): il codice usa %4, come l&apos;Agenzia delle Entrate lo attribuisce a chi ha %5 nell&apos;atto di nascita. Se l&apos;atto indica un altro comune, usare quello.</source>
+        <translation>%1 was not a municipality on %2 (%3): the code uses %4, as the Agenzia delle Entrate gives it to those whose birth certificate names %5. If the certificate names another municipality, give that one.</translation>
+    </message>
+    <message>
+        <source>lo fu fino al %1 e di nuovo dal %2</source>
+        <translation>it was one until %1 and again from %2</translation>
+    </message>
+    <message>
+        <source>lo fu dal %1</source>
+        <translation>it has been one since %1</translation>
+    </message>
+    <message>
+        <source>%1 righe su %2 elaborate con un avviso</source>
+        <translation>%1 of %2 rows processed with a notice</translation>
+    </message>
+    <message>
         <source>servono %1 campi separati da &apos;;&apos;</source>
         <translation>%1 fields separated by &apos;;&apos; needed</translation>
     </message>

@@ -7,6 +7,7 @@ does: names and roles, the completion's events, the computed code, a refusal's m
 Exit status 0 when everything holds, 1 with the failures listed, 77 when the machine lacks the
 stack (a failure instead under CI=true).
 """
+import atexit
 import os
 import re
 import shutil
@@ -65,7 +66,22 @@ except (ImportError, ValueError) as error:
     print("SKIP: no AT-SPI client library:", error)
     sys.exit(SKIP)
 
-helpers = [start_display()]
+helpers = []
+
+
+@atexit.register
+def stop_helpers():
+    """Whatever happened, nothing started here outlives the test (ctest waits for its output)."""
+    for helper in reversed(helpers):
+        if helper.poll() is None:
+            helper.terminate()
+            try:
+                helper.wait(5)
+            except subprocess.TimeoutExpired:
+                helper.kill()
+
+
+helpers.append(start_display())
 helpers.append(subprocess.Popen([launcher, "--launch-immediately"], stderr=subprocess.DEVNULL))
 time.sleep(0.5)
 import pyatspi  # noqa: E402  (connects to the bus the launcher just made)
@@ -142,14 +158,15 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
-def start(language):
+def start(language, *arguments):
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QUENDRA_LINGUA=language,
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    process = subprocess.Popen([QUENDRA], env=environment)
+    process = subprocess.Popen([QUENDRA, *arguments], env=environment)
+    helpers.append(process)
     app = wait_for(lambda: application(process), 30)
-    # Shown and holding the keyboard, so that keys typed now reach it.
-    frame = wait_for(lambda: app and app.childCount and state(app.getChildAtIndex(0),
-                                                              pyatspi.STATE_ACTIVE), 30)
+    # Shown, and the card holding the keyboard, so that keys typed now reach it.
+    wanted = pyatspi.STATE_SHOWING if arguments else pyatspi.STATE_ACTIVE
+    frame = wait_for(lambda: app and app.childCount and state(app.getChildAtIndex(0), wanted), 30)
     if not check(app is not None and frame, language + ": the window reaches the AT-SPI bus"):
         process.kill()
         sys.exit(1)
@@ -194,6 +211,7 @@ SURNAME = {"it": "Cognome", "de": "Nachname", "en": "Surname"}
 for language in ("it", "de", "en"):
     process, app = start(language)
     window = app.getChildAtIndex(0)
+    card_title = window.name
     focusable = named_and_labelled(window, language, "the card")
     names = [n.name for n in focusable]
     check(SURNAME[language] in names, f"{language}: the surname field is named {SURNAME[language]}")
@@ -209,6 +227,13 @@ for language in ("it", "de", "en"):
         ok = find(about, pyatspi.ROLE_PUSH_BUTTON)
         ok.queryAction().doAction(0)
         check(wait_for(lambda: app.childCount == 1), f"{language}: its button closes it")
+    stop(process)
+
+    # The list window, alone as its desktop entry starts it.
+    process, app = start(language, "--elenco")
+    lists = app.getChildAtIndex(0)
+    check(lists.name != card_title, f"{language}: the list window opens ({lists.name!r})")
+    named_and_labelled(lists, language, "the list window")
     stop(process)
 
 # The completion, the result and a refusal, as the reader is told of them (Italian).
@@ -289,8 +314,5 @@ check(birthplace.description == "Comune non in elenco",
       f"the birthplace's description says it ({birthplace.description!r})")
 stop(process)
 
-for helper in reversed(helpers):
-    helper.terminate()
-    helper.wait(5)
 print(f"{passed} passed, {len(failures)} failed")
 sys.exit(1 if failures else 0)

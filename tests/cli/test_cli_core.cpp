@@ -22,12 +22,8 @@ class TestCliCore : public QObject {
 private slots:
     void nameKey_data();
     void nameKey();
-    void place_data();
-    void place();
     void codeLookupPrefersActiveRow_data();
     void codeLookupPrefersActiveRow();
-    void personErrors_data();
-    void personErrors();
     void decodeOmocode();
     void decodePlace_data();
     void decodePlace();
@@ -64,55 +60,6 @@ void TestCliCore::nameKey() {
     QCOMPARE(municipality::nameKey(typed), key);
 }
 
-void TestCliCore::place_data() {
-    QTest::addColumn<QString>("luogo");
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("name") << u"Roma"_qs << u"H501"_qs << QString();
-    QTest::newRow("blanks and case") << u"  rOMa "_qs << u"H501"_qs << QString();
-    QTest::newRow("accent typed") << u"Forlì"_qs << u"D704"_qs << QString();
-    QTest::newRow("accent capital") << u"CANTÙ"_qs << u"B639"_qs << QString();
-    QTest::newRow("accent inside") << u"San Donà di Piave"_qs << u"H823"_qs << QString();
-    QTest::newRow("homonym with province") << u"Castro (LE)"_qs << u"M261"_qs << QString();
-    QTest::newRow("name with its province") << u"Roma (rm)"_qs << u"H501"_qs << QString();
-    QTest::newRow("name with its province, no blank")
-        << u"milano(MI)"_qs << u"F205"_qs << QString();
-    QTest::newRow("name with another province")
-        << u"Roma (MI)"_qs << QString() << u"Comune non in elenco"_qs;
-    QTest::newRow("inactive homonym") << u"castro (rm)"_qs << u"C338"_qs << QString();
-    QTest::newRow("bare homonym")
-        << u"Castro"_qs << QString()
-        << u"Comune non univoco, indicare la provincia: CASTRO (BG), CASTRO (LE), CASTRO (RM)"_qs;
-    QTest::newRow("bare name beside its homonym") << u"Forlì"_qs << u"D704"_qs << QString();
-    QTest::newRow("renamed municipality") << u"Abano Bagni"_qs << u"A001"_qs << QString();
-    QTest::newRow("foreign state") << u"Romania"_qs << u"Z129"_qs << QString();
-    QTest::newRow("prefix is no match") << u"Rom"_qs << QString() << u"Comune non in elenco"_qs;
-    QTest::newRow("unknown") << u"Atlantide"_qs << QString() << u"Comune non in elenco"_qs;
-    QTest::newRow("empty") << u"  "_qs << QString() << u"Immettere il luogo di nascita."_qs;
-    QTest::newRow("cadastral code") << u"h501"_qs << u"H501"_qs << QString();
-    QTest::newRow("code of a renamed municipality") << u" a001"_qs << u"A001"_qs << QString();
-    QTest::newRow("code not in the register")
-        << u"A000"_qs << QString() << u"Comune non in elenco"_qs;
-    QTest::newRow("tab and backtick, bytes path")
-        << u"\tsan  dona` di piave"_qs << u"H823"_qs << QString();
-    QTest::newRow("not a code shape") << u"H5011"_qs << QString() << u"Comune non in elenco"_qs;
-}
-
-void TestCliCore::place() {
-    QFETCH(QString, luogo);
-    QFETCH(QString, code);
-    QFETCH(QString, error);
-    const person::Birthplace result = cli::resolvePlace(luogo, list_);
-    QCOMPARE(result.code, code);
-    QCOMPARE(result.error, error);
-    // The batch's path from UTF-8 bytes finds the same.
-    const QByteArray utf8 = luogo.toUtf8();
-    const person::Birthplace fromBytes =
-        cli::resolvePlaceUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())), list_);
-    QCOMPARE(fromBytes.code, code);
-    QCOMPARE(fromBytes.error, error);
-}
-
 void TestCliCore::codeLookupPrefersActiveRow_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
@@ -128,68 +75,6 @@ void TestCliCore::codeLookupPrefersActiveRow() {
     QFETCH(QString, name);
     const municipality::Municipality *row = list_.findCode(code);
     QCOMPARE(row ? row->name : QString(), name);
-}
-
-void TestCliCore::personErrors_data() {
-    QTest::addColumn<QStringList>("fields");
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<QStringList>("errors");
-    const auto row = [](const char16_t *a, const char16_t *b, const char16_t *c, const char16_t *d,
-                        const char16_t *e) {
-        return QStringList{QString::fromUtf16(a), QString::fromUtf16(b), QString::fromUtf16(c),
-                           QString::fromUtf16(d), QString::fromUtf16(e)};
-    };
-    QTest::newRow("good") << row(u"Pavoretti", u"Gianfranco", u"07/09/1975", u"M", u"Roma")
-                          << u"PVRGFR75P07H501A"_qs << QStringList();
-    QTest::newRow("lower-case f, blanks around sex")
-        << row(u"Lo", u"Ida", u"1 marzo 1984", u" f ", u"H501") << u"LOXDIA84C41H501N"_qs
-        << QStringList();
-    QTest::newRow("empty surname") << row(u"", u"Ida", u"1/3/1984", u"F", u"Roma") << QString()
-                                   << QStringList{u"campo cognome: Cognome non valido."_qs};
-    QTest::newRow("blank given name") << row(u"Lo", u"   ", u"1/3/1984", u"F", u"Roma") << QString()
-                                      << QStringList{u"campo nome: Nome non valido."_qs};
-    QTest::newRow("surname without letters")
-        << row(u"123", u"Ida", u"1/3/1984", u"F", u"Roma") << QString()
-        << QStringList{u"campo cognome: Cognome non valido."_qs};
-    QTest::newRow("given name in another script")
-        << row(u"Lo", u"王", u"1/3/1984", u"F", u"Roma") << QString()
-        << QStringList{u"campo nome: Nome non valido."_qs};
-    QTest::newRow("accents transliterated") << row(u"Müller", u"Noè", u"1/3/1984", u"M", u"forlì")
-                                            << u"MLLNOE84C01D704O"_qs << QStringList();
-    QTest::newRow("date after today")
-        << row(u"Lo", u"Ida", u"13/12/2026", u"F", u"Roma") << QString()
-        << QStringList{u"campo data: Data di nascita non valida. (\"13/12/2026\")"_qs};
-    QTest::newRow("two-digit year not in the future")
-        << row(u"Lo", u"Ida", u"01/01/29", u"F", u"Roma") << u"LOXDIA29A41H501A"_qs
-        << QStringList();
-    QTest::newRow("bad date")
-        << row(u"Lo", u"Ida", u"31/02/1984", u"F", u"Roma") << QString()
-        << QStringList{u"campo data: Data di nascita non valida. (\"31/02/1984\")"_qs};
-    QTest::newRow("bad sex") << row(u"Lo", u"Ida", u"1/3/1984", u"X", u"Roma") << QString()
-                             << QStringList{u"campo sesso: Sesso non valido: indicare M o F. "
-                                            u"(\"X\")"_qs};
-    QTest::newRow("unknown place")
-        << row(u"Lo", u"Ida", u"1/3/1984", u"F", u"Atlantide") << QString()
-        << QStringList{u"campo luogo: Comune non in elenco (\"Atlantide\")"_qs};
-    QTest::newRow("every field wrong, control character shown harmless")
-        << row(u"", u"", u"ieri", u"", u"Roma\x1b[2J") << QString()
-        << QStringList{u"campo cognome: Cognome non valido."_qs, u"campo nome: Nome non valido."_qs,
-                       u"campo data: Data di nascita non valida. (\"ieri\")"_qs,
-                       u"campo sesso: Sesso non valido: indicare M o F."_qs,
-                       u"campo luogo: Comune non in elenco (\"Roma?[2J\")"_qs};
-}
-
-void TestCliCore::personErrors() {
-    QFETCH(QStringList, fields);
-    QFETCH(QString, code);
-    QFETCH(QStringList, errors);
-    const cli::PersonResult result = cli::computePersonCode(
-        {fields[0], fields[1], fields[2], fields[3], fields[4]}, list_, kToday);
-    QCOMPARE(result.code, code);
-    QStringList described;
-    for (const cli::FieldError &error : result.errors)
-        described << cli::describe(error);
-    QCOMPARE(described, errors);
 }
 
 void TestCliCore::decodeOmocode() {
@@ -386,9 +271,9 @@ void TestCliCore::batch_data() {
         << QByteArray("riga 1, attesi 5 campi separati da \";\", trovati 1\n");
     QTest::newRow("quotes inside a plain field are text")
         << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma\nLo;Ida;1/3/1984;F;Roma\n")
-        << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma;LXODIA84C41H501I\n"
+        << QByteArray("Lo\"x;Ida;1/3/1984;F;Roma;\n"
                       "Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n")
-        << 0 << QByteArray();
+        << 1 << QByteArray("riga 1, campo cognome: Cognome non valido.\n");
     QTest::newRow("tab shown by the first row")
         << QByteArray("\"cognome\"\t\"nome\"\tdata\tsesso\tluogo\nLo\tIda\t1/3/1984\tF\tRoma;x\n")
         << QByteArray("\"cognome\"\t\"nome\"\tdata\tsesso\tluogo\tcodice\n"

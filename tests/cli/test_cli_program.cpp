@@ -40,6 +40,7 @@ private slots:
     void progressOnlyBesideTheRows();
     void check_data();
     void check();
+    void decodeNotice();
     void decodeRoundTrip_data();
     void decodeRoundTrip();
     void decodeOmocodeAndUnknownPlace();
@@ -257,7 +258,8 @@ void TestCliProgram::batch() {
     QCOMPARE(result.status, 1);
 }
 
-// A batch on the shipped register: each row's birth date picks its place's code.
+// A batch on the shipped register: each row's birth date picks its place's code; the agency's
+// code for a place in a gap comes with its notice, counted apart from the refusals.
 void TestCliProgram::batchDecidesByBirthDate() {
     const QByteArray in = "Rossi;Mario;15/03/1980;M;Montalcino\n"
                           "Rossi;Mario;15/03/2020;M;MONTALCINO\n"
@@ -268,14 +270,17 @@ void TestCliProgram::batchDecidesByBirthDate() {
     QCOMPARE(result.out, QByteArray("Rossi;Mario;15/03/1980;M;Montalcino;RSSMRA80C15F402L\n"
                                     "Rossi;Mario;15/03/2020;M;MONTALCINO;RSSMRA20C15M378X\n"
                                     "Rossi;Mario;15/03/1980;M;Valsamoggia;\n"
-                                    "Rossi;Mario;15/03/1930;M;Aieta;\n"
+                                    "Rossi;Mario;15/03/1930;M;Aieta;RSSMRA30C15A105T\n"
                                     "Rossi;Mario;15/03/1930;M;Francia;RSSMRA30C15Z110H\n"));
     QCOMPARE(result.err,
              QByteArray("riga 3, campo luogo: VALSAMOGGIA (BO) è stato istituito il 01/01/2014: "
                         "indicare il comune di nascita di allora. (\"Valsamoggia\")\n"
-                        "riga 4, campo luogo: AIETA (CS) non esisteva il 15/03/1930. "
-                        "(\"Aieta\")\n"
-                        "2 righe su 5 non elaborate\n"));
+                        "riga 4, AIETA (CS) non era un comune il 15/03/1930 (lo fu fino al "
+                        "11/05/1928 e di nuovo dal 18/07/1937): il codice usa A105, come "
+                        "l'Agenzia delle Entrate lo attribuisce a chi ha AIETA nell'atto di "
+                        "nascita. Se l'atto indica un altro comune, usare quello.\n"
+                        "1 righe su 5 non elaborate\n"
+                        "1 righe su 5 elaborate con un avviso\n"));
     QCOMPARE(result.status, 1);
 }
 
@@ -415,14 +420,18 @@ void TestCliProgram::excelFiles_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("err");
     QTest::newRow("Excel CSV: Windows-1252, quoted field, CRLF, blank row")
-        << u"excel_windows1252.in.csv"_qs << u"excel_windows1252.out.csv"_qs << 0 << QByteArray();
+        << u"excel_windows1252.in.csv"_qs << u"excel_windows1252.out.csv"_qs << 1
+        << QByteArray("riga 2, campo cognome: Cognome non valido.\n"
+                      "1 righe su 3 non elaborate\n");
     QTest::newRow("Excel CSV UTF-8: byte-order mark, quoted fields")
         << u"excel_utf8.in.csv"_qs << u"excel_utf8.out.csv"_qs << 1
         << QByteArray("riga 4, campo luogo: Comune non univoco, indicare la provincia: "
                       "CASTRO (BG), CASTRO (LE), CASTRO (RM) (\"Castro\")\n"
                       "1 righe su 3 non elaborate\n");
     QTest::newRow("Excel Unicode text: UTF-16 LE, tabs, a tab inside quotes")
-        << u"excel_unicode.in.txt"_qs << u"excel_unicode.out.txt"_qs << 0 << QByteArray();
+        << u"excel_unicode.in.txt"_qs << u"excel_unicode.out.txt"_qs << 1
+        << QByteArray("riga 3, campo cognome: Cognome non valido.\n"
+                      "1 righe su 2 non elaborate\n");
     QTest::newRow("UTF-16 BE, last line without its end")
         << u"utf16be.in.txt"_qs << u"utf16be.out.txt"_qs << 1
         << QByteArray("riga 2, campo sesso: Sesso non valido: indicare M o F. (\"X\")\n"
@@ -654,6 +663,15 @@ void TestCliProgram::check_data() {
         << QByteArray("RSSMRA80C15F402L: valido\nRSSMRA20C15M378X: valido\n");
     QTest::newRow("valid a century earlier")
         << QStringList{u"RSSMRA20C15F402X"_qs} << 0 << QByteArray("RSSMRA20C15F402X: valido\n");
+    // The agency's code for a place that was no municipality that day: valid, and why.
+    QTest::newRow("agency's code in a gap")
+        << QStringList{u"MSTTLI31L49G086S"_qs} << 0
+        << QByteArray(
+               "MSTTLI31L49G086S: valido\n"
+               "ORATINO (CB) non era un comune il 09/07/1931 (lo fu fino al 12/05/1928 e di "
+               "nuovo dal 22/05/1947): il codice usa G086, come l'Agenzia delle Entrate lo "
+               "attribuisce a chi ha ORATINO nell'atto di nascita. Se l'atto indica un altro "
+               "comune, usare quello.\n");
     QTest::newRow("place code nobody has")
         << QStringList{u"RSSMRA80C15Z999Q"_qs} << 1
         << QByteArray("RSSMRA80C15Z999Q: non valido\n"
@@ -673,6 +691,19 @@ void TestCliProgram::check() {
     const Result result = run(QStringList{u"--check"_qs} + codes);
     QCOMPARE(result.out, out);
     QCOMPARE(result.status, status);
+}
+
+// --decode of the agency's code for a place in a gap ends with the notice.
+void TestCliProgram::decodeNotice() {
+    const Result result = run({u"--decode"_qs, u"MSTTLI31L49G086S"_qs});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.out.endsWith(
+                 "Luogo di nascita: ORATINO (CB)\nCodice catastale: G086\n"
+                 "ORATINO (CB) non era un comune il 09/07/1931 (lo fu fino al 12/05/1928 e di "
+                 "nuovo dal 22/05/1947): il codice usa G086, come l'Agenzia delle Entrate lo "
+                 "attribuisce a chi ha ORATINO nell'atto di nascita. Se l'atto indica un altro "
+                 "comune, usare quello.\n"),
+             result.out.constData());
 }
 
 void TestCliProgram::decodeRoundTrip_data() {

@@ -1,5 +1,4 @@
 #include "run_tests.h"
-#include "test_birth_date_place.h"
 
 #include "engine/code_reader.h"
 #include "engine/date_reader.h"
@@ -470,6 +469,6 @@ void TestEngine::birthDate() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return testing::runTests<TestEngine, TestBirthDatePlace>(argc, argv);
+    return testing::runTests<TestEngine>(argc, argv);
 }
 #include "test_engine.moc"

@@ -5,11 +5,17 @@
 // 16-character code or "codice" (first line only), bare or in quotes. Lines with a code are the
 // rows that were coded; every row gained a field. The first byte picks small read and row
 // sizes, so that rows longer than a read and rows copied through unread occur.
+// The framing on its own: the row reader's rows, each with its line end, give the input back
+// after its byte-order mark (a last line without one gains one), numbered from 1 upwards.
 #include "cli/batch.h"
+#include "csv/row_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -88,6 +94,48 @@ Added classify(std::u16string_view added) {
     return isCode(added) ? Added::Code : Added::Invalid;
 }
 
+// Collects what the reader hands on, as a writer that copies each row would write it.
+class Framing : public cli::RowSink {
+public:
+    std::string text;
+    std::int64_t lastNumber = 0;
+    bool ordered = true;
+
+    void row(const cli::RawRow &row) override {
+        number(row.number);
+        text.append(row.bytes);
+        text.append(row.eol);
+    }
+    void longRowStart(const cli::RawRow &row) override { number(row.number); }
+    void longRowPart(std::string_view bytes) override { text.append(bytes); }
+    void longRowEnd(std::string_view eol) override { text.append(eol); }
+    void caughtUp() override {}
+    bool stopped() const override { return false; }
+
+private:
+    void number(std::int64_t n) {
+        ordered = ordered && n > lastNumber && (lastNumber > 0 || n == 1);
+        lastNumber = n;
+    }
+};
+
+bool framesRows(std::string_view input, std::size_t chunk, std::size_t maxLine) {
+    std::string_view rest = input;
+    cli::RowReader reader(
+        [&rest](char *buffer, std::size_t size) {
+            const std::size_t n = std::min(size, rest.size());
+            std::memcpy(buffer, rest.data(), n);
+            rest.remove_prefix(n);
+            return std::ptrdiff_t(n);
+        },
+        chunk, maxLine);
+    Framing framing;
+    reader.readAll(framing);
+    const std::string whole = std::string(reader.byteOrderMark()) + framing.text;
+    return framing.ordered && whole.compare(0, input.size(), input) == 0 &&
+           whole.size() - input.size() <= 2 * reader.unit();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -97,6 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     options.chunk = 1 + (data[0] & 0x0f) * 8;
     options.maxLine = 1 + (data[0] >> 4) * 16;
     ++data, --size;
+    if (!framesRows({reinterpret_cast<const char *>(data), size}, options.chunk, options.maxLine))
+        std::abort();
     std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     char *outText = nullptr, *errText = nullptr;
     std::size_t outSize = 0, errSize = 0;

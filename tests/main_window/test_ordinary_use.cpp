@@ -1,8 +1,11 @@
 #include "test_ordinary_use.h"
 
 #include "main_window/form1.h"
+#include "person_cases.h"
 #include "test_fakes.h"
 
+#include "app/language.h"
+#include "main_window/validity_colour.h"
 #include "print/card_printer.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -162,7 +166,7 @@ void TestOrdinaryUse::typing_data() {
     QTest::addColumn<QString>("province");   // Text2 at the end
     QTest::addColumn<QString>("code");
     QTest::addColumn<QStringList>("events"); // beeps and messages
-    QTest::addColumn<bool>("missNotice");    // "Comune non in elenco" beside the field
+    QTest::addColumn<bool>("missNotice");    // "Comune non in elenco" beside the dark red text
 
     const QStringList none;
     const auto refused = [](const char16_t *message) {
@@ -222,6 +226,10 @@ void TestOrdinaryUse::typing_data() {
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"san dona di piave"_qs) +
                QStringList{u"Elabora"_qs}
         << u"SAN DONA' DI PIAVE"_qs << u"VE"_qs << u"RSSMRA80A01H823J"_qs << none << false;
+    QTest::newRow("a paste over a miss")
+        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
+               QStringList{u"Ctrl+A"_qs, u"Ctrl+V=Milano"_qs}
+        << u"Milano"_qs << QString() << QString() << none << false;
     QTest::newRow("a paste blanks the province")
         << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"messina"_qs) +
                QStringList{u"Text1<Milano"_qs}
@@ -233,10 +241,11 @@ void TestOrdinaryUse::typing_data() {
     QTest::newRow("paste of no name")
         << rossi + QStringList{u"Text1<Milan"_qs, u"Elabora"_qs} << u"Milan"_qs << QString()
         << QString() << refused(u"Comune non in elenco") << false;
+    // The province the place had on the birth date: Forlì-Cesena is FC only since 1992.
     QTest::newRow("accents in names and birthplace")
         << person(u"Rossi"_qs, u"Noè"_qs, u"15/03/1980"_qs, u"forlì"_qs) +
                QStringList{u"Elabora"_qs}
-        << u"FORLI'"_qs << u"FC"_qs << u"RSSNOE80C15D704D"_qs << none << false;
+        << u"FORLI'"_qs << u"FO"_qs << u"RSSNOE80C15D704D"_qs << none << false;
     QTest::newRow("accent at the end of a birthplace")
         << person(u"Müller"_qs, u"Zoë"_qs, u"01/01/1980"_qs, u"cantù"_qs) +
                QStringList{u"Elabora"_qs}
@@ -288,6 +297,9 @@ void TestOrdinaryUse::typing() {
     QCOMPARE(edit(form, u"txtCodiceFiscale"_qs)->text(), code);
     QCOMPARE(notifier->events, events);
     QCOMPARE(form.findChild<QLabel *>(u"missNotice"_qs)->isVisible(), missNotice);
+    // Dark red goes with the notice: no place the card resolved is left looking wrong.
+    QCOMPARE(validity::textColour(*edit(form, u"Text1"_qs)) == validity::TextColour::DarkRed,
+             missNotice);
 }
 
 void TestOrdinaryUse::tabSelectsTheWholeText_data() {
@@ -351,90 +363,52 @@ void TestOrdinaryUse::failedPrintKeepsTheCard() {
     QCOMPARE(notifier->places, QList<QRect>({client, client}));
 }
 
+// The person rules' own table, through the window and quendra-cf alike.
 void TestOrdinaryUse::sameAsCommandLine_data() {
-    QTest::addColumn<QStringList>("entries"); // cognome, nome, data, sesso, luogo
-    QTest::addColumn<QString>("code");        // empty: refused
-    QTest::addColumn<QString>("message");     // the window's message, quendra-cf's first one
-    const auto row = [](const char16_t *cognome, const char16_t *nome, const QString &data,
-                        const char16_t *sesso, const char16_t *luogo) {
-        return QStringList{QString::fromUtf16(cognome), QString::fromUtf16(nome), data,
-                           QString::fromUtf16(sesso), QString::fromUtf16(luogo)};
-    };
-    const QString date = u"15/03/1980"_qs;
-    QTest::newRow("accents everywhere")
-        << row(u"Rossi", u"Noè", date, u"M", u"forlì") << u"RSSNOE80C15D704D"_qs << QString();
-    QTest::newRow("umlaut, woman")
-        << row(u"Müller", u"Zoë", date, u"F", u"Cantù") << u"MLLZOE80C55B639Z"_qs << QString();
-    QTest::newRow("homonym with its province")
-        << row(u"Lo", u"Ida", date, u"F", u"castro (le)") << u"LOXDIA80C55M261A"_qs << QString();
-    QTest::newRow("name with its province")
-        << row(u"Lo", u"Ida", date, u"F", u"Roma (RM)") << u"LOXDIA80C55H501X"_qs << QString();
-    QTest::newRow("blanks and apostrophe")
-        << row(u"D'Avenzo", u"Anna Maria", u"31/12/2001"_qs, u"F", u"  san donà di piave ")
-        << u"DVNNMR01T71H823Y"_qs << QString();
-    QTest::newRow("surname of blanks")
-        << row(u"   ", u"Mario", date, u"M", u"Roma") << QString() << u"Cognome non valido."_qs;
-    QTest::newRow("surname of digits")
-        << row(u"123", u"Mario", date, u"M", u"Roma") << QString() << u"Cognome non valido."_qs;
-    QTest::newRow("given name in another script")
-        << row(u"Rossi", u"王", date, u"M", u"Roma") << QString() << u"Nome non valido."_qs;
-    QTest::newRow("date after today")
-        << row(u"Rossi", u"Mario", QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_qs), u"M",
-               u"Roma")
-        << QString() << u"Data di nascita non valida."_qs;
-    QTest::newRow("no such day") << row(u"Rossi", u"Mario", u"31/02/1980"_qs, u"M", u"Roma")
-                                 << QString() << u"Data di nascita non valida."_qs;
-    QTest::newRow("birthplace of blanks") << row(u"Rossi", u"Mario", date, u"M", u"  ") << QString()
-                                          << u"Immettere il luogo di nascita."_qs;
-    QTest::newRow("birthplace cut short")
-        << row(u"Rossi", u"Mario", date, u"M", u"Milan") << QString() << u"Comune non in elenco"_qs;
-    QTest::newRow("Montalcino 1980") << row(u"Rossi", u"Mario", date, u"M", u"Montalcino")
-                                     << u"RSSMRA80C15F402L"_qs << QString();
-    QTest::newRow("Sovizzo 2025") << row(u"Rossi", u"Mario", u"15/03/2025"_qs, u"M", u"sovizzo")
-                                  << u"RSSMRA25C15M436W"_qs << QString();
-    QTest::newRow("a foreign state in 1930")
-        << row(u"Rossi", u"Mario", u"15/03/1930"_qs, u"M", u"Francia") << u"RSSMRA30C15Z110H"_qs
-        << QString();
-    QTest::newRow("Bazzano 2015")
-        << row(u"Rossi", u"Mario", u"15/03/2015"_qs, u"M", u"Bazzano") << QString()
-        << u"BAZZANO (BO) è cessato il 31/12/2013: indicare il comune di nascita di allora."_qs;
-    QTest::newRow("Aieta 1930") << row(u"Rossi", u"Mario", u"15/03/1930"_qs, u"M", u"Aieta")
-                                << QString() << u"AIETA (CS) non esisteva il 15/03/1930."_qs;
-    QTest::newRow("homonym without province")
-        << row(u"Rossi", u"Mario", date, u"M", u"Samone") << QString()
-        << u"Comune non univoco, indicare la provincia: SAMONE (TN), SAMONE (TO)"_qs;
+    testing::addPersonCases();
 }
 
 void TestOrdinaryUse::sameAsCommandLine() {
     QFETCH(QStringList, entries);
+    QFETCH(QString, language);
     QFETCH(QString, code);
+    QFETCH(QString, notice);
     QFETCH(QString, message);
     const QString registerPath = QStringLiteral(QUENDRA_SHIPPED_REGISTER);
 
-    // The window, with the real clock as quendra-cf has it; the birthplace pasted, so that
-    // the field holds exactly what quendra-cf is given.
+    // The window, speaking the row's language, with the clock of the cases; the birthplace
+    // pasted, so that the field holds exactly what quendra-cf is given.
+    const app::Language speaks = *app::languageFromCode(language);
+    QVERIFY(app::useLanguage(speaks));
+    const auto italianAgain = qScopeGuard([] { app::useLanguage(app::Language::Italian); });
     testing::ScopedNotifier notifier;
+    testing::ScopedClock clock(QDate(2026, 12, 12));
     Form1 form(registerPath);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     run(form, {u"txtCognome:"_qs + entries[0], u"txtNome:"_qs + entries[1],
                u"txtDataNascita:"_qs + entries[2], u"Text1<"_qs + entries[4]});
-    form.findChild<QComboBox *>(u"cboSesso"_qs)->setCurrentText(entries[3]);
+    form.findChild<QComboBox *>(u"cboSesso"_qs)->setCurrentText(entries[3].trimmed().toUpper());
     run(form, {u"Elabora"_qs});
     QCOMPARE(edit(form, u"txtCodiceFiscale"_qs)->text(), code);
-    const QStringList refused =
-        message.isEmpty() ? QStringList() : QStringList{u"beep"_qs, message};
-    QCOMPARE(notifier->events, refused);
+    // A refusal beeps with its message; the agency's code comes with its notice, no beep.
+    QStringList events;
+    if (!message.isEmpty())
+        events = QStringList{u"beep"_qs, message};
+    else if (!notice.isEmpty())
+        events = QStringList{notice};
+    QCOMPARE(notifier->events, events);
 
-    // quendra-cf: the same code, or the same text as its first complaint.
+    // quendra-cf: the same code and notice, or the same text as its first complaint.
     QProcess cli;
-    cli.start(QStringLiteral(QUENDRA_CF), QStringList{u"--register"_qs, registerPath} + entries);
+    cli.start(QStringLiteral(QUENDRA_CF),
+              QStringList{u"--register"_qs, registerPath, u"--lingua"_qs, language} + entries);
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()).trimmed(), code);
     const QString firstError = QString::fromUtf8(cli.readAllStandardError()).section(u'\n', 0, 0);
     if (message.isEmpty()) {
         QCOMPARE(cli.exitCode(), 0);
-        QCOMPARE(firstError, QString());
+        QCOMPARE(firstError, notice);
     } else {
         QCOMPARE(cli.exitCode(), 1);
         QVERIFY2(firstError.section(u": "_qs, 1).startsWith(message), qPrintable(firstError));

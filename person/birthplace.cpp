@@ -1,0 +1,245 @@
+#include "person/birthplace.h"
+
+#include "engine/transliteration.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+namespace person {
+namespace {
+
+using municipality::MunicipalityList;
+using municipality::PlaceName;
+
+// Codes were first given to everyone alive in 1976-77: a place that was a municipality again by
+// then has the code the agency gave its people.
+const QDate kCodesAssigned(1977, 1, 1);
+
+QString day(QDate date) {
+    return date.toString(u"dd/MM/yyyy"_qs);
+}
+
+QString placeText(const QString &name, const QString &province) {
+    return province.isEmpty() ? name : name + u" ("_qs + province + u')';
+}
+
+// A cadastral code as typed: a letter in either case and three digits.
+bool isCadastralCode(QStringView text) {
+    if (text.size() != 4)
+        return false;
+    const char16_t first = text[0].unicode();
+    const QChar typed[4] = {first >= u'a' && first <= u'z' ? QChar(char16_t(first - u'a' + u'A'))
+                                                           : text[0],
+                            text[1], text[2], text[3]};
+    return municipality::isCadastralCode(QStringView(typed, 4));
+}
+
+// The distinct codes of some names, each with the first of its names, in the names' order.
+std::vector<const PlaceName *> byCode(const std::vector<const PlaceName *> &names) {
+    std::vector<const PlaceName *> codes;
+    QSet<QString> seen;
+    for (const PlaceName *name : names)
+        if (!seen.contains(name->code)) {
+            seen.insert(name->code);
+            codes.push_back(name);
+        }
+    return codes;
+}
+
+// "AMPEZZO (BL), AMPEZZO (UD)": each place by its name and province, and by its code as well
+// where two share the province.
+Birthplace ask(const std::vector<const PlaceName *> &places) {
+    QHash<QString, int> inProvince;
+    for (const PlaceName *place : places)
+        ++inProvince[place->province];
+    QStringList forms;
+    for (const PlaceName *place : places)
+        forms << (inProvince.value(place->province) > 1
+                      ? placeText(place->name, place->province + u' ' + place->code)
+                      : placeText(place->name, place->province));
+    forms.sort();
+    return {{}, {}, {}, kAmbiguousBirthplace.arg(forms.join(u", "_qs))};
+}
+
+// The one code of these names, or the question which one.
+Birthplace oneOf(const std::vector<const PlaceName *> &names, std::optional<QDate> birthDate,
+                 const MunicipalityList &list) {
+    const std::vector<const PlaceName *> codes = byCode(names);
+    if (codes.size() > 1)
+        return ask(codes);
+    const PlaceName *place = codes.front();
+    // The province of that day: this name's, or the code's under the name it then had.
+    QString province = place->province;
+    if (!birthDate)
+        province = list.currentProvince(place->code);
+    else if (!place->contains(*birthDate))
+        if (const auto named = list.nameOn(place->code, *birthDate))
+            province = named->province;
+    return {place->code, province, {}, {}};
+}
+
+// The agency's code for a place that was no municipality on the birth date (see
+// resolveBirthplace); nothing beyond the tolerance. `names` names it, for the notice.
+std::optional<Birthplace> tolerated(const QString &code, QDate birthDate,
+                                    const std::vector<const PlaceName *> &names,
+                                    const MunicipalityList &list) {
+    const std::optional<QDate> again =
+        list.firstValidDay(code, birthDate, std::max(birthDate, kCodesAssigned));
+    if (!again)
+        return std::nullopt;
+    QDate until; // the last day it was one before the birth
+    if (const std::vector<municipality::ValidityInterval> *periods = list.intervals(code))
+        for (const municipality::ValidityInterval &period : *periods)
+            if (!period.to.isNull() && period.to < birthDate)
+                until = period.to;
+    // The name as the documents give it: the typed one matched, of the period it came back in.
+    QString name;
+    for (const PlaceName *candidate : names)
+        if (candidate->code == code && (name.isEmpty() || candidate->contains(*again)))
+            name = candidate->name;
+    const auto named = list.nameOn(code, *again);
+    const QString province = named ? named->province : list.currentProvince(code);
+    if (name.isEmpty() && named)
+        name = named->name;
+    const QString when = until.isValid() ? kWasUntilAndAgain.arg(day(until), day(*again))
+                                         : kWasFrom.arg(day(*again));
+    return Birthplace{code,
+                      province,
+                      kAgencyCode.arg(placeText(name, province), day(birthDate), when, code, name),
+                      {}};
+}
+
+// Why none of the codes was a municipality on the birth date.
+Birthplace refusal(const std::vector<const PlaceName *> &names, QDate birthDate,
+                   const MunicipalityList &list) {
+    QDate first, last;
+    bool open = false;
+    const PlaceName *latest = names.front();
+    for (const PlaceName *place : byCode(names)) {
+        const std::vector<municipality::ValidityInterval> *periods = list.intervals(place->code);
+        if (!periods)
+            continue;
+        for (const municipality::ValidityInterval &period : *periods) {
+            if (first.isNull() || period.from < first)
+                first = period.from;
+            if (period.to.isNull())
+                open = true;
+            else if (last.isNull() || period.to > last)
+                last = period.to;
+        }
+    }
+    for (const PlaceName *place : names)
+        if (place->from > latest->from)
+            latest = place;
+    const QString place = placeText(latest->name, latest->province);
+    if (first.isValid() && birthDate < first)
+        return {{}, {}, {}, kFoundedLater.arg(place, day(first))};
+    if (!open && last.isValid() && birthDate > last)
+        return {{}, {}, {}, kCeasedBefore.arg(place, day(last))};
+    return {{}, {}, {}, kDidNotExist.arg(place, day(birthDate))};
+}
+
+Birthplace resolveNames(std::vector<const PlaceName *> names, std::optional<QDate> birthDate,
+                        const MunicipalityList &list) {
+    if (names.empty())
+        return {{}, {}, {}, kUnknownBirthplace};
+    // The names of that day (without a date, those in use today).
+    std::vector<const PlaceName *> thatDay;
+    for (const PlaceName *name : names)
+        if (birthDate ? name->contains(*birthDate) : name->to.isNull())
+            thatDay.push_back(name);
+    // Rows of unknown validity (an older register) keep their own rule: a whole name before the
+    // same text as the bare name of homonyms.
+    if (byCode(thatDay).size() > 1 &&
+        std::all_of(thatDay.begin(), thatDay.end(), [](auto *n) { return n->from.isNull(); })) {
+        std::vector<const PlaceName *> whole;
+        std::copy_if(thatDay.begin(), thatDay.end(), std::back_inserter(whole),
+                     [](auto *n) { return !n->labelled; });
+        if (!whole.empty())
+            thatDay = whole;
+    }
+    if (!birthDate)
+        return oneOf(thatDay.empty() ? names : thatDay, birthDate, list);
+    if (!thatDay.empty())
+        return oneOf(thatDay, birthDate, list);
+
+    // A code the name had at another time, valid that day under another name.
+    std::vector<const PlaceName *> renamed;
+    for (const PlaceName *place : byCode(names))
+        if (list.validityOn(place->code, *birthDate) != MunicipalityList::Validity::NotValid)
+            renamed.push_back(place);
+    if (!renamed.empty())
+        return oneOf(renamed, birthDate, list);
+
+    // The agency's tolerance.
+    std::vector<const PlaceName *> agencyCodes;
+    for (const PlaceName *place : byCode(names))
+        if (list.firstValidDay(place->code, *birthDate, std::max(*birthDate, kCodesAssigned)))
+            agencyCodes.push_back(place);
+    if (agencyCodes.size() > 1)
+        return ask(agencyCodes);
+    if (agencyCodes.size() == 1)
+        return *tolerated(agencyCodes.front()->code, *birthDate, names, list);
+    return refusal(names, *birthDate, list);
+}
+
+} // namespace
+
+Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
+                             const MunicipalityList &list) {
+    const QStringView trimmed = luogo.trimmed();
+    if (trimmed.isEmpty())
+        return {{}, {}, {}, kNoBirthplace};
+
+    if (isCadastralCode(trimmed)) {
+        const QString code = trimmed.toString().toUpper();
+        if (!list.findCode(code))
+            return {{}, {}, {}, kUnknownBirthplace};
+        const auto named = list.nameOn(code, birthDate.value_or(kCodesAssigned));
+        const QString province = named ? named->province : list.currentProvince(code);
+        if (!birthDate || list.validityOn(code, *birthDate) != MunicipalityList::Validity::NotValid)
+            return {code, birthDate ? province : list.currentProvince(code), {}, {}};
+        // Named as the register last named it, for the notice or the refusal.
+        PlaceName place{named ? named->name : code, province, code, {}, {}, false};
+        if (const auto last = list.nameOn(code, list.intervals(code)->back().from)) {
+            place.name = last->name;
+            place.province = last->province;
+            place.from = last->from;
+        }
+        if (auto agency = tolerated(code, *birthDate, {}, list))
+            return *agency;
+        return refusal({&place}, *birthDate, list);
+    }
+
+    // The whole text as a name, else "NAME (PROV)" or "NAME (PROV CODE)".
+    std::vector<const PlaceName *> names = list.namesMatching(trimmed);
+    if (names.empty()) {
+        static const QRegularExpression labelled(
+            u"^(.*\\S)\\s*\\(\\s*([A-Za-z]{2})(?:\\s+([A-Za-z]\\d{3}))?\\s*\\)$"_qs);
+        const QRegularExpressionMatch parts = labelled.match(trimmed.toString());
+        if (!parts.hasMatch())
+            return {{}, {}, {}, kUnknownBirthplace};
+        const QString province = parts.captured(2).toUpper();
+        const QString code = parts.captured(3).toUpper();
+        for (const PlaceName *name : list.namesMatching(parts.capturedView(1)))
+            if ((code.isEmpty() || name->code == code) &&
+                (name->province == province || list.currentProvince(name->code) == province))
+                names.push_back(name);
+    }
+    return resolveNames(std::move(names), birthDate, list);
+}
+
+QString agencyNotice(QStringView code, QDate birthDate, const MunicipalityList &list) {
+    if (!list.findCode(code) ||
+        list.validityOn(code, birthDate) != MunicipalityList::Validity::NotValid)
+        return {};
+    const auto agency = tolerated(code.toString(), birthDate, {}, list);
+    return agency ? agency->notice : QString();
+}
+
+} // namespace person

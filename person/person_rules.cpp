@@ -1,0 +1,75 @@
+#include "person/person_rules.h"
+
+#include "engine/date_reader.h"
+#include "engine/fiscal_code.h"
+#include "engine/transliteration.h"
+
+namespace person {
+namespace {
+
+// A surname or given name as documents write one: letters (with their accents), blanks,
+// apostrophes, hyphens and dots. A digit or another sign is a typo ("M4rio"), not a letter to
+// skip.
+bool isNameText(QStringView text) {
+    for (const QChar c : text) {
+        if (c.isLetter() || c.isMark() || c.isSpace())
+            continue;
+        switch (c.unicode()) {
+        case u'\'':
+        case u'`':
+        case u'\u00B4': // acute accent
+        case u'\u2018':
+        case u'\u2019':
+        case u'-':
+        case u'\u2010':
+        case u'.':
+            continue;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Outcome compute(const Entries &entries, const municipality::MunicipalityList &list, QDate today,
+                Checks checks) {
+    Outcome outcome;
+    // Records the problem; true when the checks stop there.
+    const auto fail = [&](Field field, const QString &message) {
+        outcome.problems.push_back({field, message});
+        return checks == Checks::StopAtFirst;
+    };
+
+    // The code is made of these, not of the typed text: "Noè" is NOE, not NOX.
+    const QString surname = engine::transliterateName(entries.cognome);
+    if ((surname.isEmpty() || !isNameText(entries.cognome)) && fail(Field::Cognome, kBadSurname))
+        return outcome;
+    const QString name = engine::transliterateName(entries.nome);
+    if ((name.isEmpty() || !isNameText(entries.nome)) && fail(Field::Nome, kBadName))
+        return outcome;
+    // Read here only: the birthplace's code is the one of this day.
+    const std::optional<QDate> date = engine::readDate(entries.data, today, entries.language);
+    if (!date && fail(Field::Data, kBadDate))
+        return outcome;
+
+    static const QString male = u"M"_qs;
+    static const QString female = u"F"_qs;
+    const QStringView sex = QStringView(entries.sesso).trimmed();
+    const QString *sesso = sex.compare(male, Qt::CaseInsensitive) == 0     ? &male
+                           : sex.compare(female, Qt::CaseInsensitive) == 0 ? &female
+                                                                           : nullptr;
+    if (!sesso && fail(Field::Sesso, kBadSex))
+        return outcome;
+    // An unreadable date is reported on its own; the place is then looked up without one.
+    outcome.birthplace = resolveBirthplace(entries.luogo, date, list);
+    if (!outcome.birthplace.found() && fail(Field::Luogo, outcome.birthplace.error))
+        return outcome;
+
+    if (outcome.problems.empty())
+        outcome.code = CalcoloCodFis(surname, name, *date, *sesso, outcome.birthplace.code);
+    return outcome;
+}
+
+} // namespace person

@@ -1,0 +1,191 @@
+#pragma once
+
+// The person rules' cases on the shipped register, one table for the rules themselves
+// (tests/person) and for the window beside quendra-cf (tests/main_window).
+
+#include <QDate>
+#include <QStringList>
+#include <QTest>
+
+namespace testing {
+
+// The agency's code for a place that was no municipality that day: the notice, in Italian.
+inline QString agencyNotice(const QString &place, const QString &birth, const QString &when,
+                            const QString &code, const QString &name) {
+    return place + u" non era un comune il "_qs + birth + u" ("_qs + when +
+           u"): il codice usa "_qs + code +
+           u", come l'Agenzia delle Entrate lo attribuisce a chi ha "_qs + name +
+           u" nell'atto di nascita. Se l'atto indica un altro comune, usare quello."_qs;
+}
+
+// Columns: entries (cognome, nome, data, sesso, luogo), language ("it", "de", "en": the date's
+// month names), code (empty: refused), notice (the agency's code explained), message (the
+// first problem, in Italian).
+inline void addPersonCases() {
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("message");
+    const QString none;
+    const auto row = [](const char16_t *cognome, const char16_t *nome, const char16_t *data,
+                        const char16_t *sesso, const char16_t *luogo) {
+        return QStringList{QString::fromUtf16(cognome), QString::fromUtf16(nome),
+                           QString::fromUtf16(data), QString::fromUtf16(sesso),
+                           QString::fromUtf16(luogo)};
+    };
+    const auto found = [&](const char *tag, const QStringList &entries, const char16_t *code,
+                           const QString &language = u"it"_qs) {
+        QTest::newRow(tag) << entries << language << QString::fromUtf16(code) << none << none;
+    };
+    const auto refused = [&](const char *tag, const QStringList &entries, const QString &message) {
+        QTest::newRow(tag) << entries << u"it"_qs << none << none << message;
+    };
+    const auto noticed = [&](const char *tag, const QStringList &entries, const char16_t *code,
+                             const QString &notice) {
+        QTest::newRow(tag) << entries << u"it"_qs << QString::fromUtf16(code) << notice << none;
+    };
+    const auto ask = [](const char16_t *forms) {
+        return u"Comune non univoco, indicare la provincia: "_qs + QString::fromUtf16(forms);
+    };
+
+    // Names and entries.
+    found("accents everywhere", row(u"Rossi", u"Noè", u"15/03/1980", u"M", u"forlì"),
+          u"RSSNOE80C15D704D");
+    found("umlaut, woman", row(u"Müller", u"Zoë", u"15/03/1980", u"F", u"Cantù"),
+          u"MLLZOE80C55B639Z");
+    found("blanks and apostrophe",
+          row(u"D'Avenzo", u"Anna Maria", u"31/12/2001", u"F", u"  san donà di piave "),
+          u"DVNNMR01T71H823Y");
+    found("hyphen and dot in names",
+          row(u"Rossi-Bianchi", u"G. Maria", u"15/03/1980", u"M", u"Roma"), u"RSSGMR80C15H501H");
+    refused("surname of blanks", row(u"   ", u"Mario", u"15/03/1980", u"M", u"Roma"),
+            u"Cognome non valido."_qs);
+    refused("surname of digits", row(u"123", u"Mario", u"15/03/1980", u"M", u"Roma"),
+            u"Cognome non valido."_qs);
+    refused("digit in a given name", row(u"Rossi", u"M4rio", u"15/03/1980", u"M", u"Roma"),
+            u"Nome non valido."_qs);
+    refused("symbol in a surname", row(u"Ross#", u"Mario", u"15/03/1980", u"M", u"Roma"),
+            u"Cognome non valido."_qs);
+    refused("given name in another script", row(u"Rossi", u"王", u"15/03/1980", u"M", u"Roma"),
+            u"Nome non valido."_qs);
+    refused("no such day", row(u"Rossi", u"Mario", u"31/02/1980", u"M", u"Roma"),
+            u"Data di nascita non valida."_qs);
+    refused("birthplace of blanks", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"  "),
+            u"Immettere il luogo di nascita."_qs);
+    refused("birthplace cut short", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Milan"),
+            u"Comune non in elenco"_qs);
+
+    // The birthplace as the documents give it: names and provinces of that day.
+    found("province of that day", row(u"Rossi", u"Mario", u"15/03/1894", u"M", u"ABBASANTA (CA)"),
+          u"RSSMRA94C15A007Q");
+    found("province of that day, 1960",
+          row(u"Rossi", u"Mario", u"15/03/1960", u"M", u"ABBADIA LARIANA (CO)"),
+          u"RSSMRA60C15A005C");
+    found("province of that day, 1976",
+          row(u"Costa", u"Eleonora", u"23/09/1976", u"F", u"SAN TEODORO (NU)"),
+          u"CSTLNR76P63I329G");
+    found("today's province for an older birth",
+          row(u"Rossi", u"Mario", u"15/03/1894", u"M", u"Abbasanta (OR)"), u"RSSMRA94C15A007Q");
+    found("homonym with its province", row(u"Lo", u"Ida", u"15/03/1980", u"F", u"castro (le)"),
+          u"LOXDIA80C55M261A");
+    found("name with its province", row(u"Lo", u"Ida", u"15/03/1980", u"F", u"Roma (RM)"),
+          u"LOXDIA80C55H501X");
+    refused("name with another province", row(u"Lo", u"Ida", u"15/03/1980", u"F", u"Roma (MI)"),
+            u"Comune non in elenco"_qs);
+    refused("homonym without province", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Samone"),
+            ask(u"SAMONE (TN), SAMONE (TO)"));
+    refused("two places of one name that day",
+            row(u"Rossi", u"Mario", u"15/12/1921", u"M", u"AMPEZZO"),
+            ask(u"AMPEZZO (BL), AMPEZZO (UD)"));
+    found("the one asked for", row(u"Rossi", u"Mario", u"15/12/1921", u"M", u"Ampezzo (BL)"),
+          u"RSSMRA21T15A266O");
+    refused("one name and province, two codes",
+            row(u"Rossi", u"Mario", u"15/06/1871", u"M", u"Capranica (RM)"),
+            ask(u"CAPRANICA (RM B687), CAPRANICA (RM B688)"));
+    found("the code that tells them apart",
+          row(u"Rossi", u"Mario", u"15/06/1871", u"M", u"Capranica (RM B687)"),
+          u"RSSMRA71H15B687S");
+    found("the code of that day", row(u"Rossi", u"Mario", u"12/01/1899", u"M", u"CAPRANICA (RM)"),
+          u"RSSMRA99A12B688I");
+    found("today's name for an older birth", row(u"Rossi", u"Mario", u"15/03/1930", u"M", u"OLBIA"),
+          u"RSSMRA30C15G015B");
+    found("the older name for a later birth",
+          row(u"Rossi", u"Mario", u"15/03/1975", u"M", u"TERRANOVA PAUSANIA"), u"RSSMRA75C15G015Q");
+    found("a plain name goes to the place of that day",
+          row(u"Rossi", u"Mario", u"16/08/1914", u"M", u"BIENO"), u"RSSMRA14M16A862W");
+    found("same name and province, the older code",
+          row(u"Rossi", u"Mario", u"15/03/1907", u"M", u"PONTE LAMBRO (CO)"), u"RSSMRA07C15G828B");
+    found("accent inside a word", row(u"Rossi", u"Mario", u"15/03/1918", u"M", u"VERRÈS"),
+          u"RSSMRA18C15C282B");
+    found("final accent left out",
+          row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"San Dona di Piave"), u"RSSMRA80C15H823B");
+    found("Forli without its accent", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Forli"),
+          u"RSSMRA80C15D704V");
+    found("Cantu without its accent", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"cantu"),
+          u"RSSMRA80C15B639G");
+    found("cadastral code", row(u"Lo", u"Ida", u"1 marzo 1984", u" f ", u"h501"),
+          u"LOXDIA84C41H501N");
+    refused("cadastral code not in the register",
+            row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"A000"), u"Comune non in elenco"_qs);
+    found("a foreign state in 1930", row(u"Rossi", u"Mario", u"15/03/1930", u"M", u"Francia"),
+          u"RSSMRA30C15Z110H");
+
+    found("Russia by its everyday name", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Russia"),
+          u"RSSMRA80C15Z154F");
+    found("Jugoslavia", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Jugoslavia"),
+          u"RSSMRA80C15Z118L");
+    found("Sud Africa, ANPR's name", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Sud Africa"),
+          u"RSSMRA80C15Z347T");
+
+    // The agency's tolerance: the code it gave people born there in a gap.
+    noticed("Oratino 1931", row(u"Mastro", u"Italia", u"09/07/1931", u"F", u"Oratino"),
+            u"MSTTLI31L49G086S",
+            agencyNotice(u"ORATINO (CB)"_qs, u"09/07/1931"_qs,
+                         u"lo fu fino al 12/05/1928 e di nuovo dal 22/05/1947"_qs, u"G086"_qs,
+                         u"ORATINO"_qs));
+    noticed("Oratino by its code", row(u"Mastro", u"Italia", u"09/07/1931", u"F", u"G086"),
+            u"MSTTLI31L49G086S",
+            agencyNotice(u"ORATINO (CB)"_qs, u"09/07/1931"_qs,
+                         u"lo fu fino al 12/05/1928 e di nuovo dal 22/05/1947"_qs, u"G086"_qs,
+                         u"ORATINO"_qs));
+    noticed("Carinaro 1935", row(u"Esposito", u"Anna", u"01/01/1935", u"F", u"Carinaro"),
+            u"SPSNNA35A41B779F",
+            agencyNotice(u"CARINARO (CE)"_qs, u"01/01/1935"_qs,
+                         u"lo fu fino al 12/04/1929 e di nuovo dal 03/07/1946"_qs, u"B779"_qs,
+                         u"CARINARO"_qs));
+    noticed("Poggiorsini 1934", row(u"Rossi", u"Mario", u"15/03/1934", u"M", u"Poggiorsini"),
+            u"RSSMRA34C15G769I",
+            agencyNotice(u"POGGIORSINI (BA)"_qs, u"15/03/1934"_qs, u"lo fu dal 15/05/1957"_qs,
+                         u"G769"_qs, u"POGGIORSINI"_qs));
+    refused("founded after the codes were given",
+            row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Valsamoggia"),
+            u"VALSAMOGGIA (BO) è stato istituito il 01/01/2014: indicare il comune di nascita di "
+            u"allora."_qs);
+    found("Valsamoggia, its first day",
+          row(u"Rossi", u"Mario", u"01/01/2014", u"M", u"Valsamoggia"), u"RSSMRA14A01M320H");
+    refused("ceased before the birth", row(u"Rossi", u"Mario", u"15/03/2015", u"M", u"Bazzano"),
+            u"BAZZANO (BO) è cessato il 31/12/2013: indicare il comune di nascita di allora."_qs);
+    refused("Rossano 2019", row(u"Rossi", u"Mario", u"15/03/2019", u"M", u"Rossano"),
+            u"ROSSANO (CS) è cessato il 30/03/2018: indicare il comune di nascita di allora."_qs);
+
+    // The date picks the code, read in the language it is typed in.
+    found("Montalcino 1980", row(u"Rossi", u"Mario", u"15 marzo 1980", u"M", u"Montalcino"),
+          u"RSSMRA80C15F402L");
+    found("Montalcino 2020", row(u"Rossi", u"Mario", u"15 marzo 2020", u"M", u"Montalcino"),
+          u"RSSMRA20C15M378X");
+    found("Montalcino 1980, German", row(u"Rossi", u"Mario", u"15. März 1980", u"M", u"Montalcino"),
+          u"RSSMRA80C15F402L", u"de"_qs);
+    found("Montalcino 2020, German", row(u"Rossi", u"Mario", u"15. März 2020", u"M", u"Montalcino"),
+          u"RSSMRA20C15M378X", u"de"_qs);
+    found("Montalcino 1980, English",
+          row(u"Rossi", u"Mario", u"15 March 1980", u"M", u"Montalcino"), u"RSSMRA80C15F402L",
+          u"en"_qs);
+    found("Montalcino 2020, English",
+          row(u"Rossi", u"Mario", u"15 March 2020", u"M", u"Montalcino"), u"RSSMRA20C15M378X",
+          u"en"_qs);
+    found("Sovizzo 2025", row(u"Rossi", u"Mario", u"15/03/2025", u"M", u"sovizzo"),
+          u"RSSMRA25C15M436W");
+}
+
+} // namespace testing

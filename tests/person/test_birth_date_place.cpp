@@ -1,0 +1,104 @@
+#include "test_birth_date_place.h"
+
+#include "person_cases.h"
+
+#include "person/person_rules.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const municipality::MunicipalityList &shipped() {
+    static const municipality::MunicipalityList list =
+        municipality::MunicipalityList::load(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    return list;
+}
+
+const QDate kToday(2026, 12, 12);
+
+QLocale::Language languageOf(const QString &code) {
+    return code == u"de" ? QLocale::German : code == u"en" ? QLocale::English : QLocale::Italian;
+}
+
+} // namespace
+
+void TestBirthDatePlace::cases_data() {
+    testing::addPersonCases();
+}
+
+void TestBirthDatePlace::cases() {
+    QFETCH(QStringList, entries);
+    QFETCH(QString, language);
+    QFETCH(QString, code);
+    QFETCH(QString, notice);
+    QFETCH(QString, message);
+    const person::Outcome outcome = person::compute(
+        {entries[0], entries[1], entries[2], entries[3], entries[4], languageOf(language)},
+        shipped(), kToday, person::Checks::StopAtFirst);
+    QCOMPARE(outcome.code, code);
+    QCOMPARE(outcome.birthplace.notice, notice);
+    QCOMPARE(outcome.problems.empty() ? QString() : outcome.problems.front().message, message);
+    if (!code.isEmpty())
+        QCOMPARE(outcome.birthplace.code, code.mid(11, 4));
+}
+
+// Without a birth date (it could not be read) the name is today's place; the date's own
+// message is the one reported.
+void TestBirthDatePlace::withoutDate() {
+    const person::Birthplace place =
+        person::resolveBirthplace(u"montalcino"_qs, std::nullopt, shipped());
+    QCOMPARE(place.code, u"M378"_qs);
+    const person::Outcome outcome =
+        person::compute({u"Rossi"_qs, u"Mario"_qs, u"31/02/1980"_qs, u"M"_qs, u"Valsamoggia"_qs},
+                        shipped(), kToday, person::Checks::ReportAll);
+    QCOMPARE(outcome.problems.size(), std::size_t(1));
+    QCOMPARE(outcome.problems.front().message, person::kBadDate);
+}
+
+// Every record of the archive, by its name with and without its province of the time, on a day
+// inside its period: that record's code, or a question; never another code.
+void TestBirthDatePlace::archiveSweep() {
+    QFile archive(QStringLiteral(QUENDRA_ARCHIVE));
+    QVERIFY(archive.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(archive.readAll()).split(u'\n');
+    int records = 0, asked = 0;
+    QStringList wrong;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        // Every field of the archive is quoted, and no name holds a quote or a comma.
+        const QStringList f = lines[i].trimmed().split(u',');
+        if (f.size() < 15)
+            continue;
+        const auto field = [&](int n) { return f[n].mid(1, f[n].size() - 2); };
+        const QString code = field(4);
+        if (code == u"ND")
+            continue;
+        const QDate from = QDate::fromString(field(1), Qt::ISODate);
+        QDate to = QDate::fromString(field(2), Qt::ISODate);
+        if (!from.isValid() || !to.isValid())
+            continue;
+        if (to > kToday)
+            to = kToday;
+        const QDate day = from.addDays(from.daysTo(to) / 2);
+        const QString name = field(6);
+        const QString province = field(14);
+        ++records;
+        for (const QString &luogo : {name, name + u" ("_qs + province + u')'}) {
+            const person::Birthplace place = person::resolveBirthplace(luogo, day, shipped());
+            if (place.code == code)
+                continue;
+            if (place.code.isEmpty() &&
+                place.error.startsWith(person::kAmbiguousBirthplace.arg(QString())))
+                ++asked;
+            else if (wrong.size() < 20)
+                wrong << luogo + u' ' + day.toString(Qt::ISODate) + u": "_qs + code + u" -> "_qs +
+                             (place.code.isEmpty() ? place.error : place.code);
+            else
+                wrong << QString();
+        }
+    }
+    QVERIFY2(records > 19000, qPrintable(QString::number(records)));
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QString::number(wrong.size()) + u"\n"_qs + wrong.join(u'\n')));
+    qInfo("%d records, %d forms asked which place", records, asked);
+}
