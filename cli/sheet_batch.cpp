@@ -1,8 +1,8 @@
 #include "cli/sheet_batch.h"
 
+#include "app/file_path.h"
 #include "cli/run.h"
 #include "lists/person_list.h"
-#include "app/file_path.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

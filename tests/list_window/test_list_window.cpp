@@ -151,7 +151,8 @@ void TestListWindow::dropMapEditSave() {
         "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A;PVRGFR75P07H501A;corretto\r\n"
         "Rossi;Mario;28/02/1980;M;Roma;;RSSMRA80B28H501O;calcolato\r\n"
         "Mastro;Italia;09/07/1931;F;Oratino;;MSTTLI31L49G086S;DA CONTROLLARE: calcolato, con "
-        "avviso: " + notice.toUtf8() + "\r\n");
+        "avviso: " +
+            notice.toUtf8() + "\r\n");
 }
 
 void TestListWindow::cancelHalfWayWritesNothing() {

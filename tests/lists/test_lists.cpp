@@ -272,8 +272,8 @@ void TestLists::verdict_data() {
     // The agency's code for a place that was no municipality that day: a code, and a row to
     // check all the same.
     const auto oratino = [](const QString &code) {
-        return QStringList{u"Mastro"_qs, u"Italia"_qs, u"09/07/1931"_qs, u"F"_qs,
-                           u"Oratino"_qs, QString(),   code};
+        return QStringList{u"Mastro"_qs, u"Italia"_qs, u"09/07/1931"_qs, u"F"_qs, u"Oratino"_qs,
+                           QString(),    code};
     };
     QTest::newRow("notice, computed")
         << oratino({}) << int(Verdict::Computed) << 0
@@ -300,8 +300,8 @@ void TestLists::verdict() {
     QCOMPARE(int(v.parts), parts);
     if (!outcome.isEmpty())
         QCOMPARE(outcomeText(v), outcome);
-    QCOMPARE(v.toCheck(), outcome.startsWith(u"DA CONTROLLARE"_qs) ||
-                              v.verdict == Verdict::Refused);
+    QCOMPARE(v.toCheck(),
+             outcome.startsWith(u"DA CONTROLLARE"_qs) || v.verdict == Verdict::Refused);
 }
 
 void TestLists::roundTrip_data() {
