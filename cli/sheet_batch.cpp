@@ -1,8 +1,8 @@
 #include "cli/sheet_batch.h"
 
+#include "app/file_path.h"
 #include "cli/run.h"
 #include "lists/person_list.h"
-#include "app/file_path.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,7 +54,7 @@ int runSheetBatch(const QString &in, const QString &out, const municipality::Mun
 
     QString lines;
     for (int row = people.firstPersonRow(); row < people.cells().rowCount(); ++row) {
-        if (people.verdict(row).toCheck())
+        if (people.toCheck(row))
             lines += QCoreApplication::translate("message", "riga %1, ").arg(row + 1) +
                      people.outcome(row) + u'\n';
     }
@@ -69,7 +69,12 @@ int runSheetBatch(const QString &in, const QString &out, const municipality::Mun
               .arg(counts.computed)
               .arg(counts.correct + counts.omocode)
               .arg(counts.toCheck()));
-    return counts.toCheck() > 0 ? kExitInvalid : kExitOk;
+    // As the CSV batch: notices counted apart, and a code with a notice is no failure.
+    if (counts.notices > 0)
+        print(err, QCoreApplication::translate("message", "%1 righe su %2 elaborate con un avviso")
+                           .arg(QString::number(counts.notices), QString::number(counts.rows)) +
+                       u'\n');
+    return counts.different + counts.refused > 0 ? kExitInvalid : kExitOk;
 }
 
 } // namespace cli

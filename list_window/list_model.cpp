@@ -6,15 +6,6 @@
 #include <QColor>
 
 namespace list_window {
-namespace {
-
-// From the verdict alone: the filter asks every row of a long list.
-bool toCheck(lists::Verdict verdict) {
-    return verdict == lists::Verdict::Different || verdict == lists::Verdict::Refused;
-}
-
-} // namespace
-
 ListModel::ListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void ListModel::setList(std::unique_ptr<lists::PersonList> list) {
@@ -78,14 +69,16 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
         case lists::Verdict::Different:
             return QBrush(QColor(0xFF, 0xE8, 0xB8));
         default:
+            if (list_->hasNotice(row))
+                return QBrush(QColor(0xFF, 0xF5, 0xB0));
             return {};
         }
     case Qt::ForegroundRole:
-        if (toCheck(list_->verdictKind(row)))
+        if (list_->toCheck(row))
             return QBrush(QColor(0x20, 0x20, 0x20));
         return {};
     case kToCheckRole:
-        return toCheck(list_->verdictKind(row));
+        return list_->toCheck(row);
     default:
         return {};
     }

@@ -380,12 +380,13 @@ void ListWindow::updateCounts() {
     }
     const lists::Counts c = list->counts();
     counts_->setText(tr("%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, "
-                        "%5 DA CONTROLLARE")
+                        "%5 DA CONTROLLARE (%6 con avviso)")
                          .arg(c.rows)
                          .arg(c.computed)
                          .arg(c.correct)
                          .arg(c.omocode)
-                         .arg(c.toCheck()));
+                         .arg(c.toCheck())
+                         .arg(c.notices));
 }
 
 void ListWindow::copySelection() {

@@ -151,7 +151,12 @@ RowEntries PersonList::entries(int row) const {
 
 void PersonList::store(int row, const RowVerdict &v) {
     Result &r = results_[std::size_t(row)];
-    const auto count = [this](Verdict verdict, int delta) {
+    const auto count = [this](Verdict verdict, bool notice, int delta) {
+        if (notice && verdict != Verdict::Different && verdict != Verdict::Blank) {
+            counts_.notices += delta;
+            counts_.rows += delta;
+            return;
+        }
         switch (verdict) {
         case Verdict::Blank:
             return;
@@ -173,19 +178,21 @@ void PersonList::store(int row, const RowVerdict &v) {
         }
         counts_.rows += delta;
     };
-    count(r.verdict, -1);
-    count(v.verdict, +1);
+    count(r.verdict, r.verdict != Verdict::Refused && r.problems != 0, -1);
+    count(v.verdict, !v.notice.isEmpty(), +1);
     r.verdict = v.verdict;
     r.parts = v.parts;
     std::memset(r.code, 0, sizeof r.code);
     for (qsizetype i = 0; i < v.code.size() && i < 16; ++i)
         r.code[i] = char(v.code[i].unicode());
     r.problems = 0;
-    if (!v.problems.isEmpty()) {
-        auto it = problemIndex_.constFind(v.problems);
+    // A refused row has no code, so no notice: the one index serves both.
+    const QString &text = v.verdict == Verdict::Refused ? v.problems : v.notice;
+    if (!text.isEmpty()) {
+        auto it = problemIndex_.constFind(text);
         if (it == problemIndex_.cend()) {
-            it = problemIndex_.insert(v.problems, std::uint32_t(problems_.size()));
-            problems_.push_back(v.problems);
+            it = problemIndex_.insert(text, std::uint32_t(problems_.size()));
+            problems_.push_back(text);
         }
         r.problems = *it;
     }
@@ -239,6 +246,18 @@ Verdict PersonList::verdictKind(int row) const {
     return results_[std::size_t(row)].verdict;
 }
 
+bool PersonList::hasNotice(int row) const {
+    if (row < 0 || std::size_t(row) >= results_.size())
+        return false;
+    const Result &r = results_[std::size_t(row)];
+    return r.verdict != Verdict::Refused && r.problems != 0;
+}
+
+bool PersonList::toCheck(int row) const {
+    const Verdict v = verdictKind(row);
+    return v == Verdict::Different || v == Verdict::Refused || hasNotice(row);
+}
+
 RowVerdict PersonList::verdict(int row) const {
     RowVerdict v;
     if (row < 0 || std::size_t(row) >= results_.size())
@@ -247,7 +266,7 @@ RowVerdict PersonList::verdict(int row) const {
     v.verdict = r.verdict;
     v.parts = r.parts;
     v.code = codeText(row);
-    v.problems = problems_[r.problems];
+    (r.verdict == Verdict::Refused ? v.problems : v.notice) = problems_[r.problems];
     return v;
 }
 

@@ -32,8 +32,10 @@ struct Progress {
 
 struct Counts {
     int rows = 0; // rows with a person
-    int computed = 0, correct = 0, omocode = 0, different = 0, refused = 0;
-    int toCheck() const { return different + refused; }
+    // A code that came with a notice counts in notices, not in computed, correct or omocode;
+    // a different one stays different (its outcome says the notice too).
+    int computed = 0, correct = 0, omocode = 0, notices = 0, different = 0, refused = 0;
+    int toCheck() const { return different + refused + notices; }
 };
 
 // How a CSV file was written, to write it back the same way.
@@ -92,6 +94,9 @@ public:
 
     RowVerdict verdict(int row) const;
     Verdict verdictKind(int row) const;
+    // Cheap, for a filter that asks every row: the row is different, refused or has a notice.
+    bool toCheck(int row) const;
+    bool hasNotice(int row) const;
     QString codeText(int row) const; // the "Codice fiscale" column
     QString outcome(int row) const;  // the "Esito" column
     Counts counts() const { return counts_; }
@@ -111,7 +116,7 @@ private:
         Verdict verdict = Verdict::Blank;
         std::uint8_t parts = 0;
         char code[16] = {};
-        std::uint32_t problems = 0; // index into problems_
+        std::uint32_t problems = 0; // index into problems_: a refusal's messages, or the notice
     };
     void detectColumns();
     void store(int row, const RowVerdict &verdict);

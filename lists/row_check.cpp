@@ -111,13 +111,15 @@ RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList 
         v.problems = messages.join(u"; "_qs);
         return v;
     }
+    RowVerdict v;
     if (isBlank(row.code)) {
-        RowVerdict v;
         v.verdict = Verdict::Computed;
         v.code = outcome.code;
-        return v;
+    } else {
+        v = compare(row.code.trimmed().toString(), outcome.code);
     }
-    return compare(row.code.trimmed().toString(), outcome.code);
+    v.notice = outcome.birthplace.notice;
+    return v;
 }
 
 QString partNames(std::uint8_t parts) {
@@ -135,7 +137,9 @@ QString partNames(std::uint8_t parts) {
     return names.join(u", "_qs);
 }
 
-QString outcomeText(Verdict verdict, std::uint8_t parts, const QString &code,
+namespace {
+
+QString verdictText(Verdict verdict, std::uint8_t parts, const QString &code,
                     const QString &problems) {
     switch (verdict) {
     case Verdict::Blank:
@@ -158,6 +162,19 @@ QString outcomeText(Verdict verdict, std::uint8_t parts, const QString &code,
         return QCoreApplication::translate("lists", "DA CONTROLLARE: %1").arg(problems);
     }
     return {};
+}
+
+} // namespace
+
+QString outcomeText(Verdict verdict, std::uint8_t parts, const QString &code,
+                    const QString &problems, const QString &notice) {
+    const QString text = verdictText(verdict, parts, code, problems);
+    if (notice.isEmpty() || verdict == Verdict::Blank || verdict == Verdict::Refused)
+        return text;
+    if (verdict == Verdict::Different)
+        return QCoreApplication::translate("lists", "%1; avviso: %2").arg(text, notice);
+    return QCoreApplication::translate("lists", "DA CONTROLLARE: %1, con avviso: %2")
+        .arg(text, notice);
 }
 
 } // namespace lists

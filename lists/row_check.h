@@ -39,7 +39,10 @@ struct RowVerdict {
     std::uint8_t parts = 0; // for Different
     QString code;           // Quendra's; empty when refused
     QString problems;       // for Refused: the rules' messages, "; " between them
-    bool toCheck() const { return verdict == Verdict::Different || verdict == Verdict::Refused; }
+    QString notice;         // with a code: the rules' notice (the agency's code for the place)
+    bool toCheck() const {
+        return verdict == Verdict::Different || verdict == Verdict::Refused || !notice.isEmpty();
+    }
 };
 
 // The row through the person rules (every wrong field reported), then, where the list has a
@@ -51,11 +54,12 @@ RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList 
 QString partNames(std::uint8_t parts);
 
 // The "Esito" column's text, in the program's language. Rows to check start with
-// "DA CONTROLLARE", so that they are told by the text as well as by a colour.
+// "DA CONTROLLARE", so that they are told by the text as well as by a colour; a code that came
+// with a notice is one of them, the notice said whole.
 QString outcomeText(Verdict verdict, std::uint8_t parts, const QString &code,
-                    const QString &problems);
+                    const QString &problems, const QString &notice = {});
 inline QString outcomeText(const RowVerdict &v) {
-    return outcomeText(v.verdict, v.parts, v.code, v.problems);
+    return outcomeText(v.verdict, v.parts, v.code, v.problems, v.notice);
 }
 
 } // namespace lists

@@ -306,12 +306,12 @@ jede Steuernummer wird berechnet oder geprüft.</translation>
         <translation>Schreiben</translation>
     </message>
     <message>
-        <source>%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, %5 DA CONTROLLARE</source>
-        <translation>%1 Zeilen: %2 berechnet, %3 richtig, %4 richtig bis auf Omocodia, %5 ZU PRÜFEN</translation>
-    </message>
-    <message>
         <source>Apri &amp;un elenco...</source>
         <translation>&amp;Liste öffnen...</translation>
+    </message>
+    <message>
+        <source>%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, %5 DA CONTROLLARE (%6 con avviso)</source>
+        <translation>%1 Zeilen: %2 berechnet, %3 richtig, %4 richtig bis auf Omocodia, %5 ZU PRÜFEN (%6 mit Hinweis)</translation>
     </message>
 </context>
 <context>
@@ -423,6 +423,14 @@ jede Steuernummer wird berechnet oder geprüft.</translation>
     <message>
         <source>Impossibile comporre il file.</source>
         <translation>Die Datei kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>%1; avviso: %2</source>
+        <translation>%1; Hinweis: %2</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: %1, con avviso: %2</source>
+        <translation>ZU PRÜFEN: %1, mit Hinweis: %2</translation>
     </message>
 </context>
 <context>

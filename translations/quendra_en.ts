@@ -306,12 +306,12 @@ every fiscal code will be computed or checked.</translation>
         <translation>writing</translation>
     </message>
     <message>
-        <source>%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, %5 DA CONTROLLARE</source>
-        <translation>%1 rows: %2 computed, %3 correct, %4 correct up to omocodia, %5 TO CHECK</translation>
-    </message>
-    <message>
         <source>Apri &amp;un elenco...</source>
         <translation>Open a &amp;list...</translation>
+    </message>
+    <message>
+        <source>%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, %5 DA CONTROLLARE (%6 con avviso)</source>
+        <translation>%1 rows: %2 computed, %3 correct, %4 correct up to omocodia, %5 TO CHECK (%6 with a notice)</translation>
     </message>
 </context>
 <context>
@@ -423,6 +423,14 @@ every fiscal code will be computed or checked.</translation>
     <message>
         <source>Impossibile comporre il file.</source>
         <translation>The file cannot be put together.</translation>
+    </message>
+    <message>
+        <source>%1; avviso: %2</source>
+        <translation>%1; notice: %2</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: %1, con avviso: %2</source>
+        <translation>TO CHECK: %1, with a notice: %2</translation>
     </message>
 </context>
 <context>

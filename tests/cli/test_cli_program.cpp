@@ -315,7 +315,11 @@ fixtures::Rows classRows() {
             {text(u"Rossi"_qs), text(u"Mario"_qs), text(u"31/02/1980"_qs), text(u"M"_qs),
              text(u"Roma"_qs), text({})},
             {text(u"Pavoretti"_qs), text(u"Gianfranco"_qs), text(u"07/09/1975"_qs), text(u"M"_qs),
-             text(u"Roma"_qs), text(u"PVRGFR75P07F205X"_qs)}};
+             text(u"Roma"_qs), text(u"PVRGFR75P07F205X"_qs)},
+            {text(u"Mastro"_qs), text(u"Italia"_qs), fixtures::date(QDate(1931, 7, 9)),
+             text(u"F"_qs), text(u"Oratino"_qs), text(u"MSTTLI31L49G086S"_qs)},
+            {text(u"Mastro"_qs), text(u"Italia"_qs), text(u"09/07/1931"_qs), text(u"F"_qs),
+             text(u"Oratino"_qs), text({})}};
 }
 
 QByteArray classFile(const QString &format) {
@@ -326,7 +330,9 @@ QByteArray classFile(const QString &format) {
     return "Cognome;Nome;Data di nascita;Sesso;Luogo di nascita;Codice fiscale\r\n"
            "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A\r\n"
            "Rossi;Mario;31/02/1980;M;Roma;\r\n"
-           "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07F205X\r\n";
+           "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07F205X\r\n"
+           "Mastro;Italia;09/07/1931;F;Oratino;MSTTLI31L49G086S\r\n"
+           "Mastro;Italia;09/07/1931;F;Oratino;\r\n";
 }
 
 void writeFile(const QString &path, const QByteArray &data) {
@@ -344,22 +350,30 @@ void TestCliProgram::sheetBatch_data() {
     QTest::newRow("csv to a file") << u"csv"_qs;
 }
 
-// The same columns, verdicts and refusals as the window; the rows to check and a summary on
-// standard error, nothing on standard output, status 1 while a row is to check.
+// The same columns, verdicts, refusals and notices as the window; the rows to check and a
+// summary on standard error, nothing on standard output, status 1 while a row is different or
+// refused. On the shipped register, for the dated places (Oratino, part of Campobasso in 1931).
 void TestCliProgram::sheetBatch() {
     QFETCH(QString, format);
     const QString in = dir_.filePath(u"classe."_qs + format);
     const QString out = dir_.filePath(u"classe-codici."_qs + format);
     writeFile(in, classFile(format));
     QFile::remove(out);
-    const Result result = runWithFixture({u"--batch"_qs, in, u"--out"_qs, out});
+    const Result result = run({u"--batch"_qs, in, u"--out"_qs, out});
     QCOMPARE(result.status, 1);
     QVERIFY(result.out.isEmpty());
+    const QByteArray notice =
+        "ORATINO (CB) non era un comune il 09/07/1931 (lo fu fino al 12/05/1928 e di nuovo dal "
+        "22/05/1947): il codice usa G086, come l'Agenzia delle Entrate lo attribuisce a chi ha "
+        "ORATINO nell'atto di nascita. Se l'atto indica un altro comune, usare quello.\n";
     QCOMPARE(result.err,
              "riga 3, DA CONTROLLARE: Data di nascita non valida.\n"
              "riga 4, DA CONTROLLARE: diverso in luogo, carattere di controllo; Quendra calcola "
              "PVRGFR75P07H501A\n"
-             "quendra-cf: 3 righe: 0 calcolate, 1 corrette, 2 da controllare\n");
+             "riga 5, DA CONTROLLARE: corretto, con avviso: " +
+                 notice + "riga 6, DA CONTROLLARE: calcolato, con avviso: " + notice +
+                 "quendra-cf: 5 righe: 0 calcolate, 1 corrette, 4 da controllare\n"
+                 "2 righe su 5 elaborate con un avviso\n");
     lists::PersonList saved;
     QString error;
     QVERIFY2(saved.open(out, error), qPrintable(error));
@@ -368,6 +382,7 @@ void TestCliProgram::sheetBatch() {
     QCOMPARE(saved.cells().cell(1, 6), u"PVRGFR75P07H501A");
     QCOMPARE(saved.cells().cell(1, 7), u"corretto");
     QCOMPARE(saved.cells().cell(2, 6), u"");
+    QCOMPARE(saved.cells().cell(5, 6), u"MSTTLI31L49G086S");
     QCOMPARE(saved.cells().cell(1, 2), u"07/09/1975");
 }
 

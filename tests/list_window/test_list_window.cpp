@@ -86,13 +86,14 @@ void TestListWindow::dropMapEditSave() {
     // "S" names no column: the sex is picked by hand.
     writeFile(in, "Cognome;Nome;Data di nascita;S;Luogo di nascita;Codice fiscale\r\n"
                   "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A\r\n"
-                  "Rossi;Mario;31/02/1980;M;Roma;\r\n");
+                  "Rossi;Mario;31/02/1980;M;Roma;\r\n"
+                  "Mastro;Italia;09/07/1931;F;Oratino;\r\n");
     ListWindow window(registerPath());
     window.show();
     QSignalSpy finished(&window, &ListWindow::jobFinished);
     drop(&window, in);
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(window.model()->rowCount(), 2);
+    QCOMPARE(window.model()->rowCount(), 3);
     QCOMPARE(window.model()->columnCount(), 8);
 
     auto *box = window.findChild<QComboBox *>();
@@ -106,19 +107,27 @@ void TestListWindow::dropMapEditSave() {
     const auto outcome = [&](int row) { return window.filter()->index(row, 7).data().toString(); };
     QCOMPARE(outcome(0), u"corretto"_qs);
     QCOMPARE(outcome(1), u"DA CONTROLLARE: Data di nascita non valida."_qs);
-    QVERIFY(window.countsText().contains(u"1 DA CONTROLLARE"_qs));
+    // The agency's code for Oratino, part of Campobasso in 1931: a code with a notice, to check.
+    const QString notice = u"ORATINO (CB) non era un comune il 09/07/1931 (lo fu fino al "
+                           "12/05/1928 e di nuovo dal 22/05/1947): il codice usa G086, come "
+                           "l'Agenzia delle Entrate lo attribuisce a chi ha ORATINO nell'atto di "
+                           "nascita. Se l'atto indica un altro comune, usare quello."_qs;
+    QCOMPARE(outcome(2), u"DA CONTROLLARE: calcolato, con avviso: "_qs + notice);
+    QCOMPARE(window.filter()->index(2, 6).data().toString(), u"MSTTLI31L49G086S"_qs);
+    QVERIFY(window.filter()->index(2, 0).data(Qt::BackgroundRole).isValid());
+    QVERIFY(window.countsText().contains(u"2 DA CONTROLLARE (1 con avviso)"_qs));
 
     // Only the rows to check, then all again.
     window.findChild<QCheckBox *>()->setChecked(true);
-    QCOMPARE(window.filter()->rowCount(), 1);
-    window.findChild<QCheckBox *>()->setChecked(false);
     QCOMPARE(window.filter()->rowCount(), 2);
+    window.findChild<QCheckBox *>()->setChecked(false);
+    QCOMPARE(window.filter()->rowCount(), 3);
 
     // The refused row mended in its cell: computed again.
     QVERIFY(window.filter()->setData(window.filter()->index(1, 2), u"28/02/1980"_qs));
     QCOMPARE(outcome(1), u"calcolato"_qs);
     QCOMPARE(window.filter()->index(1, 6).data().toString(), u"RSSMRA80B28H501O"_qs);
-    QVERIFY(window.countsText().contains(u"0 DA CONTROLLARE"_qs));
+    QVERIFY(window.countsText().contains(u"1 DA CONTROLLARE (1 con avviso)"_qs));
 
     // Ctrl+C: the selected cells, tab-separated.
     window.table()->setFocus();
@@ -140,7 +149,10 @@ void TestListWindow::dropMapEditSave() {
         saved.readAll(),
         "Cognome;Nome;Data di nascita;S;Luogo di nascita;Codice fiscale;Codice fiscale;Esito\r\n"
         "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A;PVRGFR75P07H501A;corretto\r\n"
-        "Rossi;Mario;28/02/1980;M;Roma;;RSSMRA80B28H501O;calcolato\r\n");
+        "Rossi;Mario;28/02/1980;M;Roma;;RSSMRA80B28H501O;calcolato\r\n"
+        "Mastro;Italia;09/07/1931;F;Oratino;;MSTTLI31L49G086S;DA CONTROLLARE: calcolato, con "
+        "avviso: " +
+            notice.toUtf8() + "\r\n");
 }
 
 void TestListWindow::cancelHalfWayWritesNothing() {

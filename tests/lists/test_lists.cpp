@@ -33,6 +33,21 @@ const QString kOmocode = withCheck(u"PVRGFR75P07H50M"_qs);
 // Born in Milan by the code: the place part differs, the check letter is right.
 const QString kOtherPlace = withCheck(u"PVRGFR75P07F205"_qs);
 
+// The small register, and Oratino with its periods: part of Campobasso from 1928 to 1947, so
+// that a birth in 1931 gets the agency's code with a notice.
+municipality::MunicipalityList fixtureWithOratino() {
+    std::vector<municipality::Municipality> rows = fixtureRows();
+    rows.push_back({u"ORATINO"_qs, u"CB"_qs, u"G086"_qs, true});
+    municipality::ValidityTable validity;
+    validity[u"G086"_qs] = {{QDate(1861, 3, 17), QDate(1928, 5, 12)}, {QDate(1947, 5, 22), {}}};
+    return municipality::MunicipalityList(std::move(rows), std::move(validity));
+}
+const QString kOratino = u"MSTTLI31L49G086S"_qs;
+const QString kOratinoNotice =
+    u"ORATINO (CB) non era un comune il 09/07/1931 (lo fu fino al 12/05/1928 e di nuovo dal "
+    "22/05/1947): il codice usa G086, come l'Agenzia delle Entrate lo attribuisce a chi ha "
+    "ORATINO nell'atto di nascita. Se l'atto indica un altro comune, usare quello."_qs;
+
 using Grid = std::vector<QStringList>;
 
 // A grid's rows without their trailing empty cells, for comparing with readers that drop them.
@@ -138,7 +153,7 @@ private slots:
     void problemsOnly();
 
 private:
-    const municipality::MunicipalityList list_{fixtureRows()};
+    const municipality::MunicipalityList list_{fixtureWithOratino()};
     QTemporaryDir dir_;
     std::map<QString, Grid> saved_; // file name -> the grid it must hold
 };
@@ -254,6 +269,22 @@ void TestLists::verdict_data() {
         << QStringList{u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs, u"h501"_qs, {},
                        kRight}
         << int(Verdict::Correct) << 0 << u"corretto"_qs;
+    // The agency's code for a place that was no municipality that day: a code, and a row to
+    // check all the same.
+    const auto oratino = [](const QString &code) {
+        return QStringList{u"Mastro"_qs, u"Italia"_qs, u"09/07/1931"_qs, u"F"_qs, u"Oratino"_qs,
+                           QString(),    code};
+    };
+    QTest::newRow("notice, computed")
+        << oratino({}) << int(Verdict::Computed) << 0
+        << u"DA CONTROLLARE: calcolato, con avviso: "_qs + kOratinoNotice;
+    QTest::newRow("notice, code verified")
+        << oratino(kOratino) << int(Verdict::Correct) << 0
+        << u"DA CONTROLLARE: corretto, con avviso: "_qs + kOratinoNotice;
+    QTest::newRow("notice, code of another place")
+        << oratino(withCheck(u"MSTTLI31L49B519"_qs)) << int(Verdict::Different) << int(kPlacePart)
+        << u"DA CONTROLLARE: diverso in luogo; Quendra calcola MSTTLI31L49G086S; avviso: "_qs +
+               kOratinoNotice;
     QTest::newRow("blank row") << QStringList{{}, u" "_qs, {}, {}, {}, {}, {}}
                                << int(Verdict::Blank) << 0 << QString();
 }
@@ -269,7 +300,8 @@ void TestLists::verdict() {
     QCOMPARE(int(v.parts), parts);
     if (!outcome.isEmpty())
         QCOMPARE(outcomeText(v), outcome);
-    QCOMPARE(v.toCheck(), v.verdict == Verdict::Different || v.verdict == Verdict::Refused);
+    QCOMPARE(v.toCheck(),
+             outcome.startsWith(u"DA CONTROLLARE"_qs) || v.verdict == Verdict::Refused);
 }
 
 void TestLists::roundTrip_data() {
@@ -606,11 +638,17 @@ void TestLists::problemsOnly() {
     QVERIFY(list.openData("Cognome;Nome;Data;Sesso;Luogo;CF\n"
                           "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A\n"
                           "Rossi;Mario;01/01/1980;X;Roma;\n"
-                          "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501B\n",
+                          "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501B\n"
+                          "Mastro;Italia;09/07/1931;F;Oratino;MSTTLI31L49G086S\n",
                           Format::Csv, error));
     QVERIFY(list.computeAll(list_, kToday));
+    QCOMPARE(list.counts().notices, 1);
+    QCOMPARE(list.counts().correct, 1);
+    QCOMPARE(list.counts().toCheck(), 3);
+    QVERIFY(list.toCheck(4) && list.hasNotice(4) && !list.hasNotice(2));
     const QString problems = QString::fromUtf8(list.problemsData());
-    QCOMPARE(problems.count(u'\n'), 3);
+    QCOMPARE(problems.count(u'\n'), 4);
+    QVERIFY(problems.contains(u"G086S;DA CONTROLLARE: corretto, con avviso: ORATINO"_qs));
     QVERIFY(problems.startsWith(u"Cognome;"_qs));
     QVERIFY(problems.contains(u"Rossi;"_qs));
     QVERIFY(problems.contains(u"H501B"_qs));
