@@ -232,6 +232,14 @@ void TestCompletion::shippedRegister_data() {
     QTest::newRow("final accent left out inside the text")
         << u"san dona d"_qs << u"san dona"_qs
         << u"text=SAN DONA' DI PIAVE | sel=11,7 | prov=VE | code=H823 | tag=san dona d"_qs;
+    QTest::newRow("an accent inside a word, typed last")
+        << u"verrè"_qs << u"verr"_qs
+        << u"text=VERRES | sel=5,1 | prov=AO | code=C282 | tag=verrè"_qs;
+    QTest::newRow("an accent inside a word, typed whole")
+        << u"Sampèyre"_qs << u"Sampèyr"_qs
+        << u"text=SAMPEYRE | sel=8,0 | prov=CN | code=H755 | tag=Sampèyre"_qs;
+    QTest::newRow("an accent at the start of a name")
+        << u"Ètr"_qs << u"Èt"_qs << u"text=ETROUBLES | sel=3,6 | prov=AO | code=D444 | tag=Ètr"_qs;
     QTest::newRow("name and an opening bracket")
         << u"Montalcino ("_qs << u"Montalcino"_qs
         << u"text=MONTALCINO (SI) | sel=12,3 | prov=SI | code=M378 | tag=Montalcino ("_qs;
