@@ -74,7 +74,7 @@ bool isAccentMark(const QString &key, qsizetype i) {
 
 } // namespace
 
-QString placeNameKey(QStringView name) {
+QString placeNameWords(QStringView name) {
     const QString folded = foldPlaceName(name);
     QString key;
     key.reserve(folded.size());
@@ -90,6 +90,11 @@ QString placeNameKey(QStringView name) {
         }
         key += c;
     }
+    return key;
+}
+
+QString placeNameKey(QStringView name) {
+    QString key = placeNameWords(name);
     // Inside a word (a letter follows) the accent is dropped: VERRE'S is VERRES.
     qsizetype out = 0;
     for (qsizetype i = 0; i < key.size(); ++i) {

@@ -10,10 +10,13 @@ namespace engine {
 // "forlì" gives FORLI'.
 QString foldPlaceName(QStringView typed);
 
-// The key a place name is compared by, typed or from the register: foldPlaceName, blanks
-// trimmed and inner runs of blanks made one, and an accent inside a word read as the plain vowel
-// (the apostrophe form is only for a final accent): "Verrès", "VERRE'S" and "VERRES" give
-// VERRES, "forlì" gives FORLI'.
+// foldPlaceName with blanks trimmed and inner runs of blanks made one: "  forlì  del  sannio"
+// gives FORLI' DEL SANNIO.
+QString placeNameWords(QStringView name);
+
+// The key a place name is compared by, typed or from the register: placeNameWords, and an accent
+// inside a word read as the plain vowel (the apostrophe form is only for a final accent): "Verrès",
+// "VERRE'S" and "VERRES" give VERRES, "forlì" gives FORLI'.
 QString placeNameKey(QStringView name);
 
 // placeNameKey with the apostrophe of a final accent left out, as most people type: "San Dona di

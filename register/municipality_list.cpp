@@ -39,22 +39,7 @@ QString plainName(const Municipality &row) {
 }
 
 QString nameKey(QStringView name) {
-    const QString folded = engine::foldPlaceName(name);
-    QString key;
-    key.reserve(folded.size());
-    bool blankPending = false;
-    for (const QChar c : folded) {
-        if (c.isSpace()) {
-            blankPending = !key.isEmpty();
-            continue;
-        }
-        if (blankPending) {
-            key += u' ';
-            blankPending = false;
-        }
-        key += c;
-    }
-    return key;
+    return engine::placeNameWords(name);
 }
 
 MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable validity,
