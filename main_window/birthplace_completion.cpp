@@ -55,21 +55,6 @@ QStringList apostropheForms(const QString &key, bool last) {
     return forms;
 }
 
-// The key with the apostrophe of every typed accent that may stand inside a word taken out: the
-// register writes "Verrès" as VERRES, and while typing, the accent last typed may be such a one
-// ("VERRE'" is sought as VERRE). An elision's apostrophe follows a consonant and stays.
-QString withInnerAccentsPlain(const QString &key) {
-    QString plain;
-    plain.reserve(key.size());
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const bool accent = key[i] == u'\'' && i > 0 && isVowel(key[i - 1]) &&
-                            (i + 1 == key.size() || key[i + 1].isLetter());
-        if (!accent)
-            plain += key[i];
-    }
-    return plain;
-}
-
 std::optional<Completion> recordCompletion(RegisterRecordset &recordset, qsizetype typed) {
     if (recordset.noMatch() || recordset.eof())
         return std::nullopt;
@@ -109,7 +94,9 @@ std::optional<Completion> lookUp(RegisterRecordset &recordset, const QString &ke
         if (auto found = recordCompletion(recordset, form.size()))
             return found;
     }
-    if (const QString plain = withInnerAccentsPlain(key); plain != key) {
+    // The register writes "Verrès" as VERRES, and the accent last typed may be such a one:
+    // every accent's apostrophe out ("VERRE'" is sought as VERRE).
+    if (const QString plain = engine::loosePlaceNameKey(key); plain != key) {
         recordset.seekPrefix(plain);
         if (auto found = recordCompletion(recordset, plain.size()))
             return found;
