@@ -122,6 +122,13 @@ void TestCompletion::keyRelease_data() {
         << u"text=FORLI' | sel=6,0 | prov=FC | code=D704 | tag=forlì"_qs;
     QTest::newRow("accent typed, then nothing longer")
         << u"FORLI'"_qs << black << u"forlì"_qs << u"tag=FORLI'"_qs;
+    QTest::newRow("a cadastral code being typed is no miss")
+        << u"h50"_qs << black << u"h5"_qs << u"prov= | code= | tag=h50"_qs;
+    QTest::newRow("a cadastral code typed over a red text")
+        << u"H501"_qs << red << u"H50"_qs << u"prov= | code= | colour=black | tag=H501"_qs;
+    QTest::newRow("a letter, a digit and a letter is a miss")
+        << u"h5a"_qs << black << u"h5"_qs
+        << u"message | prov=? | code=? | focus | colour=darkred | tag=h5a"_qs;
     QTest::newRow("a quote is only text") << u"'; drop"_qs << black << QString()
                                           << u"message | prov=? | "
                                              u"code=? | focus | colour=darkred | tag='; drop"_qs;
@@ -215,6 +222,9 @@ void TestCompletion::shippedRegister_data() {
     QTest::newRow("an accent inside a word, typed last")
         << u"verrè"_qs << u"verr"_qs
         << u"text=VERRES | sel=5,1 | prov=AO | code=C282 | tag=verrè"_qs;
+    QTest::newRow("a letter typed over the completed end of an accented word")
+        << u"VERREs"_qs << u"verrè"_qs
+        << u"text=VERRES | sel=6,0 | prov=AO | code=C282 | tag=VERREs"_qs;
     QTest::newRow("an accent inside a word, typed whole")
         << u"Sampèyre"_qs << u"Sampèyr"_qs
         << u"text=SAMPEYRE | sel=8,0 | prov=CN | code=H755 | tag=Sampèyre"_qs;
