@@ -59,6 +59,11 @@ void writeFixtureRegister(const QString &path, const FixtureSources &sources) {
     }
 }
 
+municipality::MunicipalityList fixtureList(const FixtureSources &sources) {
+    const FixtureRegister file(sources);
+    return municipality::MunicipalityList::load(file.path());
+}
+
 FixtureRegister::FixtureRegister(const FixtureSources &sources)
     : path_(dir_.filePath(QStringLiteral("Comuni.mdb"))) {
     if (!dir_.isValid())

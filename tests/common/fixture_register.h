@@ -4,6 +4,7 @@
 // rules (homonym labels, validity, names through time) and written by its own writer, so that
 // a test never reads a register shaped unlike the one the program ships.
 
+#include "register/municipality_list.h"
 #include "register_builder/register_sources.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ FixtureSources fixtureSources();
 // Writes the register of these sources at path, replacing what is there; fails the process
 // when it cannot, since no test can go on without its register.
 void writeFixtureRegister(const QString &path, const FixtureSources &sources = fixtureSources());
+
+// The register of these sources read into memory, as quendra-cf reads it.
+municipality::MunicipalityList fixtureList(const FixtureSources &sources = fixtureSources());
 
 // A register in a folder of its own, removed with the object.
 class FixtureRegister {
