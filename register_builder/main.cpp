@@ -212,7 +212,12 @@ void install(const municipality::sources::Content &content, const QString &reque
     const TemporaryLock held(temporaryPath);
 #endif
 
-    municipality::sources::writeDatabase(content, temporaryPath);
+    try {
+        municipality::sources::writeDatabase(content, temporaryPath);
+    } catch (SourceError &e) {
+        e.where = target; // the temporary file goes with the failure
+        throw;
+    }
     try {
         const auto list = municipality::MunicipalityList::load(temporaryPath);
         if (list.rows().size() != content.rows.size())
