@@ -274,17 +274,20 @@ void TestRegisterUpdate::keepsOwnerGroupAndMode() {
 }
 
 // A register reached through a link: the file it points to is replaced, the link stays. A
-// temporary file left by a killed update goes at the next one.
+// temporary file left by a killed update goes at the next one; a copy the administrator keeps
+// beside the register stays.
 void TestRegisterUpdate::followsALinkAndClearsStaleFiles() {
     const QString link = dir_->filePath(u"Comuni.mdb"_qs);
     QVERIFY(QFile::link(registerPath_, link));
-    const QString stale = registerPath_ + u".Ab12Cd"_qs;
-    QVERIFY(write(stale, "a killed update"));
+    QVERIFY(write(registerPath_ + u".nuovo-Ab12Cd"_qs, "a killed update"));
+    const QString backup = registerPath_ + u".backup"_qs;
+    QVERIFY(QFile::copy(registerPath_, backup));
     QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs), u"--out"_qs, link}), 0);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(MunicipalityList::load(registerPath_).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
     QCOMPARE(QDir(dir_->filePath(u"registro"_qs)).entryList(QDir::Files | QDir::Hidden),
-             QStringList{u"Comuni.mdb"_qs});
+             (QStringList{u"Comuni.mdb"_qs, u"Comuni.mdb.backup"_qs}));
+    QCOMPARE(MunicipalityList::load(backup).findName(u"BORGO NUOVO"_qs).code(), QString());
 }
 
 // Installed, the builder finds its sources and the register beside itself.
