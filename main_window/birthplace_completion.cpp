@@ -109,6 +109,13 @@ std::optional<Completion> lookUp(RegisterRecordset &recordset, const QString &ke
     return std::nullopt;
 }
 
+// A letter and up to three digits: a cadastral code being typed, which no name looks like.
+// Elabora reads the code; until then the field names no place.
+bool startsACode(const QString &key) {
+    static const QRegularExpression code(uR"(^[A-Z][0-9]{1,3}$)"_qs);
+    return code.match(key).hasMatch();
+}
+
 bool wholeTextSelected(const FieldState &state) {
     return !state.text.isEmpty() && state.selectionStart == 0 &&
            state.selectionLength == state.text.size();
@@ -150,7 +157,11 @@ std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
         const QString key = engine::foldPlaceName(trimmed);
         bool afterEveryName = false;
         if (const std::optional<Completion> found = lookUp(*recordset, key, afterEveryName)) {
-            if (key.size() > engine::foldPlaceName(tag).size()) {
+            // More letters, or more of the register's form: "VERREs" after "Verrè" is a letter
+            // more, though both fold to six characters (VERRES, VERRE').
+            const QString foldedTag = engine::foldPlaceName(tag);
+            if (key.size() > foldedTag.size() || engine::loosePlaceNameKey(key).size() >
+                                                     engine::loosePlaceNameKey(foldedTag).size()) {
                 // The field holds at most maxLength characters: a longer name is cut.
                 const QString written = found->name.left(field.maxLength);
                 const qsizetype typed = std::min(found->typed, written.size());
@@ -160,6 +171,9 @@ std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
                 actions.push_back({CompletionAction::SetProvince, found->province});
                 actions.push_back({CompletionAction::SetCode, found->code});
             }
+        } else if (startsACode(key)) {
+            actions.push_back({CompletionAction::SetProvince, QString()});
+            actions.push_back({CompletionAction::SetCode, QString()});
         } else if (!afterEveryName) {
             // No name begins with the text.
             if (field.colour == TextColour::Black)

@@ -36,7 +36,7 @@ private slots:
     void batchLongLineIsCopiedThrough();
 
 private:
-    const MunicipalityList list_{fixtureRows()};
+    const MunicipalityList list_{testing::fixtureList()};
 };
 
 void TestCliCore::nameKey_data() {
@@ -66,7 +66,7 @@ void TestCliCore::codeLookupPrefersActiveRow_data() {
     QTest::newRow("active after inactive") << u"A001"_qs << u"ABANO TERME"_qs;
     QTest::newRow("inactive homonym first") << u"C338"_qs << u"CASTRO DEI VOLSCI"_qs;
     QTest::newRow("D703") << u"D703"_qs << u"FORLI' DEL SANNIO"_qs;
-    QTest::newRow("only inactive") << u"C342"_qs << u"CASTROGIOVANNI"_qs;
+    QTest::newRow("only inactive") << u"A726"_qs << u"BAZZANO"_qs;
     QTest::newRow("missing") << u"Z999"_qs << QString();
 }
 
@@ -254,7 +254,7 @@ void TestCliCore::batch_data() {
         << QByteArray("riga 2, campo cognome: Cognome non valido.\n"
                       "riga 3, attesi 5 campi separati da \";\", trovati 4\n"
                       "riga 4, campo luogo: Comune non univoco, indicare la provincia: "
-                      "CASTRO (BG), CASTRO (LE), CASTRO (RM) (\"Castro\")\n"
+                      "CASTRO (BG), CASTRO (LE) (\"Castro\")\n"
                       "riga 5, attesi 5 campi separati da \";\", trovati 6\n"
                       "4 righe su 6 non elaborate\n");
     QTest::newRow("blank lines copied")

@@ -20,6 +20,8 @@ private slots:
     void initTestCase();
     void single_data();
     void single();
+    void olderRegister_data();
+    void olderRegister();
     void shippedRegister_data();
     void shippedRegister();
     void batch_data();
@@ -60,46 +62,17 @@ private:
         arguments.prepend(u"--register"_qs);
         return run(arguments, input);
     }
-    QString makeRegister(const QString &name, const QByteArray &sql) const;
     // A shell script with $CF (the program), $REG (the fixture register) and $DIR (a scratch
     // folder): for pipes, devices and names the test cannot pass as text.
     Result shell(const QString &script) const;
 
     QTemporaryDir dir_;
-    QString fixture_;
+    testing::FixtureRegister register_;
+    const QString fixture_ = register_.path();
 };
-
-namespace {
-
-const QByteArray kSchema =
-    "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT,"
-    " COMU_ATTIVO INTEGER);"
-    "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);";
-
-} // namespace
-
-QString TestCliProgram::makeRegister(const QString &name, const QByteArray &sql) const {
-    const QString path = dir_.filePath(name);
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        qFatal("fixture register: %s", sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return path;
-}
 
 void TestCliProgram::initTestCase() {
     QVERIFY(dir_.isValid());
-    QByteArray sql = kSchema;
-    for (const municipality::Municipality &row : fixtureRows()) {
-        QString name = row.name;
-        name.replace(u'\'', u"''"_qs);
-        sql += u"INSERT INTO Comuni VALUES ('%1', '%2', '%3', %4);"_qs
-                   .arg(name, row.province, row.code)
-                   .arg(row.active ? 1 : 0)
-                   .toUtf8();
-    }
-    fixture_ = makeRegister(u"fixture.mdb"_qs, sql);
     QVERIFY(QFile::exists(QStringLiteral(QUENDRA_CF)));
 }
 
@@ -137,7 +110,7 @@ void TestCliProgram::single_data() {
         << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Castro"_qs} << 1
         << QByteArray()
         << QByteArray("campo luogo: Comune non univoco, indicare la provincia: CASTRO (BG), "
-                      "CASTRO (LE), CASTRO (RM) (\"Castro\")\n");
+                      "CASTRO (LE) (\"Castro\")\n");
     QTest::newRow("cadastral code not in the register")
         << QStringList{u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"A000"_qs} << 1
         << QByteArray() << QByteArray("campo luogo: Comune non in elenco (\"A000\")\n");
@@ -176,6 +149,48 @@ void TestCliProgram::single() {
                  result.err.constData());
     else
         QCOMPARE(result.err, err);
+}
+
+void TestCliProgram::olderRegister_data() {
+    QTest::addColumn<QString>("luogo");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("a name") << u"Roma"_qs << 0 << QByteArray("LOXDIA84C41H501N\n") << QByteArray();
+    // Without dates every homonym is a candidate, a ceased one too.
+    QTest::newRow("bare homonym")
+        << u"Castro"_qs << 1 << QByteArray()
+        << QByteArray("campo luogo: Comune non univoco, indicare la provincia: CASTRO (BG), "
+                      "CASTRO (LE), CASTRO (RM) (\"Castro\")\n");
+}
+
+// Hand-made: a register of an older program, the first fields alone, no dates.
+void TestCliProgram::olderRegister() {
+    QFETCH(QString, luogo);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    const QString path = dir_.filePath(u"older.mdb"_qs);
+    if (!QFile::exists(path)) {
+        sqlite3 *db = nullptr;
+        const bool written =
+            sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+            sqlite3_exec(db,
+                         "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT,"
+                         " COMU_COD TEXT, COMU_ATTIVO INTEGER);"
+                         "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);"
+                         "INSERT INTO Comuni VALUES ('CASTRO (BG)', 'BG', 'C337', 1),"
+                         " ('CASTRO (LE)', 'LE', 'M261', 1), ('CASTRO (RM)', 'RM', 'C338', 0),"
+                         " ('CASTRO DEI VOLSCI', 'FR', 'C338', 1), ('ROMA', 'RM', 'H501', 1);",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        QVERIFY(written);
+    }
+    const Result result =
+        run({u"--register"_qs, path, u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, luogo});
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.err, err);
 }
 
 void TestCliProgram::shippedRegister_data() {
@@ -228,8 +243,8 @@ const QByteArray kBatchOut = "\xEF\xBB\xBF"
                              "Lo;Ida;1/3/1984;F;\r\n"
                              "Nicolò;Nicolò;1/3/1984;M;Forlì;NCLNCL84C01D704I\r\n";
 const QByteArray kBatchErr =
-    "riga 3, campo luogo: Comune non univoco, indicare la provincia: CASTRO (BG), CASTRO (LE), "
-    "CASTRO (RM) (\"Castro\")\n"
+    "riga 3, campo luogo: Comune non univoco, indicare la provincia: CASTRO (BG), CASTRO (LE) "
+    "(\"Castro\")\n"
     "riga 4, campo nome: Nome non valido.\n"
     "riga 5, attesi 5 campi separati da \";\", trovati 4\n"
     "3 righe su 5 non elaborate\n";
@@ -441,7 +456,7 @@ void TestCliProgram::excelFiles_data() {
     QTest::newRow("Excel CSV UTF-8: byte-order mark, quoted fields")
         << u"excel_utf8.in.csv"_qs << u"excel_utf8.out.csv"_qs << 1
         << QByteArray("riga 4, campo luogo: Comune non univoco, indicare la provincia: "
-                      "CASTRO (BG), CASTRO (LE), CASTRO (RM) (\"Castro\")\n"
+                      "CASTRO (BG), CASTRO (LE) (\"Castro\")\n"
                       "1 righe su 3 non elaborate\n");
     QTest::newRow("Excel Unicode text: UTF-16 LE, tabs, a tab inside quotes")
         << u"excel_unicode.in.txt"_qs << u"excel_unicode.out.txt"_qs << 1

@@ -1,5 +1,5 @@
-#include "../cli/fixture_register.h"
 #include "engine/fiscal_code.h"
+#include "fixture_register.h"
 #include "lists/person_list.h"
 #include "lists/sheet_files.h"
 #include "sheet_fixtures.h"
@@ -33,15 +33,8 @@ const QString kOmocode = withCheck(u"PVRGFR75P07H50M"_qs);
 // Born in Milan by the code: the place part differs, the check letter is right.
 const QString kOtherPlace = withCheck(u"PVRGFR75P07F205"_qs);
 
-// The small register, and Oratino with its periods: part of Campobasso from 1928 to 1947, so
+// The fixture register holds Oratino with its periods: part of Campobasso from 1928 to 1947, so
 // that a birth in 1931 gets the agency's code with a notice.
-municipality::MunicipalityList fixtureWithOratino() {
-    std::vector<municipality::Municipality> rows = fixtureRows();
-    rows.push_back({u"ORATINO"_qs, u"CB"_qs, u"G086"_qs, true});
-    municipality::ValidityTable validity;
-    validity[u"G086"_qs] = {{QDate(1861, 3, 17), QDate(1928, 5, 12)}, {QDate(1947, 5, 22), {}}};
-    return municipality::MunicipalityList(std::move(rows), std::move(validity));
-}
 const QString kOratino = u"MSTTLI31L49G086S"_qs;
 const QString kOratinoNotice =
     u"ORATINO (CB) non era un comune il 09/07/1931 (lo fu fino al 12/05/1928 e di nuovo dal "
@@ -153,7 +146,7 @@ private slots:
     void problemsOnly();
 
 private:
-    const municipality::MunicipalityList list_{fixtureWithOratino()};
+    const municipality::MunicipalityList list_{testing::fixtureList()};
     QTemporaryDir dir_;
     std::map<QString, Grid> saved_; // file name -> the grid it must hold
 };

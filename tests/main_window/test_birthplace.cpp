@@ -1,5 +1,7 @@
 #include "test_birthplace.h"
 
+#include "fixture_register.h"
+
 #include "main_window/form1.h"
 #include "main_window/validity_colour.h"
 #include "test_fakes.h"
@@ -8,21 +10,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <sqlite3.h>
-
 using municipality::TextColour;
 
 namespace {
-
-// A small register: R completes to RAPALLO before RO reaches ROMA, a name after ROMA (so that
-// ROMX finds a name it does not begin), a name over 40 characters.
-const char kFixture[] =
-    "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT,"
-    " COMU_ATTIVO TEXT);"
-    "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);"
-    "INSERT INTO Comuni VALUES"
-    " ('NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-INGLESE)','EE','Z717','1'),"
-    " ('RAPALLO','GE','H183','1'), ('ROMA','RM','H501','1'), ('ZUNGRI','VV','M204','1');";
 
 QLineEdit *edit(const Form1 &form, const char *name) {
     return form.findChild<QLineEdit *>(QString::fromLatin1(name));
@@ -56,11 +46,10 @@ QString colourName(TextColour c) {
 
 void TestBirthplace::initTestCase() {
     QVERIFY(dir.isValid());
+    // R completes to RAPALLO before RO reaches ROMA; ROMANIA comes after ROMA, so that ROMX
+    // finds a name it does not begin; a foreign state's name is over 40 characters.
     fixture = dir.filePath(u"Comuni.mdb"_qs);
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open(fixture.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, kFixture, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    testing::writeFixtureRegister(fixture);
 }
 
 // What each key release writes is the completion's own table; here, what only real keys in the

@@ -1,11 +1,11 @@
 #include "test_completion.h"
 
+#include "fixture_register.h"
+
 #include "main_window/birthplace_completion.h"
 #include "register/municipality_store.h"
 
 #include <QTest>
-
-#include <sqlite3.h>
 
 using namespace municipality;
 
@@ -62,27 +62,10 @@ QString describe(const std::vector<CompletionAction> &actions) {
 
 } // namespace
 
-// A small register for the completion: homonyms, an apostrophe, a name over 40 characters.
-void TestCompletion::makeFixture(const QString &path) {
-    sqlite3 *db = nullptr;
-    QCOMPARE_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    const char *sql =
-        "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT,"
-        " COMU_ATTIVO TEXT);"
-        "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);"
-        "INSERT INTO Comuni VALUES ('ABANO TERME','PD','A001','1'),"
-        " ('CASTRO (BG)','BG','C337','1'), ('CASTRO (LE)','LE','M261','1'),"
-        " ('FORLI''','FC','D704','1'), ('FORLI'' (CB)','CB','D703','0'),"
-        " ('NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-INGLESE)','EE','Z717','1'),"
-        " ('RAPALLO','GE','H183','1'), ('ROMA','RM','H501','1'),"
-        " ('ZUNGRI','VV','M204','1');";
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QCOMPARE(rc, SQLITE_OK);
-}
-
 void TestCompletion::initTestCase() {
     QVERIFY(fixtures.isValid());
+    fixture = fixtures.filePath(u"fixture.mdb"_qs);
+    testing::writeFixtureRegister(fixture);
 }
 
 void TestCompletion::keyRelease_data() {
@@ -139,6 +122,13 @@ void TestCompletion::keyRelease_data() {
         << u"text=FORLI' | sel=6,0 | prov=FC | code=D704 | tag=forlì"_qs;
     QTest::newRow("accent typed, then nothing longer")
         << u"FORLI'"_qs << black << u"forlì"_qs << u"tag=FORLI'"_qs;
+    QTest::newRow("a cadastral code being typed is no miss")
+        << u"h50"_qs << black << u"h5"_qs << u"prov= | code= | tag=h50"_qs;
+    QTest::newRow("a cadastral code typed over a red text")
+        << u"H501"_qs << red << u"H50"_qs << u"prov= | code= | colour=black | tag=H501"_qs;
+    QTest::newRow("a letter, a digit and a letter is a miss")
+        << u"h5a"_qs << black << u"h5"_qs
+        << u"message | prov=? | code=? | focus | colour=darkred | tag=h5a"_qs;
     QTest::newRow("a quote is only text") << u"'; drop"_qs << black << QString()
                                           << u"message | prov=? | "
                                              u"code=? | focus | colour=darkred | tag='; drop"_qs;
@@ -153,10 +143,7 @@ void TestCompletion::keyRelease() {
 }
 
 QString TestCompletion::completeOnFixture(const BirthplaceField &field) {
-    const QString path = fixtures.filePath(u"fixture.mdb"_qs);
-    if (!QFile::exists(path))
-        makeFixture(path);
-    RegisterDatabase db(path);
+    RegisterDatabase db(fixture);
     RegisterRecordset rs(db, u"Comuni"_qs);
     rs.setIndex(u"COMU_DESCR"_qs);
     return describe(completeBirthplace(field, &rs));
@@ -235,6 +222,9 @@ void TestCompletion::shippedRegister_data() {
     QTest::newRow("an accent inside a word, typed last")
         << u"verrè"_qs << u"verr"_qs
         << u"text=VERRES | sel=5,1 | prov=AO | code=C282 | tag=verrè"_qs;
+    QTest::newRow("a letter typed over the completed end of an accented word")
+        << u"VERREs"_qs << u"verrè"_qs
+        << u"text=VERRES | sel=6,0 | prov=AO | code=C282 | tag=VERREs"_qs;
     QTest::newRow("an accent inside a word, typed whole")
         << u"Sampèyre"_qs << u"Sampèyr"_qs
         << u"text=SAMPEYRE | sel=8,0 | prov=CN | code=H755 | tag=Sampèyre"_qs;
@@ -287,10 +277,7 @@ void TestCompletion::unopenedRegister() {
 }
 
 void TestCompletion::registerThatWentAway() {
-    const QString path = fixtures.filePath(u"fixture.mdb"_qs);
-    if (!QFile::exists(path))
-        makeFixture(path);
-    RegisterDatabase db(path);
+    RegisterDatabase db(fixture);
     RegisterRecordset rs(db, u"Comuni"_qs);
     rs.setIndex(u"COMU_DESCR"_qs);
     db.close();

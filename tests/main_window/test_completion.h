@@ -25,8 +25,8 @@ private slots:
     void trimBlanksOnly();
 
 private:
-    static void makeFixture(const QString &path);
     // One key release on the fixture register, its writes as text.
     QString completeOnFixture(const municipality::BirthplaceField &field);
     QTemporaryDir fixtures;
+    QString fixture;
 };

@@ -1,3 +1,4 @@
+#include "fixture_register.h"
 #include "run_tests.h"
 #include "test_birthplace.h"
 #include "test_completion.h"
@@ -31,7 +32,8 @@ namespace {
 
 using testing::RecordingNotifier;
 
-const char kGoodRegister[] =
+// Hand-made: a register of an older program, which does not tell the date it is current to.
+const char kOlderRegister[] =
     "CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT, COMU_ATTIVO TEXT);"
     "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);"
     "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501', '1');";
@@ -94,7 +96,7 @@ private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
         goodRegister = fixture(u"Comuni.mdb"_qs);
-        QVERIFY(writeRegister(goodRegister, kGoodRegister));
+        testing::writeFixtureRegister(goodRegister);
     }
 
     void init() {
@@ -146,13 +148,15 @@ private slots:
         QString path = registro;
         if (!registro.endsWith(u".mdb"_qs)) {
             path = fixture(u"registro.mdb"_qs);
-            QFile::remove(path);
-            QByteArray sql = kGoodRegister;
-            if (!registro.isEmpty())
-                sql +=
-                    "CREATE TABLE Registro (AGGIORNATO_AL TEXT); INSERT INTO Registro VALUES ('" +
-                    registro.toLatin1() + "');";
-            QVERIFY(writeRegister(path, sql.constData()));
+            if (registro.isEmpty()) {
+                QFile::remove(path);
+                QVERIFY(writeRegister(path, kOlderRegister));
+            } else {
+                // The register is current to its latest record's update.
+                testing::FixtureSources sources = testing::fixtureSources();
+                sources.archive.front().updated = registro.toStdString();
+                testing::writeFixtureRegister(path, sources);
+            }
         }
         const Form1 form(path);
         QCOMPARE(notifier->events.size(), 0);

@@ -1,7 +1,7 @@
+#include "fixture_register.h"
 #include "run_tests.h"
 #include "test_birth_date_place.h"
 
-#include "../cli/fixture_register.h"
 #include "cli/person_code.h"
 #include "person/person_rules.h"
 
@@ -14,7 +14,8 @@ namespace {
 const QDate kToday(2026, 12, 12);
 } // namespace
 
-// The person rules on a small register without dates.
+// The person rules on a register without dates, as an older program's: the fixture's rows
+// alone.
 class TestPersonRules : public QObject {
     Q_OBJECT
 
@@ -25,7 +26,8 @@ private slots:
     void personErrors();
 
 private:
-    const MunicipalityList list_{fixtureRows()};
+    const MunicipalityList list_{
+        std::vector<municipality::Municipality>(testing::fixtureList().rows())};
 };
 
 void TestPersonRules::place_data() {

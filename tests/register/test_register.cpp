@@ -1,3 +1,4 @@
+#include "fixture_register.h"
 #include "run_tests.h"
 #include "test_dated_list.h"
 
@@ -32,15 +33,12 @@ void exec(const QString &path, const QByteArray &sql) {
     QVERIFY2(rc == SQLITE_OK, qPrintable(text));
 }
 
-const QByteArray kGoodSchema =
+// Hand-made: a register of an older program, the first fields alone.
+const QByteArray kOlderRegister =
     "CREATE TABLE Comuni (COMU_DESCR TEXT COLLATE NOCASE, COMU_PROV TEXT, COMU_COD TEXT,"
     " COMU_ATTIVO TEXT);"
-    "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);";
-
-const QByteArray kRows = "INSERT INTO Comuni VALUES"
-                         " ('ABANO TERME','PD','A001','1'), ('CASTRO (BG)','BG','C337','1'),"
-                         " ('CASTRO (LE)','LE','M261','1'), ('FORLI''','FC','D704','1'),"
-                         " ('ROMA','RM','H501','1'), ('ZUNGRI','VV','M204','1');";
+    "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE);"
+    "INSERT INTO Comuni VALUES ('ABANO TERME','PD','A001','1'), ('ROMA','RM','H501','1');";
 
 // The number of the StoreError a call throws; 0 when it throws none.
 template <class Call> int failure(Call call) {
@@ -91,7 +89,11 @@ private:
         exec(path, sql);
         return path;
     }
-    QString good() { return fixture(u"good.mdb"_qs, kGoodSchema + kRows); }
+    QString good() {
+        const QString path = dir.filePath(u"good.mdb"_qs);
+        testing::writeFixtureRegister(path);
+        return path;
+    }
 
     QTemporaryDir dir;
 };
@@ -99,7 +101,7 @@ private:
 // A register of the three fields alone (or without dates) still serves: nothing is known of
 // its codes' validity, and it tells no date.
 void TestRegister::olderRegister() {
-    const QString path = good();
+    const QString path = fixture(u"older.mdb"_qs, kOlderRegister);
     QCOMPARE(openAll(path), 0);
     RegisterDatabase db(path);
     QVERIFY(municipality::readValidity(db).isEmpty());
@@ -153,7 +155,7 @@ void TestRegister::seek_data() {
     QTest::addColumn<QString>("descr");
     QTest::addColumn<QString>("prov");
     QTest::addColumn<QString>("cod");
-    QTest::newRow("first name") << u"A"_qs << u"ABANO TERME"_qs << u"PD"_qs << u"A001"_qs;
+    QTest::newRow("first name") << u"A"_qs << u"ABANO BAGNI"_qs << u"PD"_qs << u"A001"_qs;
     QTest::newRow("case ignored") << u"roma"_qs << u"ROMA"_qs << u"RM"_qs << u"H501"_qs;
     QTest::newRow("between names") << u"D"_qs << u"FORLI'"_qs << u"FC"_qs << u"D704"_qs;
     QTest::newRow("homonym first") << u"castro"_qs << u"CASTRO (BG)"_qs << u"BG"_qs << u"C337"_qs;
@@ -161,7 +163,7 @@ void TestRegister::seek_data() {
         << u"Castro (L"_qs << u"CASTRO (LE)"_qs << u"LE"_qs << u"M261"_qs;
     QTest::newRow("apostrophe") << u"forli'"_qs << u"FORLI'"_qs << u"FC"_qs << u"D704"_qs;
     QTest::newRow("quote is data")
-        << u"' OR 1=1 --"_qs << u"ABANO TERME"_qs << u"PD"_qs << u"A001"_qs;
+        << u"' OR 1=1 --"_qs << u"ABANO BAGNI"_qs << u"PD"_qs << u"A001"_qs;
 }
 
 void TestRegister::seek() {
@@ -213,8 +215,7 @@ void TestRegister::closedDatabase() {
 
 void TestRegister::seekUsesTheIndex() {
     // Forcing the index: a table whose index is missing never falls back to a scan.
-    const QString path = fixture(u"scan.mdb"_qs, kGoodSchema + kRows);
-    RegisterDatabase db(path);
+    RegisterDatabase db(good());
     RegisterRecordset rs(db, kTable);
     QCOMPARE(failure([&] { rs.setIndex(u"NOME_ALTRO"_qs); }), error::IndexNotFound);
     QCOMPARE(failure([&] { rs.seekGreaterOrEqual(u"ROMA"_qs); }), error::IndexNotFound);
