@@ -117,30 +117,21 @@ std::optional<Birthplace> tolerated(const QString &code, QDate birthDate,
 // Why none of the codes was a municipality on the birth date.
 Birthplace refusal(const std::vector<const PlaceName *> &names, QDate birthDate,
                    const MunicipalityList &list) {
-    QDate first, last;
-    bool open = false;
+    municipality::ValiditySpan span;
     const PlaceName *latest = names.front();
     for (const PlaceName *place : byCode(names)) {
-        const std::vector<municipality::ValidityInterval> *periods = list.intervals(place->code);
-        if (!periods)
-            continue;
-        for (const municipality::ValidityInterval &period : *periods) {
-            if (first.isNull() || period.from < first)
-                first = period.from;
-            if (period.to.isNull())
-                open = true;
-            else if (last.isNull() || period.to > last)
-                last = period.to;
-        }
+        if (const auto *periods = list.intervals(place->code))
+            for (const municipality::ValidityInterval &period : *periods)
+                span.add(period);
     }
     for (const PlaceName *place : names)
         if (place->from > latest->from)
             latest = place;
     const QString place = placeText(latest->name, latest->province);
-    if (first.isValid() && birthDate < first)
-        return {{}, {}, {}, kFoundedLater.arg(place, day(first))};
-    if (!open && last.isValid() && birthDate > last)
-        return {{}, {}, {}, kCeasedBefore.arg(place, day(last))};
+    if (span.before(birthDate))
+        return {{}, {}, {}, kFoundedLater.arg(place, day(span.first))};
+    if (span.after(birthDate))
+        return {{}, {}, {}, kCeasedBefore.arg(place, day(span.last))};
     return {{}, {}, {}, kDidNotExist.arg(place, day(birthDate))};
 }
 

@@ -367,8 +367,7 @@ MunicipalityList::DatedPlace MunicipalityList::placeOnDay(const NameMatch &match
     const Municipality *const single[] = {match.municipality};
     const auto places = match.places.empty() ? std::span<const Municipality *const>(single)
                                              : std::span<const Municipality *const>(match.places);
-    QDate first, last;
-    bool open = false;
+    ValiditySpan span;
     for (const Municipality *place : places) {
         const std::vector<ValidityInterval> *periods = periodsOf(*place);
         if (!periods)
@@ -376,18 +375,13 @@ MunicipalityList::DatedPlace MunicipalityList::placeOnDay(const NameMatch &match
         for (const ValidityInterval &period : *periods) {
             if (period.contains(day))
                 return {Kind::Found, place, {}};
-            if (first.isNull() || period.from < first)
-                first = period.from;
-            if (period.to.isNull())
-                open = true;
-            else if (last.isNull() || period.to > last)
-                last = period.to;
+            span.add(period);
         }
     }
-    if (day < first)
-        return {Kind::NotYetFounded, match.municipality, first};
-    if (!open && day > last)
-        return {Kind::Ceased, match.municipality, last};
+    if (span.before(day))
+        return {Kind::NotYetFounded, match.municipality, span.first};
+    if (span.after(day))
+        return {Kind::Ceased, match.municipality, span.last};
     return {Kind::Gap, match.municipality, day};
 }
 

@@ -130,6 +130,22 @@ struct ValidityInterval {
     QDate to;
     bool contains(QDate day) const { return day >= from && (to.isNull() || day <= to); }
 };
+// What some periods span: their first day, their last, and whether one of them still runs.
+struct ValiditySpan {
+    QDate first;
+    QDate last;
+    bool open = false;
+    void add(const ValidityInterval &period) {
+        if (first.isNull() || period.from < first)
+            first = period.from;
+        if (period.to.isNull())
+            open = true;
+        else if (last.isNull() || period.to > last)
+            last = period.to;
+    }
+    bool before(QDate day) const { return first.isValid() && day < first; }
+    bool after(QDate day) const { return !open && last.isValid() && day > last; }
+};
 // The periods of each code, in date order. A code without periods has unknown validity.
 using ValidityTable = QHash<QString, std::vector<ValidityInterval>>;
 

@@ -9,6 +9,7 @@
 // after its byte-order mark (a last line without one gains one), numbered from 1 upwards.
 #include "cli/batch.h"
 #include "csv/row_reader.h"
+#include "fixture_register.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,12 +23,7 @@
 namespace {
 
 const municipality::MunicipalityList &smallRegister() {
-    static const municipality::MunicipalityList list({
-        {u"ROMA"_qs, u"RM"_qs, u"H501"_qs, true},
-        {u"FORLI'"_qs, u"FC"_qs, u"D704"_qs, true},
-        {u"CASTRO (BG)"_qs, u"BG"_qs, u"C337"_qs, true},
-        {u"CASTRO (LE)"_qs, u"LE"_qs, u"M261"_qs, true},
-    });
+    static const municipality::MunicipalityList list = testing::fixtureList();
     return list;
 }
 

@@ -3,6 +3,7 @@
 // decodes without error: a birth date on or before today, a sex, a four-character place code.
 #include "cli/decode_report.h"
 #include "cli/run.h"
+#include "fixture_register.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -13,12 +14,7 @@
 namespace {
 
 const municipality::MunicipalityList &smallRegister() {
-    static const municipality::MunicipalityList list({
-        {u"ROMA"_qs, u"RM"_qs, u"H501"_qs, true},
-        {u"MILANO"_qs, u"MI"_qs, u"F205"_qs, true},
-        {u"ABANO BAGNI"_qs, u"PD"_qs, u"A001"_qs, false},
-        {u"ABANO TERME"_qs, u"PD"_qs, u"A001"_qs, true},
-    });
+    static const municipality::MunicipalityList list = testing::fixtureList();
     return list;
 }
 

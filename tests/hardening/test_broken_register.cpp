@@ -19,6 +19,8 @@
 
 namespace {
 
+// Hand-made, unlike the other tests' fixture register: each variant is broken on purpose, in
+// ways the builder's writer never produces.
 // A register of many pages (so that cutting it in half loses rows and index), with ROMA in it.
 QByteArray registerSql(const QByteArray &columns, bool withIndex, bool withRows) {
     QByteArray sql = "CREATE TABLE Comuni (" + columns + ");";

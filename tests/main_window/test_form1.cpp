@@ -303,6 +303,7 @@ private slots:
     // --- a broken register --------------------------------------------------------------------
     // The message, quendra-cf and the file left alone are the hardening matrix's; here, what the
     // window holds after a failure at each step of the opening, and the rest of the load step.
+    // Hand-made registers: broken on purpose.
 
     void brokenRegister_data() {
         QTest::addColumn<QString>("file");

@@ -1,6 +1,7 @@
 #include "fixture_register.h"
 #include "run_tests.h"
 #include "test_dated_list.h"
+#include "test_name_list.h"
 
 #include "register/municipality_store.h"
 
@@ -237,7 +238,7 @@ void TestRegister::shippedRegister() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return testing::runTests<TestRegister, TestDatedList>(argc, argv);
+    return testing::runTests<TestRegister, TestDatedList, TestNameList>(argc, argv);
 }
 
 #include "test_register.moc"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "register/municipality_list.h"
+
+#include <QObject>
+
+// The name list on the fixture register: the form names are compared in, the row of a code.
+class TestNameList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void nameKey_data();
+    void nameKey();
+    void codeLookupPrefersActiveRow_data();
+    void codeLookupPrefersActiveRow();
+
+private:
+    municipality::MunicipalityList list_;
+};
