@@ -658,6 +658,49 @@ bool isCellName(QStringView name) {
 
 constexpr int kMaxRepeat = 1 << 20;
 
+// The rows of a document's first table, for the reader and the writer alike: next() stops on the
+// start of each row (the caller reads the row through its end) and is false once the table or
+// the document ends.
+class FirstTableRows {
+public:
+    explicit FirstTableRows(QXmlStreamReader &xml) : xml_(xml) {}
+
+    bool next() {
+        while (!done_ && !xml_.atEnd()) {
+            const auto token = xml_.readNext();
+            if (token == QXmlStreamReader::EndElement) {
+                if (depth_ == tableDepth_ && localName(xml_.qualifiedName()) == u"table")
+                    done_ = true;
+                --depth_;
+                continue;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            const QStringView name = localName(xml_.qualifiedName());
+            if (tableDepth_ != 0 && isTableRowName(name))
+                return true; // not counted: the caller reads past its end
+            ++depth_;
+            if (name == u"table" && tableDepth_ == 0)
+                tableDepth_ = depth_;
+        }
+        return false;
+    }
+    // How many rows the current row element stands for.
+    int repeat() const {
+        return std::clamp(
+            xml_.attributes().value(QLatin1String("table:number-rows-repeated")).toInt(), 1,
+            kMaxRepeat);
+    }
+    // A document that broke off, or one without a table.
+    bool failed() const { return xml_.hasError() || tableDepth_ == 0; }
+
+private:
+    QXmlStreamReader &xml_;
+    int depth_ = 0;
+    int tableDepth_ = 0; // inside the first table
+    bool done_ = false;
+};
+
 } // namespace
 
 bool readOds(PersonList &list, QString &error, Progress *progress) {
@@ -674,32 +717,11 @@ bool readOds(PersonList &list, QString &error, Progress *progress) {
     QXmlStreamReader xml(content->data);
     xml.setNamespaceProcessing(false);
     CellTable &cells = list.cells_;
-    int tableDepth = 0; // inside the first table
-    bool tableDone = false;
-    int depth = 0;
     int pendingEmptyRows = 0;
     std::vector<QString> row;
-    while (!xml.atEnd() && !tableDone) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            if (depth == tableDepth && localName(xml.qualifiedName()) == u"table")
-                tableDone = true;
-            --depth;
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        ++depth;
-        const QStringView name = localName(xml.qualifiedName());
-        if (name == u"table" && tableDepth == 0) {
-            tableDepth = depth;
-            continue;
-        }
-        if (tableDepth == 0 || !isTableRowName(name))
-            continue;
-        const int rowsRepeated =
-            std::clamp(xml.attributes().value(QLatin1String("table:number-rows-repeated")).toInt(),
-                       1, kMaxRepeat);
+    FirstTableRows rows(xml);
+    while (rows.next()) {
+        const int rowsRepeated = rows.repeat();
         row.clear();
         int pendingEmptyCells = 0;
         while (!xml.atEnd()) {
@@ -727,7 +749,6 @@ bool readOds(PersonList &list, QString &error, Progress *progress) {
             for (int i = 0; i < repeated; ++i)
                 row.push_back(text);
         }
-        --depth; // the row's end was read here
         if (row.empty()) {
             pendingEmptyRows += rowsRepeated; // kept only when a row follows
             continue;
@@ -747,7 +768,7 @@ bool readOds(PersonList &list, QString &error, Progress *progress) {
             }
         }
     }
-    if (xml.hasError() || tableDepth == 0) {
+    if (rows.failed()) {
         error = unreadable();
         return false;
     }
@@ -837,32 +858,12 @@ QByteArray PersonList::saveOds(QString &error, bool) const {
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
     qsizetype copied = 0;
-    int depth = 0;
-    int tableDepth = 0;
     int rowIndex = 0;
-    while (!reader.atEnd()) {
-        const auto token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            if (depth == tableDepth && localName(reader.qualifiedName()) == u"table")
-                break;
-            --depth;
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        ++depth;
-        const QStringView name = localName(reader.qualifiedName());
-        if (name == u"table" && tableDepth == 0) {
-            tableDepth = depth;
-            continue;
-        }
-        if (tableDepth == 0 || !isTableRowName(name))
-            continue;
+    FirstTableRows rows(reader);
+    while (rows.next()) {
         const qsizetype rowStart = tagStart(xml, reader.characterOffset());
         const qsizetype startTagEnd = qsizetype(reader.characterOffset());
-        const int repeat = std::clamp(
-            reader.attributes().value(QLatin1String("table:number-rows-repeated")).toInt(), 1,
-            kMaxRepeat);
+        const int repeat = rows.repeat();
         const bool selfClosing = xml.mid(startTagEnd - 2, 2) == u"/>";
         std::vector<OdsPiece> pieces;
         qsizetype bodyEnd = startTagEnd;
@@ -881,7 +882,6 @@ QByteArray PersonList::saveOds(QString &error, bool) const {
             pieces.push_back({xml.mid(cellStart, bodyEnd - cellStart), repeated});
         }
         const qsizetype rowEnd = qsizetype(reader.characterOffset());
-        --depth;
         // Each row the element stands for, with its own new cells.
         std::vector<std::map<int, QString>> editsOfRows;
         bool any = false;
@@ -918,7 +918,7 @@ QByteArray PersonList::saveOds(QString &error, bool) const {
         }
         copied = rowEnd;
     }
-    if (reader.hasError() && tableDepth == 0) {
+    if (rows.failed()) { // never half a patched table
         error = unreadable();
         return {};
     }

@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <initializer_list>
 
@@ -31,78 +29,43 @@ QString inFile(const QString &table, const QString &path) {
 // A value the register must not hold: the file is damaged, whatever SQLite thinks of it.
 [[noreturn]] void failDamaged(const QString &path, const QString &table, qint64 row,
                               const QString &what) {
-    failCorrupt(path, QCoreApplication::translate("message", "%1 nella tabella %2, riga %3")
-                          .arg(what, quoted(table), QString::number(row)));
-}
-
-// What failDamaged says of a value.
-QString controlInName() {
-    return QCoreApplication::translate("message", "un nome con caratteri di controllo");
-}
-QString notACode() {
-    return QCoreApplication::translate("message",
-                                       "un codice catastale che non è una lettera e tre cifre");
-}
-QString notAnIsoDate() {
-    return QCoreApplication::translate("message", "una data che non è nella forma AAAA-MM-GG");
-}
-
-QString notText(const char *field) {
-    return QCoreApplication::translate("message", "un valore mancante o non di testo in %1")
-        .arg(QLatin1String(field));
+    failCorrupt(path, faultAt(what, table, row));
 }
 
 // What is wrong with a name record (its name, province and code in these columns), or nothing.
 QString recordFault(const Statement &s, int name, int province, int code) {
-    if (!s.isText(name) || s.text(name).isEmpty())
-        return notText("COMU_DESCR");
+    if (!s.isText(name))
+        return notText(u"COMU_DESCR"_qs);
     if (!s.isText(province))
-        return notText("COMU_PROV");
+        return notText(u"COMU_PROV"_qs);
     if (!s.isText(code))
         return notACode();
-    if (hasControlCharacters(s.text(name)))
-        return controlInName();
-    if (hasControlCharacters(s.text(province)))
-        return QCoreApplication::translate("message", "una provincia con caratteri di controllo");
-    if (!isCadastralCode(s.text(code)))
-        return notACode();
-    return {};
+    return placeFault(s.text(name), s.text(province), s.text(code));
 }
 
 // A yes-or-no field: 0 or 1, written as text or as a number.
-bool isFlag(const Statement &s, int column) {
+QString flagFaultAt(const Statement &s, int column, const char *field) {
+    const QString name = QLatin1String(field);
     if (!s.isText(column) && !s.isInteger(column))
-        return false;
-    const QString value = s.text(column);
-    return value == u"0" || value == u"1";
+        return flagFault(u"", name);
+    return flagFault(s.text(column), name);
 }
 
-// A date field: text in the form YYYY-MM-DD; NULL where `open` allows it (the end of a period
-// that still lasts), giving a null date.
-std::optional<QDate> dateAt(const Statement &s, int column, bool open = false) {
-    if (open && s.isNull(column))
-        return QDate();
-    if (!s.isText(column))
-        return std::nullopt;
-    return readIsoDate(s.text(column));
+// A period in these columns: its start as text, its end as text or NULL while it lasts.
+QString periodFaultAt(const Statement &s, int from, int to) {
+    if (!s.isText(from) || (!s.isNull(to) && !s.isText(to)))
+        return notAnIsoDate();
+    return periodFault(s.text(from),
+                       s.isNull(to) ? std::nullopt : std::optional<QString>(s.text(to)));
+}
+
+// The period of a row that periodFault found good.
+ValidityInterval periodAt(const Statement &s, int from, int to) {
+    return {*readIsoDate(s.text(from)), s.isNull(to) ? QDate() : *readIsoDate(s.text(to))};
 }
 
 // The register's optional yes-or-no fields of Comuni.
 constexpr const char *kFlagFields[] = {"COMU_ATTIVO", "COMU_ALTRA_LINGUA", "COMU_PRINCIPALE"};
-
-// The file name as an SQLite URI that opens it immutable; the characters a URI gives a meaning
-// to are escaped, every other byte goes to the system as it is.
-QByteArray immutableUri(const QByteArray &file) {
-    QByteArray uri = file.startsWith('/') ? "file://" : "file:";
-    for (const char c : file) {
-        if (c == '%' || c == '?' || c == '#')
-            uri +=
-                '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
-        else
-            uri += c;
-    }
-    return uri + "?immutable=1";
-}
 
 bool tableExists(sqlite3 *db, const QString &path, const QString &table) {
     Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", path);
@@ -128,36 +91,6 @@ void requireFields(sqlite3 *db, const QString &path, const QString &table,
 
 } // namespace
 
-bool isCadastralCode(QStringView code) {
-    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    return code.size() == 4 && code[0] >= u'A' && code[0] <= u'Z' && digit(code[1]) &&
-           digit(code[2]) && digit(code[3]);
-}
-
-bool hasControlCharacters(QStringView text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        // C0, DEL and C1, the line and paragraph separators, and the bidirectional controls
-        // that would make a terminal show the text in another order.
-        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029 ||
-            (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069))
-            return true;
-    }
-    return false;
-}
-
-std::optional<QDate> readIsoDate(QStringView text) {
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
-        return std::nullopt;
-    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (text[i] < u'0' || text[i] > u'9')
-            return std::nullopt;
-    const QDate date = QDate::fromString(text.toString(), Qt::ISODate);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
-
 ValidityTable readValidity(RegisterDatabase &database) {
     sqlite3 *db = database.handle();
     const QString &path = database.path();
@@ -174,16 +107,9 @@ ValidityTable readValidity(RegisterDatabase &database) {
         const qint64 row = rows.integer(0);
         if (!rows.isText(1) || !isCadastralCode(rows.text(1)))
             failDamaged(path, table, row, notACode());
-        const QString code = rows.text(1);
-        const std::optional<QDate> from = dateAt(rows, 2);
-        const std::optional<QDate> to = dateAt(rows, 3, true);
-        if (!from || !to)
-            failDamaged(path, table, row, notAnIsoDate());
-        if (to->isValid() && *to < *from)
-            failDamaged(path, table, row,
-                        QCoreApplication::translate("message",
-                                                    "un periodo che finisce prima di cominciare"));
-        validity[code].push_back({*from, *to});
+        if (const QString fault = periodFaultAt(rows, 2, 3); !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        validity[rows.text(1)].push_back(periodAt(rows, 2, 3));
     }
     return validity;
 }
@@ -207,18 +133,14 @@ NameHistory readNameHistory(RegisterDatabase &database) {
         if (const QString fault = recordFault(rows, 2, 4, 1); !fault.isEmpty())
             failDamaged(path, table, row, fault);
         if (!rows.isNull(3) && !rows.isText(3))
-            failDamaged(path, table, row, notText("COMU_ALTRA_DESCR"));
-        const QString code = rows.text(1);
-        DatedName name{rows.text(2), rows.text(3), rows.text(4), {}, {}};
-        if (hasControlCharacters(name.otherName))
-            failDamaged(path, table, row, controlInName());
-        const std::optional<QDate> from = dateAt(rows, 5);
-        const std::optional<QDate> to = dateAt(rows, 6, true);
-        if (!from || !to)
-            failDamaged(path, table, row, notAnIsoDate());
-        name.from = *from;
-        name.to = *to;
-        history[code].push_back(std::move(name));
+            failDamaged(path, table, row, notText(u"COMU_ALTRA_DESCR"_qs));
+        if (const QString fault = otherNameFault(rows.text(3)); !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        if (const QString fault = periodFaultAt(rows, 5, 6); !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        const ValidityInterval period = periodAt(rows, 5, 6);
+        history[rows.text(1)].push_back(
+            {rows.text(2), rows.text(3), rows.text(4), period.from, period.to});
     }
     return history;
 }
@@ -234,10 +156,9 @@ std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
     if (!rows.step())
         fail(error::EmptyTable, QCoreApplication::translate("message", "La tabella %1 è vuota.")
                                     .arg(inFile(table, path)));
-    const std::optional<QDate> date = dateAt(rows, 1);
-    if (!date)
+    if (!rows.isText(1) || !dateFault(rows.text(1)).isEmpty())
         failDamaged(path, table, rows.integer(0), notAnIsoDate());
-    return date;
+    return readIsoDate(rows.text(1));
 }
 
 QString StoreError::message() const {
@@ -279,39 +200,19 @@ RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
     // replaces the file whole and never writes into it, so SQLite neither locks it nor reads or
     // creates anything beside it (a stray -wal or -journal would otherwise be applied to it, and
     // a -shm made in a folder that may be read-only).
-    const int rc = sqlite3_open_v2(immutableUri(files::sqlitePath(path)).constData(), &db_,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc != SQLITE_OK) {
-        close();
-        failFromSqlite(rc, path, QStringLiteral("open"));
-    }
-    sqlite3_busy_timeout(db_, 250);
-    try {
-        // Reads every page once, so a truncated or damaged file is caught now rather than at
-        // some later key press.
-        Statement check(db_, "PRAGMA quick_check(1)", path_);
-        if (!check.step() || check.text(0) != u"ok")
-            failCorrupt(path);
-    } catch (...) {
-        close();
-        throw;
-    }
+    Connection db = Connection::openReadOnly(path);
+    // Reads every page once, so a truncated or damaged file is caught now rather than at some
+    // later key press.
+    Statement check(db, "PRAGMA quick_check(1)");
+    if (!check.step() || check.text(0) != u"ok")
+        failCorrupt(path);
+    db_ = std::move(db);
 }
 
-RegisterDatabase::~RegisterDatabase() {
-    close();
-}
-
-void RegisterDatabase::close() {
-    if (db_)
-        sqlite3_close_v2(db_);
-    db_ = nullptr;
-}
+RegisterDatabase::~RegisterDatabase() = default;
 
 sqlite3 *RegisterDatabase::handle() const {
-    if (!db_)
-        failNotOpen(path_);
-    return db_;
+    return db_.handle();
 }
 
 // --- RegisterRecordset --------------------------------------------------------------------------
@@ -356,9 +257,7 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
     while (records.step()) {
         QString fault = recordFault(records, 1, 2, 3);
         for (std::size_t i = 0; i < flags.size() && fault.isEmpty(); ++i)
-            if (!isFlag(records, int(4 + i)))
-                fault = QCoreApplication::translate("message", "un valore diverso da 0 e 1 in %1")
-                            .arg(QLatin1String(flags[i]));
+            fault = flagFaultAt(records, int(4 + i), flags[i]);
         if (!fault.isEmpty())
             failDamaged(path, table, records.integer(0), fault);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "register/register_values.h"
+#include "register/sqlite_statement.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -8,11 +11,7 @@
 #include <optional>
 #include <vector>
 
-struct sqlite3;
-
 namespace municipality {
-
-class Statement;
 
 // The register's table of municipalities and the table's index on the name: what both the
 // window and quendra-cf open.
@@ -43,6 +42,7 @@ constexpr int FieldNotFound = 3265;
 constexpr int NotADatabase = 3343;
 constexpr int IndexNotFound = 3800;
 constexpr int ReadFailed = 3197;
+constexpr int WriteFailed = 3026; // only the builder writes a register
 } // namespace error
 
 // The register's database file, opened read-only: the program never writes it and never
@@ -55,14 +55,14 @@ public:
     RegisterDatabase(const RegisterDatabase &) = delete;
     RegisterDatabase &operator=(const RegisterDatabase &) = delete;
 
-    void close();
-    bool isOpen() const { return db_ != nullptr; }
+    void close() { db_.close(); }
+    bool isOpen() const { return db_.isOpen(); }
     const QString &path() const { return path_; }
     sqlite3 *handle() const; // throws NotOpen when closed
 
 private:
     QString path_;
-    sqlite3 *db_ = nullptr;
+    Connection db_;
 };
 
 // A table recordset over one table of the register, with an index to seek on.
@@ -117,12 +117,6 @@ private:
     std::unique_ptr<Statement> seekPrefix_;
     std::unique_ptr<Record> current_;
 };
-
-// What the register may hold, as the store checks it: a damaged value never reaches a field, a
-// code or a terminal.
-bool isCadastralCode(QStringView code); // a capital letter and three digits
-bool hasControlCharacters(QStringView text);
-std::optional<QDate> readIsoDate(QStringView text); // YYYY-MM-DD, a day of the calendar
 
 // One period in which a cadastral code was valid; `to` is null while it still is.
 struct ValidityInterval {

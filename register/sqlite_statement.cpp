@@ -1,10 +1,13 @@
 #include "register/sqlite_statement.h"
 
+#include "app/file_path.h"
 #include "register/municipality_store.h"
 
 #include <QCoreApplication>
 
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace municipality {
 
@@ -46,7 +49,7 @@ void failCorrupt(const QString &path, const QString &what) {
                    .arg(quoted(path), what));
 }
 
-void failFromSqlite(int code, const QString &path, const QString &what) {
+void failFromSqlite(int code, const QString &path, const QString &what, bool writing) {
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -63,17 +66,114 @@ void failFromSqlite(int code, const QString &path, const QString &what) {
     case SQLITE_CANTOPEN:
         failAccessDenied(path);
     default:
+        if (writing)
+            fail(error::WriteFailed,
+                 QCoreApplication::translate("message", "Errore di scrittura del file %1 (%2).")
+                     .arg(quoted(path), what));
         fail(error::ReadFailed,
              QCoreApplication::translate("message", "Errore di lettura del file %1 (%2).")
                  .arg(quoted(path), what));
     }
 }
 
+namespace {
+
+QString errorText(sqlite3 *db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+bool isWritable(sqlite3 *db) {
+    return sqlite3_db_readonly(db, "main") == 0;
+}
+
+// The file name as an SQLite URI that opens it immutable; the characters a URI gives a meaning
+// to are escaped, every other byte goes to the system as it is.
+QByteArray immutableUri(const QByteArray &file) {
+    QByteArray uri = file.startsWith('/') ? "file://" : "file:";
+    for (const char c : file) {
+        if (c == '%' || c == '?' || c == '#')
+            uri +=
+                '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+        else
+            uri += c;
+    }
+    return uri + "?immutable=1";
+}
+
+} // namespace
+
+// --- Connection ---------------------------------------------------------------------------------
+
+Connection Connection::openReadOnly(const QString &path) {
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(immutableUri(files::sqlitePath(path)).constData(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Connection connection(path, db);
+    if (rc != SQLITE_OK)
+        failFromSqlite(rc, path, QStringLiteral("open"));
+    sqlite3_busy_timeout(db, 250);
+    return connection;
+}
+
+Connection Connection::create(const QString &path) {
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(files::sqlitePath(path).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection connection(path, db);
+    if (rc != SQLITE_OK)
+        failFromSqlite(rc, path, errorText(db), true);
+    return connection;
+}
+
+Connection::~Connection() {
+    close();
+}
+
+Connection::Connection(Connection &&other) noexcept
+    : path_(std::move(other.path_)), db_(std::exchange(other.db_, nullptr)) {}
+
+Connection &Connection::operator=(Connection &&other) noexcept {
+    if (this != &other) {
+        close();
+        path_ = std::move(other.path_);
+        db_ = std::exchange(other.db_, nullptr);
+    }
+    return *this;
+}
+
+void Connection::close() {
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+sqlite3 *Connection::handle() const {
+    if (!db_)
+        failNotOpen(path_);
+    return db_;
+}
+
+void Connection::exec(const char *script) {
+    sqlite3 *db = handle();
+    char *message = nullptr;
+    const int rc = sqlite3_exec(db, script, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        return;
+    const QString text = message ? QString::fromUtf8(message) : errorText(db);
+    sqlite3_free(message);
+    failFromSqlite(rc, path_, text, isWritable(db));
+}
+
+// --- Statement ----------------------------------------------------------------------------------
+
+Statement::Statement(const Connection &connection, const char *sql)
+    : Statement(connection.handle(), sql, connection.path()) {}
+
 Statement::Statement(sqlite3 *db, const char *sql, const QString &path) : path_(path) {
     const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
-        failFromSqlite(rc, path, QString::fromUtf8(sqlite3_errmsg(db)));
+        failFromSqlite(rc, path, errorText(db), isWritable(db));
     }
 }
 
@@ -94,7 +194,17 @@ bool Statement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    failFromSqlite(rc, path_, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+    sqlite3 *db = sqlite3_db_handle(stmt_);
+    failFromSqlite(rc, path_, errorText(db), isWritable(db));
+}
+
+void Statement::run() {
+    const int rc = sqlite3_step(stmt_);
+    sqlite3 *db = sqlite3_db_handle(stmt_);
+    if (rc != SQLITE_DONE)
+        failFromSqlite(rc, path_, errorText(db), isWritable(db));
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
 }
 
 void Statement::reset() {
@@ -105,6 +215,10 @@ void Statement::bind(int index, const QString &text) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
                       SQLITE_TRANSIENT);
+}
+
+void Statement::bindNull(int index) {
+    sqlite3_bind_null(stmt_, index);
 }
 
 QString Statement::text(int column) const {

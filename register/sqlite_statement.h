@@ -1,7 +1,7 @@
 #pragma once
 
-// The register's own thin layer over the SQLite C API, shared by the store and the name list,
-// so that both report a failure of the file with the same number and text.
+// The register's own thin layer over the SQLite C API, shared by the store, the name list and
+// the builder's writer, so that all report a failure of the file with the same number and text.
 
 #include <QString>
 
@@ -23,13 +23,45 @@ QString quoted(const QString &name);
 // "what" says what is damaged, where the store knows it.
 [[noreturn]] void failCorrupt(const QString &path, const QString &what = {});
 
-// Throws the StoreError that an SQLite result code stands for, naming the file.
-[[noreturn]] void failFromSqlite(int code, const QString &path, const QString &what);
+// Throws the StoreError that an SQLite result code stands for, naming the file; "writing" when
+// the failure came while the file was being written rather than read.
+[[noreturn]] void failFromSqlite(int code, const QString &path, const QString &what,
+                                 bool writing = false);
+
+// An SQLite database that closes itself; every failure throws a StoreError.
+class Connection {
+public:
+    Connection() = default; // closed
+    ~Connection();
+    Connection(Connection &&other) noexcept;
+    Connection &operator=(Connection &&other) noexcept;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Read-only and immutable: SQLite neither locks the file nor reads or creates anything
+    // beside it.
+    static Connection openReadOnly(const QString &path);
+    // Opens path for writing, creating the file when it is not there.
+    static Connection create(const QString &path);
+
+    // Runs a script of statements that return no rows.
+    void exec(const char *script);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString &path() const { return path_; }
+    sqlite3 *handle() const; // throws NotOpen when closed
+
+private:
+    Connection(const QString &path, sqlite3 *db) : path_(path), db_(db) {}
+    QString path_;
+    sqlite3 *db_ = nullptr;
+};
 
 // A prepared statement that finalizes itself; every failure throws a StoreError.
 class Statement {
 public:
     Statement(sqlite3 *db, const char *sql, const QString &path);
+    Statement(const Connection &connection, const char *sql);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -42,6 +74,10 @@ public:
     // Back to before the first row, bindings kept; releases the statement's read lock.
     void reset();
     void bind(int index, const QString &text);
+    void bindNull(int index);
+    // Steps a statement that returns no rows to its end, then resets it and clears its bindings
+    // for the next.
+    void run();
     QString text(int column) const;
     bool isNull(int column) const;
     bool isText(int column) const; // stored as text: not NULL, a number or a blob

@@ -1,5 +1,8 @@
 #include "register_builder/register_sources.h"
 
+#include "register/municipality_store.h"
+#include "register/register_values.h"
+#include "register/sqlite_statement.h"
 #include "register_builder/register_csv.h"
 
 #include "app/file_path.h"
@@ -7,14 +10,12 @@
 #include <QCoreApplication>
 #include <QDate>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
+#include <optional>
 #include <queue>
 #include <set>
 #include <tuple>
@@ -44,26 +45,17 @@ QString shown(const std::string &value) {
 bool isUpper(char c) {
     return c >= 'A' && c <= 'Z';
 }
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool isCode(const std::string &s) {
-    return s.size() == 4 && isUpper(s[0]) && isDigit(s[1]) && isDigit(s[2]) && isDigit(s[3]);
+    return isCadastralCode(QString::fromStdString(s));
 }
 
 bool isProvince(const std::string &s) {
     return s.size() == 2 && isUpper(s[0]) && isUpper(s[1]);
 }
 
-// YYYY-MM-DD and a day of the calendar.
 bool isIsoDate(const std::string &s) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-')
-        return false;
-    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!isDigit(s[std::size_t(i)]))
-            return false;
-    return QDate::fromString(QString::fromLatin1(s.data(), 10), Qt::ISODate).isValid();
+    return readIsoDate(QString::fromStdString(s)).has_value();
 }
 
 qint64 dayNumber(const std::string &iso) {
@@ -139,6 +131,11 @@ QString nameFault(const std::string &name) {
     if (text.size() > kMaxNameLength)
         return QCoreApplication::translate("message", "nome di oltre %1 caratteri")
             .arg(kMaxNameLength);
+    const auto controls = [] {
+        return QCoreApplication::translate("message", "nome con caratteri di controllo");
+    };
+    if (hasControlCharacters(text))
+        return controls();
     for (const QChar c : text) {
         if (c.isLower())
             return QCoreApplication::translate("message", "nome con lettere minuscole: %1")
@@ -146,10 +143,10 @@ QString nameFault(const std::string &name) {
         if (c == u'(' || c == u')')
             return QCoreApplication::translate("message", "nome con parentesi: %1")
                 .arg(shown(name));
-        const auto category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Other_Format ||
-            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
-            return QCoreApplication::translate("message", "nome con caratteri di controllo");
+        // Beyond what the register refuses: no archive name holds an invisible format character
+        // (a soft hyphen, a zero-width space or joiner).
+        if (c.category() == QChar::Other_Format)
+            return controls();
     }
     return {};
 }
@@ -244,7 +241,7 @@ std::vector<ArchiveRecord> readArchive(const QString &path, QDate latest) {
         if (!isIsoDate(r.to))
             fail(where, QCoreApplication::translate("message", "DATACESSAZIONE non valida: %1")
                             .arg(shown(r.to)));
-        if (r.to < r.from)
+        if (!periodFault(QString::fromStdString(r.from), QString::fromStdString(r.to)).isEmpty())
             fail(where,
                  QCoreApplication::translate("message", "DATACESSAZIONE precede DATAISTITUZIONE"));
         if (!isWellFormedName(r.name))
@@ -519,125 +516,127 @@ Content makeContent(std::vector<ArchiveRecord> archive,
 
 namespace {
 
-struct DbCloser {
-    void operator()(sqlite3 *db) const { sqlite3_close(db); }
-};
-struct StmtFinalizer {
-    void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
-void exec(sqlite3 *db, const char *sql, const QString &path) {
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return;
-    const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
-    fail(path, text);
+QString text(const std::string &value) {
+    return QString::fromStdString(value);
 }
 
-Stmt prepare(sqlite3 *db, const char *sql, const QString &path) {
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        fail(path, QString::fromUtf8(sqlite3_errmsg(db)));
+// The end of a period as the register writes it: NULL while the period lasts.
+std::optional<QString> periodEnd(const std::string &to) {
+    return to.empty() ? std::nullopt : std::optional<QString>(text(to));
+}
+
+// Every value as the programs check it when they open the register: what they would refuse is
+// refused here, before the file is touched.
+void checkContent(const Content &content, const QString &path) {
+    const auto check = [&](const QString &fault, const QString &table, std::size_t index) {
+        if (!fault.isEmpty())
+            fail(path, faultAt(fault, table, qint64(index) + 1));
+    };
+    if (content.rows.empty())
+        fail(path, QCoreApplication::translate("message", "La tabella %1 non contiene comuni.")
+                       .arg(quoted(kTable)));
+    for (std::size_t i = 0; i < content.rows.size(); ++i) {
+        const Row &r = content.rows[i];
+        check(placeFault(text(r.name), text(r.province), text(r.code)), kTable, i);
     }
-    return Stmt(stmt);
+    const QString validity = u"Validita"_qs;
+    for (std::size_t i = 0; i < content.validity.size(); ++i) {
+        const Interval &v = content.validity[i];
+        check(isCadastralCode(text(v.code)) ? QString() : notACode(), validity, i);
+        check(periodFault(text(v.from), periodEnd(v.to)), validity, i);
+    }
+    const QString names = u"Denominazioni"_qs;
+    for (std::size_t i = 0; i < content.names.size(); ++i) {
+        const DatedName &n = content.names[i];
+        check(placeFault(text(n.name), text(n.province), text(n.code)), names, i);
+        check(otherNameFault(text(n.otherName)), names, i);
+        check(periodFault(text(n.from), periodEnd(n.to)), names, i);
+    }
+    check(dateFault(text(content.updatedTo)), u"Registro"_qs, 0);
 }
 
-void bind(sqlite3_stmt *stmt, int index, const std::string &text) {
-    sqlite3_bind_text(stmt, index, text.data(), int(text.size()), SQLITE_STATIC);
+QString flag(bool value) {
+    return value ? u"1"_qs : u"0"_qs;
 }
 
-void run(sqlite3 *db, sqlite3_stmt *stmt, const QString &path) {
-    if (sqlite3_step(stmt) != SQLITE_DONE)
-        fail(path, QString::fromUtf8(sqlite3_errmsg(db)));
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+void write(const Content &content, Connection &db) {
+    db.exec("PRAGMA journal_mode = OFF; BEGIN;"
+            "CREATE TABLE Comuni ("
+            " COMU_DESCR TEXT NOT NULL COLLATE NOCASE,"
+            " COMU_PROV TEXT NOT NULL,"
+            " COMU_COD TEXT NOT NULL,"
+            " COMU_ATTIVO TEXT NOT NULL,"
+            " COMU_ALTRA_LINGUA TEXT NOT NULL,"
+            " COMU_PRINCIPALE TEXT NOT NULL);"
+            "CREATE TABLE Validita ("
+            " COMU_COD TEXT NOT NULL,"
+            " VALIDO_DAL TEXT NOT NULL,"
+            " VALIDO_AL TEXT);"
+            "CREATE TABLE Registro (AGGIORNATO_AL TEXT NOT NULL);"
+            "CREATE TABLE Denominazioni ("
+            " COMU_COD TEXT NOT NULL,"
+            " COMU_DESCR TEXT NOT NULL,"
+            " COMU_ALTRA_DESCR TEXT,"
+            " COMU_PROV TEXT NOT NULL,"
+            " VALIDO_DAL TEXT NOT NULL,"
+            " VALIDO_AL TEXT);");
+    {
+        Statement name(db, "INSERT INTO Comuni VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        for (const Row &r : content.rows) {
+            name.bind(1, text(r.name));
+            name.bind(2, text(r.province));
+            name.bind(3, text(r.code));
+            name.bind(4, flag(r.active));
+            name.bind(5, flag(r.secondLanguage));
+            name.bind(6, flag(r.principal));
+            name.run();
+        }
+        Statement interval(db, "INSERT INTO Validita VALUES (?1, ?2, ?3)");
+        for (const Interval &v : content.validity) {
+            interval.bind(1, text(v.code));
+            interval.bind(2, text(v.from));
+            if (!v.to.empty())
+                interval.bind(3, text(v.to)); // unbound: NULL, still valid
+            interval.run();
+        }
+        Statement named(db, "INSERT INTO Denominazioni VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        for (const DatedName &n : content.names) {
+            named.bind(1, text(n.code));
+            named.bind(2, text(n.name));
+            if (!n.otherName.empty())
+                named.bind(3, text(n.otherName));
+            named.bind(4, text(n.province));
+            named.bind(5, text(n.from));
+            if (!n.to.empty())
+                named.bind(6, text(n.to));
+            named.run();
+        }
+        Statement date(db, "INSERT INTO Registro VALUES (?1)");
+        date.bind(1, text(content.updatedTo));
+        date.run();
+    }
+    db.exec("CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE ASC);"
+            "CREATE INDEX VALIDITA_COD ON Validita (COMU_COD);"
+            "CREATE INDEX DENOMINAZIONI_COD ON Denominazioni (COMU_COD);"
+            "COMMIT; VACUUM;");
 }
 
 } // namespace
 
 void writeDatabase(const Content &content, const QString &path) {
-    sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(files::sqlitePath(path).constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    Db db(raw);
-    if (rc != SQLITE_OK)
+    checkContent(content, path);
+    Connection db;
+    try {
+        db = Connection::create(path);
+    } catch (const StoreError &e) {
         fail(path, QCoreApplication::translate("message", "impossibile creare il database: %1")
-                       .arg(raw ? QString::fromUtf8(sqlite3_errmsg(raw))
-                                : QCoreApplication::translate("message", "memoria esaurita")));
-    exec(db.get(),
-         "PRAGMA journal_mode = OFF; BEGIN;"
-         "CREATE TABLE Comuni ("
-         " COMU_DESCR TEXT NOT NULL COLLATE NOCASE,"
-         " COMU_PROV TEXT NOT NULL,"
-         " COMU_COD TEXT NOT NULL,"
-         " COMU_ATTIVO TEXT NOT NULL,"
-         " COMU_ALTRA_LINGUA TEXT NOT NULL,"
-         " COMU_PRINCIPALE TEXT NOT NULL);"
-         "CREATE TABLE Validita ("
-         " COMU_COD TEXT NOT NULL,"
-         " VALIDO_DAL TEXT NOT NULL,"
-         " VALIDO_AL TEXT);"
-         "CREATE TABLE Registro (AGGIORNATO_AL TEXT NOT NULL);"
-         "CREATE TABLE Denominazioni ("
-         " COMU_COD TEXT NOT NULL,"
-         " COMU_DESCR TEXT NOT NULL,"
-         " COMU_ALTRA_DESCR TEXT,"
-         " COMU_PROV TEXT NOT NULL,"
-         " VALIDO_DAL TEXT NOT NULL,"
-         " VALIDO_AL TEXT);",
-         path);
-
-    Stmt name = prepare(db.get(), "INSERT INTO Comuni VALUES (?1, ?2, ?3, ?4, ?5, ?6)", path);
-    for (const Row &r : content.rows) {
-        bind(name.get(), 1, r.name);
-        bind(name.get(), 2, r.province);
-        bind(name.get(), 3, r.code);
-        sqlite3_bind_text(name.get(), 4, r.active ? "1" : "0", 1, SQLITE_STATIC);
-        sqlite3_bind_text(name.get(), 5, r.secondLanguage ? "1" : "0", 1, SQLITE_STATIC);
-        sqlite3_bind_text(name.get(), 6, r.principal ? "1" : "0", 1, SQLITE_STATIC);
-        run(db.get(), name.get(), path);
+                       .arg(e.description));
     }
-    Stmt interval = prepare(db.get(), "INSERT INTO Validita VALUES (?1, ?2, ?3)", path);
-    for (const Interval &v : content.validity) {
-        bind(interval.get(), 1, v.code);
-        bind(interval.get(), 2, v.from);
-        if (!v.to.empty())
-            bind(interval.get(), 3, v.to); // unbound: NULL, still valid
-        run(db.get(), interval.get(), path);
+    try {
+        write(content, db);
+    } catch (const StoreError &e) {
+        fail(path, e.description);
     }
-    Stmt named =
-        prepare(db.get(), "INSERT INTO Denominazioni VALUES (?1, ?2, ?3, ?4, ?5, ?6)", path);
-    for (const DatedName &n : content.names) {
-        bind(named.get(), 1, n.code);
-        bind(named.get(), 2, n.name);
-        if (!n.otherName.empty())
-            bind(named.get(), 3, n.otherName);
-        bind(named.get(), 4, n.province);
-        bind(named.get(), 5, n.from);
-        if (!n.to.empty())
-            bind(named.get(), 6, n.to);
-        run(db.get(), named.get(), path);
-    }
-    Stmt date = prepare(db.get(), "INSERT INTO Registro VALUES (?1)", path);
-    bind(date.get(), 1, content.updatedTo);
-    run(db.get(), date.get(), path);
-    name.reset();
-    interval.reset();
-    named.reset();
-    date.reset();
-
-    exec(db.get(),
-         "CREATE INDEX COMU_DESCR ON Comuni (COMU_DESCR COLLATE NOCASE ASC);"
-         "CREATE INDEX VALIDITA_COD ON Validita (COMU_COD);"
-         "CREATE INDEX DENOMINAZIONI_COD ON Denominazioni (COMU_COD);"
-         "COMMIT; VACUUM;",
-         path);
-    if (sqlite3_close(db.release()) != SQLITE_OK)
-        fail(path, QCoreApplication::translate("message", "impossibile chiudere il database"));
 }
 
 } // namespace municipality::sources

@@ -1088,14 +1088,6 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>die Datenbank kann nicht angelegt werden: %1</translation>
     </message>
     <message>
-        <source>memoria esaurita</source>
-        <translation>Speicher erschöpft</translation>
-    </message>
-    <message>
-        <source>impossibile chiudere il database</source>
-        <translation>die Datenbank kann nicht geschlossen werden</translation>
-    </message>
-    <message>
         <source>intestazione attesa: %1</source>
         <translation>erwartete Kopfzeile: %1</translation>
     </message>
@@ -1248,6 +1240,10 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
 </source>
         <translation>quendra-cf: %1 Zeilen: %2 berechnet, %3 richtig, %4 zu prüfen
 </translation>
+    </message>
+    <message>
+        <source>Errore di scrittura del file %1 (%2).</source>
+        <translation>Fehler beim Schreiben der Datei %1 (%2).</translation>
     </message>
 </context>
 <context>

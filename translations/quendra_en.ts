@@ -1086,14 +1086,6 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>cannot create the database: %1</translation>
     </message>
     <message>
-        <source>memoria esaurita</source>
-        <translation>out of memory</translation>
-    </message>
-    <message>
-        <source>impossibile chiudere il database</source>
-        <translation>cannot close the database</translation>
-    </message>
-    <message>
         <source>intestazione attesa: %1</source>
         <translation>header expected: %1</translation>
     </message>
@@ -1246,6 +1238,10 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
 </source>
         <translation>quendra-cf: %1 rows: %2 computed, %3 correct, %4 to check
 </translation>
+    </message>
+    <message>
+        <source>Errore di scrittura del file %1 (%2).</source>
+        <translation>Error writing the file %1 (%2).</translation>
     </message>
 </context>
 <context>

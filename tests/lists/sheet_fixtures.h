@@ -160,7 +160,9 @@ inline QByteArray xlsx(const Rows &rows) {
     return lists::writeZip(entries);
 }
 
-inline QByteArray ods(const Rows &rows) {
+// The rows of one table of content.xml, each padded to 1024 columns, and the empty rows after
+// them as LibreOffice writes them.
+inline QString odsRows(const Rows &rows) {
     QString table;
     for (const auto &row : rows) {
         table += u"<table:table-row table:style-name=\"ro1\">"_qs;
@@ -194,6 +196,16 @@ inline QByteArray ods(const Rows &rows) {
     }
     table += u"<table:table-row table:style-name=\"ro1\" table:number-rows-repeated=\"1048560\">"
              "<table:table-cell table:number-columns-repeated=\"1024\"/></table:table-row>"_qs;
+    return table;
+}
+
+// A second table, when given, follows the first ("Classe") as sheet "Altro".
+inline QString odsSecondTable(const Rows &rows) {
+    return u"<table:table table:name=\"Altro\">"_qs + odsRows(rows) + u"</table:table>"_qs;
+}
+
+inline QByteArray ods(const Rows &rows, const Rows &secondTable = {}) {
+    const QString table = odsRows(rows);
     const QString content =
         u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<office:document-content "
@@ -219,7 +231,9 @@ inline QByteArray ods(const Rows &rows) {
         "<table:table-column table:style-name=\"co1\" table:default-cell-style-name=\"Default\"/>"
         "<table:table-column table:number-columns-repeated=\"1023\" "
         "table:default-cell-style-name=\"Default\"/>"_qs +
-        table + u"</table:table></office:spreadsheet></office:body></office:document-content>"_qs;
+        table + u"</table:table>"_qs +
+        (secondTable.empty() ? QString() : odsSecondTable(secondTable)) +
+        u"</office:spreadsheet></office:body></office:document-content>"_qs;
     const std::vector<lists::ZipEntry> entries = {
         {u"mimetype"_qs, "application/vnd.oasis.opendocument.spreadsheet", true},
         {u"META-INF/manifest.xml"_qs,

@@ -140,6 +140,7 @@ private slots:
     void csvKeepsEncodingSeparatorAndLineEnds();
     void editedCellIsWritten_data();
     void editedCellIsWritten();
+    void onlyTheFirstOdsTable();
     void unreadableFiles_data();
     void unreadableFiles();
     void failedWriteLeavesNoFile();
@@ -584,6 +585,37 @@ void TestLists::editedCellIsWritten() {
                                   u"Codice fiscale"_qs, u"Esito"_qs},
                                  {u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs,
                                   u"Roma"_qs, kRight, u"calcolato"_qs}}));
+}
+
+// The people are on the first sheet: a second one is neither read nor touched by the save.
+void TestLists::onlyTheFirstOdsTable() {
+    const Rows first = {{fixtures::text(u"Pavoretti"_qs), fixtures::text(u"Gianfranco"_qs),
+                         fixtures::text(u"07/09/1975"_qs), fixtures::text(u"M"_qs),
+                         fixtures::text(u"Roma"_qs)}};
+    const Rows second = {{fixtures::text(u"Rossi"_qs), fixtures::text(u"Mario"_qs),
+                          fixtures::text(u"01/01/1980"_qs), fixtures::text(u"M"_qs),
+                          fixtures::text(u"Milano"_qs)}};
+    PersonList list;
+    QString error;
+    Format format;
+    QVERIFY(PersonList::formatOf(u"due-fogli.ods"_qs, format));
+    QVERIFY2(list.openData(fixtures::ods(first, second), format, error), qPrintable(error));
+    QVERIFY(list.computeAll(list_, kToday));
+    QCOMPARE(list.counts().rows, 1);
+    const QString path = dir_.filePath(u"due-fogli.ods"_qs);
+    QVERIFY2(list.save(path, error), qPrintable(error));
+
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    std::vector<lists::ZipEntry> entries;
+    QVERIFY(lists::readZip(saved.readAll(), entries));
+    const auto content = std::find_if(entries.begin(), entries.end(),
+                                      [](const auto &e) { return e.name == u"content.xml"; });
+    QVERIFY(content != entries.end());
+    const QString xml = QString::fromUtf8(content->data);
+    QVERIFY(xml.endsWith(fixtures::odsSecondTable(second) +
+                         u"</office:spreadsheet></office:body></office:document-content>"_qs));
+    QVERIFY(xml.contains(kRight));
 }
 
 void TestLists::unreadableFiles_data() {

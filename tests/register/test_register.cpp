@@ -4,6 +4,7 @@
 #include "test_name_list.h"
 
 #include "register/municipality_store.h"
+#include "register/sqlite_statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,10 @@ private slots:
     void seekUsesTheIndex();
 
     void shippedRegister();
+
+    void connectionWritesWhatItReads();
+    void connectionFailures_data();
+    void connectionFailures();
 
 private:
     QString fixture(const QString &name, const QByteArray &sql) {
@@ -234,6 +239,77 @@ void TestRegister::shippedRegister() {
     const municipality::ValidityTable validity = municipality::readValidity(db);
     QCOMPARE(validity.value(u"A105"_qs).size(), std::size_t(2)); // AIETA: a gap in 1928-1937
     QVERIFY(validity.value(u"Z110"_qs).empty());                 // a foreign state: unknown
+}
+
+// The wrapper the builder writes through: a run clears the bindings, so a value left unbound is
+// NULL and never the previous row's.
+void TestRegister::connectionWritesWhatItReads() {
+    const QString path = dir.filePath(u"written.db"_qs);
+    QFile::remove(path);
+    {
+        auto db = municipality::Connection::create(path);
+        db.exec("CREATE TABLE t (a TEXT NOT NULL, b TEXT);");
+        municipality::Statement insert(db, "INSERT INTO t VALUES (?1, ?2)");
+        insert.bind(1, u"FORLÌ"_qs);
+        insert.bind(2, u"FC"_qs);
+        insert.run();
+        insert.bind(1, u"ROMA"_qs);
+        insert.run();
+        insert.bind(1, u"X"_qs);
+        insert.bindNull(2);
+        insert.run();
+    }
+    auto db = municipality::Connection::openReadOnly(path);
+    municipality::Statement rows(db, "SELECT a, b FROM t ORDER BY rowid");
+    QStringList got;
+    while (rows.step())
+        got << rows.text(0) + u'|' + (rows.isNull(1) ? u"NULL"_qs : rows.text(1));
+    QCOMPARE(got, (QStringList{u"FORLÌ|FC"_qs, u"ROMA|NULL"_qs, u"X|NULL"_qs}));
+}
+
+void TestRegister::connectionFailures_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no such folder")
+        << u"create in a missing folder"_qs << error::AccessDenied << u"accesso negato"_qs;
+    QTest::newRow("script that fails")
+        << u"bad script"_qs << error::WriteFailed << u"Errore di scrittura"_qs;
+    QTest::newRow("row refused while writing")
+        << u"NULL where NOT NULL"_qs << error::WriteFailed << u"Errore di scrittura"_qs;
+    QTest::newRow("statement that fails while reading")
+        << u"bad query"_qs << error::ReadFailed << u"Errore di lettura"_qs;
+}
+
+// Every failure is a StoreError naming the file, reading and writing told apart.
+void TestRegister::connectionFailures() {
+    QFETCH(QString, failure);
+    QFETCH(int, number);
+    QFETCH(QString, says);
+    const QString path = dir.filePath(u"failing.db"_qs);
+    QFile::remove(path);
+    try {
+        if (failure == u"create in a missing folder") {
+            municipality::Connection::create(dir.filePath(u"missing/x.db"_qs));
+        } else if (failure == u"bad query") {
+            exec(path, "CREATE TABLE t (a);");
+            auto db = municipality::Connection::openReadOnly(path);
+            municipality::Statement query(db, "SELECT b FROM t");
+        } else {
+            auto db = municipality::Connection::create(path);
+            db.exec("CREATE TABLE t (a TEXT NOT NULL);");
+            if (failure == u"bad script")
+                db.exec("INSERT INTO nowhere VALUES (1);");
+            municipality::Statement insert(db, "INSERT INTO t VALUES (?1)");
+            insert.run();
+        }
+        QFAIL("no failure");
+    } catch (const StoreError &e) {
+        QCOMPARE(e.number, number);
+        QVERIFY2(e.description.contains(says), qPrintable(e.description));
+        QVERIFY2(e.description.contains(u"failing.db"_qs) || e.description.contains(u"x.db"_qs),
+                 qPrintable(e.description));
+    }
 }
 
 int main(int argc, char **argv) {

@@ -1,5 +1,6 @@
 #include "run_tests.h"
 #include "test_update.h"
+#include "test_writer.h"
 
 #include "register_builder/register_csv.h"
 
@@ -121,7 +122,8 @@ void TestRegisterSources::shippedRegisterIsTheExpectedOne() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return testing::runTests<TestRegisterSources, TestRegisterUpdate>(argc, argv);
+    return testing::runTests<TestRegisterSources, TestRegisterUpdate, TestRegisterWriter>(argc,
+                                                                                          argv);
 }
 
 #include "test_register_builder.moc"
