@@ -20,6 +20,17 @@
 #include <vector>
 
 namespace cli {
+
+using csv::appendAscii;
+using csv::appendAsUtf8;
+using csv::CsvRow;
+using csv::CsvSplitter;
+using csv::isAscii;
+using csv::isUtf8;
+using csv::RawRow;
+using csv::RowReader;
+using csv::RowSink;
+using csv::TextEncoding;
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace cli {
+namespace csv {
 
 const CsvRow &CsvSplitter::split(std::string_view text, char separator, bool mayHaveQuotes) {
     row_.fields.clear();
@@ -67,4 +67,4 @@ const CsvRow &CsvSplitter::split(std::string_view text, char separator, bool may
     return row_;
 }
 
-} // namespace cli
+} // namespace csv

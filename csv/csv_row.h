@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace csv {
 
 // A row's fields as Excel writes them: a field that starts with a double quote runs to its
 // closing quote, a doubled quote inside standing for one, separators and line breaks inside it
@@ -60,4 +60,4 @@ private:
     char separator_ = 0;
 };
 
-} // namespace cli
+} // namespace csv

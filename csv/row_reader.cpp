@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace cli {
+namespace csv {
 namespace {
 constexpr std::size_t npos = std::string_view::npos;
 } // namespace
@@ -279,4 +279,4 @@ void RowReader::endLongLine(std::string_view lastPart, bool terminated) {
     sink_->longRowEnd(eol);
 }
 
-} // namespace cli
+} // namespace csv

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace csv {
 
 // One row as it stands in the file, without its line end.
 struct RawRow {
@@ -110,4 +110,4 @@ private:
     bool heldCr_ = false;
 };
 
-} // namespace cli
+} // namespace csv

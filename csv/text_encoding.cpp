@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace cli {
+namespace csv {
 namespace {
 
 // Windows-1252 0x80-0x9F; 0 where the code page has no character.
@@ -178,4 +178,4 @@ void appendAscii(std::string_view ascii, TextEncoding encoding, std::string &out
     }
 }
 
-} // namespace cli
+} // namespace csv

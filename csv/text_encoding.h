@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace csv {
 
 // The encodings of the lists an office has: Excel's "CSV" (Windows-1252), "CSV UTF-8" (UTF-8
 // with a byte-order mark), "Testo Unicode" (UTF-16 LE), and what other programs write.
@@ -21,4 +21,4 @@ bool appendAsUtf8(std::string_view bytes, TextEncoding encoding, std::string &ou
 // Appends ASCII text written in the encoding.
 void appendAscii(std::string_view ascii, TextEncoding encoding, std::string &out);
 
-} // namespace cli
+} // namespace csv

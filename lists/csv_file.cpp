@@ -133,8 +133,8 @@ bool readCsv(PersonList &list, QString &error, Progress *progress) {
                                                        "(forse è UTF-16 senza byte-order mark)");
             return false;
         }
-        if (!layout.bom.isEmpty() || cli::isUtf8(body)) {
-            if (!cli::isUtf8(body)) {
+        if (!layout.bom.isEmpty() || csv::isUtf8(body)) {
+            if (!csv::isUtf8(body)) {
                 error = QCoreApplication::translate("lists", "Il file non è testo UTF-8 valido.");
                 return false;
             }
@@ -157,8 +157,8 @@ bool readCsv(PersonList &list, QString &error, Progress *progress) {
 
     // The rows: a line end inside a quoted field belongs to the row.
     std::vector<std::int64_t> &starts = layout.rowStart;
-    cli::QuoteTracker quotes;
-    cli::CsvSplitter splitter;
+    csv::QuoteTracker quotes;
+    csv::CsvSplitter splitter;
     CellTable &cells = list.cells_;
     const std::string_view all(text);
     bool separatorKnown = false;
@@ -190,7 +190,7 @@ bool readCsv(PersonList &list, QString &error, Progress *progress) {
             quotes.setSeparator(layout.separator);
             separatorKnown = true;
         }
-        const cli::CsvRow &fields = splitter.split(row, layout.separator, row.find('"') != npos);
+        const csv::CsvRow &fields = splitter.split(row, layout.separator, row.find('"') != npos);
         for (const std::string_view field : fields.fields)
             cells.addCell(QString::fromUtf8(field.data(), qsizetype(field.size())));
         cells.endRow();

@@ -46,15 +46,6 @@ public:
             printer.abort();
         return painter.end() && ok && !failed(printer) && lastJobAccepted();
     }
-
-    static bool renderOnto(QWidget &window, QPainter &painter, int dpiX, int dpiY) {
-        if (dpiX <= 0 || dpiY <= 0)
-            return false;
-        painter.scale(dpiX / layoutDpi, dpiY / layoutDpi);
-        window.render(&painter, QPoint(), QRegion(window.rect()),
-                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        return true;
-    }
 };
 
 } // namespace
@@ -63,13 +54,13 @@ std::unique_ptr<CardPrinter> CardPrinter::makeDefault() {
     return std::make_unique<SystemCardPrinter>();
 }
 
-bool renderClientArea(QWidget &window, QPaintDevice &device) {
-    QPainter painter;
-    if (!painter.begin(&device))
+bool renderOnto(QWidget &window, QPainter &painter, int dpiX, int dpiY) {
+    if (dpiX <= 0 || dpiY <= 0)
         return false;
-    const bool ok =
-        SystemCardPrinter::renderOnto(window, painter, device.logicalDpiX(), device.logicalDpiY());
-    return painter.end() && ok;
+    painter.scale(dpiX / layoutDpi, dpiY / layoutDpi);
+    window.render(&painter, QPoint(), QRegion(window.rect()),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return true;
 }
 
 } // namespace printing

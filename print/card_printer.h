@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class QPaintDevice;
+class QPainter;
 class QWidget;
 
 namespace printing {
@@ -21,10 +21,10 @@ public:
     static std::unique_ptr<CardPrinter> makeDefault();
 };
 
-// Draws the window's client area (its background and visible children) onto the device at
-// 1440 twips to the inch, whatever the screen's scale: the widgets themselves are rendered at the
-// device's resolution, so text and edges stay sharp. The image starts at the device's origin.
-// False when the device cannot be painted on.
-bool renderClientArea(QWidget &window, QPaintDevice &device);
+// Draws the window's client area (its background and visible children) with the painter, on a
+// device of dpiX x dpiY dots per inch, at 1440 twips to the inch whatever the screen's scale:
+// the widgets themselves are rendered at the device's resolution, so text and edges stay sharp.
+// The image starts at the painter's origin. False for a resolution that is not positive.
+bool renderOnto(QWidget &window, QPainter &painter, int dpiX, int dpiY);
 
 } // namespace printing

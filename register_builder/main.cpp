@@ -137,7 +137,12 @@ void install(const municipality::sources::Content &content, const QString &reque
                                       "message", "impossibile scrivere nella cartella (%1)")
                                       .arg(temporary.error())};
 
-    municipality::sources::writeDatabase(content, temporary.path());
+    try {
+        municipality::sources::writeDatabase(content, temporary.path());
+    } catch (SourceError &e) {
+        e.where = target; // the temporary file goes with the failure
+        throw;
+    }
     try {
         const auto list = municipality::MunicipalityList::load(temporary.path());
         if (list.rows().size() != content.rows.size())

@@ -528,29 +528,36 @@ std::optional<QString> periodEnd(const std::string &to) {
 // Every value as the programs check it when they open the register: what they would refuse is
 // refused here, before the file is touched.
 void checkContent(const Content &content, const QString &path) {
-    const auto check = [&](const QString &fault, const QString &table, std::size_t index) {
-        if (!fault.isEmpty())
-            fail(path, faultAt(fault, table, qint64(index) + 1));
+    // The row's code, where it is one, tells the sources' record; the file's row does not,
+    // since the register is never written.
+    const auto check = [&](const QString &fault, const QString &table, std::size_t index,
+                           const std::string &code = {}) {
+        if (fault.isEmpty())
+            return;
+        QString what = faultAt(fault, table, qint64(index) + 1);
+        if (isCadastralCode(text(code)))
+            what += u" ("_qs + text(code) + u')';
+        fail(path, what);
     };
     if (content.rows.empty())
         fail(path, QCoreApplication::translate("message", "La tabella %1 non contiene comuni.")
                        .arg(quoted(kTable)));
     for (std::size_t i = 0; i < content.rows.size(); ++i) {
         const Row &r = content.rows[i];
-        check(placeFault(text(r.name), text(r.province), text(r.code)), kTable, i);
+        check(placeFault(text(r.name), text(r.province), text(r.code)), kTable, i, r.code);
     }
     const QString validity = u"Validita"_qs;
     for (std::size_t i = 0; i < content.validity.size(); ++i) {
         const Interval &v = content.validity[i];
         check(isCadastralCode(text(v.code)) ? QString() : notACode(), validity, i);
-        check(periodFault(text(v.from), periodEnd(v.to)), validity, i);
+        check(periodFault(text(v.from), periodEnd(v.to)), validity, i, v.code);
     }
     const QString names = u"Denominazioni"_qs;
     for (std::size_t i = 0; i < content.names.size(); ++i) {
         const DatedName &n = content.names[i];
-        check(placeFault(text(n.name), text(n.province), text(n.code)), names, i);
-        check(otherNameFault(text(n.otherName)), names, i);
-        check(periodFault(text(n.from), periodEnd(n.to)), names, i);
+        check(placeFault(text(n.name), text(n.province), text(n.code)), names, i, n.code);
+        check(otherNameFault(text(n.otherName)), names, i, n.code);
+        check(periodFault(text(n.from), periodEnd(n.to)), names, i, n.code);
     }
     check(dateFault(text(content.updatedTo)), u"Registro"_qs, 0);
 }

@@ -91,18 +91,18 @@ Added classify(std::u16string_view added) {
 }
 
 // Collects what the reader hands on, as a writer that copies each row would write it.
-class Framing : public cli::RowSink {
+class Framing : public csv::RowSink {
 public:
     std::string text;
     std::int64_t lastNumber = 0;
     bool ordered = true;
 
-    void row(const cli::RawRow &row) override {
+    void row(const csv::RawRow &row) override {
         number(row.number);
         text.append(row.bytes);
         text.append(row.eol);
     }
-    void longRowStart(const cli::RawRow &row) override { number(row.number); }
+    void longRowStart(const csv::RawRow &row) override { number(row.number); }
     void longRowPart(std::string_view bytes) override { text.append(bytes); }
     void longRowEnd(std::string_view eol) override { text.append(eol); }
     void caughtUp() override {}
@@ -117,7 +117,7 @@ private:
 
 bool framesRows(std::string_view input, std::size_t chunk, std::size_t maxLine) {
     std::string_view rest = input;
-    cli::RowReader reader(
+    csv::RowReader reader(
         [&rest](char *buffer, std::size_t size) {
             const std::size_t n = std::min(size, rest.size());
             std::memcpy(buffer, rest.data(), n);

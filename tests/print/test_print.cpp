@@ -84,6 +84,16 @@ WindowState stateOf(const QWidget &window) {
 
 using testing::RecordingNotifier;
 
+// What the printer is handed, drawn on any device instead: an image, a recording device.
+bool renderClientArea(QWidget &window, QPaintDevice &device) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const bool ok =
+        printing::renderOnto(window, painter, device.logicalDpiX(), device.logicalDpiY());
+    return painter.end() && ok;
+}
+
 // Keeps the image it is handed, at 288 dots per inch, on a sheet larger than the card.
 class FakePrinter final : public printing::CardPrinter {
 public:
@@ -95,7 +105,7 @@ public:
         image.setDotsPerMeterX(qRound(dpi / 0.0254));
         image.setDotsPerMeterY(qRound(dpi / 0.0254));
         image.fill(Qt::white);
-        const bool rendered = printing::renderClientArea(window, image);
+        const bool rendered = renderClientArea(window, image);
         return rendered && succeed;
     }
     int calls = 0;
@@ -388,7 +398,7 @@ private slots:
         // whole window is blown up instead.
         QVERIFY(window->fill());
         RecordingDevice device;
-        QVERIFY(printing::renderClientArea(*window, device));
+        QVERIFY(renderClientArea(*window, device));
         const RecordingEngine &engine = device.engine;
         for (const QString &text : {u"ROSSI"_qs, u"RSSMRA80A01H501U"_qs, u"01/01/1980"_qs})
             QVERIFY2(engine.texts.contains(text), qPrintable(engine.texts.join(u'|')));

@@ -261,6 +261,22 @@ void TestRegisterUpdate::forceAcceptsASmallerRegister() {
     QCOMPARE(MunicipalityList::load(registerPath_).findCode(u"A952"_qs), nullptr);
 }
 
+// A value no reader of the sources refuses but the programs would (a right-to-left override in
+// a state's name): refused before anything is written, naming the register and the record.
+void TestRegisterUpdate::valueTheProgramsWouldRefuse() {
+    QVERIFY(write(sources_ + u"/stati_esteri.csv"_qs,
+                  "NOME;COD;ATTIVO;PRINCIPALE\nFRANCIA\xE2\x80\xAE;Z110;1;1\n"));
+    const QString folder = dir_->filePath(u"registro"_qs);
+    const auto before = snapshot(folder);
+    QCOMPARE(build({u"--fonti"_qs, sources_, u"--out"_qs, registerPath_}), 1);
+    QVERIFY2(err_.startsWith(registerPath_ +
+                             u": errore: un nome con caratteri di controllo nella tabella"
+                             u" 'Comuni', riga "_qs),
+             qPrintable(err_));
+    QVERIFY2(err_.contains(u" (Z110)\n"_qs), qPrintable(err_));
+    QVERIFY2(snapshot(folder) == before, "the register or its folder changed");
+}
+
 // The new register has the old one's owner, group and mode: readers of a group keep reading.
 void TestRegisterUpdate::keepsOwnerGroupAndMode() {
     if (geteuid() != 0)

@@ -16,6 +16,7 @@ private slots:
     void badUpdate_data();
     void badUpdate();
     void forceAcceptsASmallerRegister();
+    void valueTheProgramsWouldRefuse();
     void keepsOwnerGroupAndMode();
     void followsALinkAndClearsStaleFiles();
     void registerBesideTheProgram();

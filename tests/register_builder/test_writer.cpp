@@ -147,7 +147,11 @@ void TestRegisterWriter::damagedValue() {
         QFAIL("the writer wrote it");
     } catch (const SourceError &e) {
         QCOMPARE(e.where, refused);
-        QCOMPARE(e.what, where);
+        // The row's code names the sources' record, unless the code is what is wrong.
+        const QString record = column == u"COMU_COD" || table == u"Registro" ? QString()
+                               : row == 1                                    ? u" (F205)"_qs
+                                                                             : u" (H501)"_qs;
+        QCOMPARE(e.what, where + record);
     }
     QVERIFY(!QFileInfo::exists(refused));
 
