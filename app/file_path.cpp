@@ -1,5 +1,7 @@
 #include "app/file_path.h"
 
+#include <QDir>
+
 namespace files {
 
 QByteArray encodeKeepingBytes(const QString &text) {
@@ -54,6 +56,10 @@ QString decodeKeepingBytes(const QByteArray &bytes) {
         i += length;
     }
     return text;
+}
+
+QString registerBesideProgram() {
+    return QDir::toNativeSeparators(programFolder() + u'/' + kRegisterFile);
 }
 
 } // namespace files

@@ -25,6 +25,7 @@ enum class Kind { Missing, File, Directory, Other }; // Other: a FIFO, a device,
 struct Status {
     Kind kind = Kind::Missing;
     bool readable = false;
+    bool writable = false;
     qint64 size = 0;
 };
 Status status(const QString &path);
@@ -35,5 +36,10 @@ std::FILE *openForReading(const QString &path);
 // The arguments after the program's name, and the folder that holds the running program.
 QStringList commandArguments(int argc, char **argv);
 QString programFolder();
+
+// The register's file name, and the register beside the running program, in the platform's
+// notation: where the window, quendra-cf and the builder find it.
+inline const QString kRegisterFile = QStringLiteral("Comuni.mdb");
+QString registerBesideProgram();
 
 } // namespace files

@@ -25,6 +25,7 @@ Status status(const QString &path) {
                   : S_ISDIR(info.st_mode) ? Kind::Directory
                                           : Kind::Other;
     result.readable = ::access(name.constData(), R_OK) == 0;
+    result.writable = ::access(name.constData(), W_OK) == 0;
     result.size = qint64(info.st_size);
     return result;
 }

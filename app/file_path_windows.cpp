@@ -26,6 +26,7 @@ Status status(const QString &path) {
         return result;
     result.kind = info.isFile() ? Kind::File : info.isDir() ? Kind::Directory : Kind::Other;
     result.readable = info.isReadable();
+    result.writable = info.isWritable();
     result.size = info.size();
     return result;
 }

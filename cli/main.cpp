@@ -3,7 +3,6 @@
 #include "app/language.h"
 #include "cli/run.h"
 #include "cli/terminal.h"
-#include "register/municipality_store.h"
 
 #include <QCoreApplication>
 
@@ -13,8 +12,7 @@ int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
     app::useLanguage(app::desktopLanguage()); // --lingua may change it
     // Names as the system gives them, so that one that is not UTF-8 still reaches its file.
-    return cli::run(files::commandArguments(argc, argv),
-                    files::programFolder() + u'/' + municipality::kRegisterFile,
+    return cli::run(files::commandArguments(argc, argv), files::registerBesideProgram(),
                     app::Clock::instance().today(),
                     {stdin, stdout, stderr, closed.in, closed.out || closed.err});
 }

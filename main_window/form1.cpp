@@ -8,6 +8,7 @@
 #include "app/app_info.h"
 #include "app/author.h"
 #include "app/clock.h"
+#include "app/file_path.h"
 #include "app/language.h"
 #include "app/notifier.h"
 #include "engine/date_reader.h"
@@ -26,7 +27,6 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -123,7 +123,7 @@ QLocale::Language typingLanguage() {
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : Form1(defaultRegisterPath(), parent) {}
+Form1::Form1(QWidget *parent) : Form1(files::registerBesideProgram(), parent) {}
 
 Form1::Form1(const QString &registerPath, QWidget *parent)
     : QWidget(parent), registerPath_(registerPath) {
@@ -160,11 +160,6 @@ void Form1::dropEvent(QDropEvent *event) {
         return;
     event->acceptProposedAction();
     openListWindow(urls.front().toLocalFile());
-}
-
-QString Form1::defaultRegisterPath() {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/' +
-                                    municipality::kRegisterFile);
 }
 
 void Form1::buildControls() {

@@ -46,9 +46,6 @@ public:
     municipality::RegisterDatabase *registerDatabase() const { return database_.get(); }
     municipality::RegisterRecordset *registerRecordset() const { return recordset_.get(); }
 
-    // "Comuni.mdb" in the program's folder, in the platform's notation.
-    static QString defaultRegisterPath();
-
     // Label6's text for the date the register is current to: "Aggiornato al 17 Agosto 2026";
     // empty when the register does not say.
     static QString updateCaption(std::optional<QDate> updatedOn);

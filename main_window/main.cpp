@@ -1,3 +1,4 @@
+#include "app/file_path.h"
 #include "app/language.h"
 #include "list_window/list_window.h"
 #include "main_window/form1.h"
@@ -13,7 +14,7 @@ int main(int argc, char *argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     const qsizetype lists = arguments.indexOf(u"--elenco"_qs);
     if (lists > 0) {
-        list_window::ListWindow window(Form1::defaultRegisterPath());
+        list_window::ListWindow window(files::registerBesideProgram());
         window.show();
         if (lists + 1 < arguments.size())
             window.openList(arguments[lists + 1]);

@@ -13,9 +13,8 @@
 
 namespace municipality {
 
-// The register file beside the programs, its table of municipalities and the table's index on
-// the name: what both the window and quendra-cf open.
-inline const QString kRegisterFile = QStringLiteral("Comuni.mdb");
+// The register's table of municipalities and the table's index on the name: what both the
+// window and quendra-cf open.
 inline const QString kTable = QStringLiteral("Comuni");
 inline const QString kNameIndex = QStringLiteral("COMU_DESCR");
 

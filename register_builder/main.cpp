@@ -7,37 +7,28 @@
 // and only then put in FILE's place in one rename: on any failure FILE stays as it was. An
 // archive that would lose codes or current municipalities of FILE is refused unless --forza.
 
+#include "app/file_path.h"
 #include "app/language.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
 #include "register_builder/register_sources.h"
+#include "register_builder/replace_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 using municipality::sources::SourceError;
 
+// Names keep their bytes as the system gave them, readable or not.
 void print(std::FILE *to, const QString &text) {
-    std::fputs(text.toUtf8().append('\n').constData(), to);
+    std::fputs(files::encodeKeepingBytes(text).append('\n').constData(), to);
     std::fflush(to);
 }
 
@@ -48,18 +39,15 @@ int usage() {
     return 2;
 }
 
-std::filesystem::path fsPath(const QString &path) {
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
+// The folder a name is in, as the name gives it.
+QString folderOf(const QString &path) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(QDir::separator()));
+    return slash < 0 ? u"."_qs : slash == 0 ? u"/"_qs : path.left(slash);
 }
 
-// The file the register is: a symbolic link is followed, so that the file it points to is
-// replaced and the link stays.
-QString resolveTarget(const QString &target) {
-    const QFileInfo info(target);
-    if (!info.isSymLink())
-        return target;
-    const QString real = info.canonicalFilePath();
-    return real.isEmpty() ? info.symLinkTarget() : real; // a dangling link: the file it names
+// A file in a folder, the folder named as given ("fonti/" or "fonti").
+QString inFolder(const QString &folder, const QString &name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
 // The codes of a register and the count of its current Italian municipalities.
@@ -124,102 +112,39 @@ void checkNothingLost(const municipality::sources::Content &content, const QStri
     print(stdout, QCoreApplication::translate("message", "--forza: %1").arg(what));
 }
 
-#ifdef Q_OS_UNIX
-// Temporary files of this register that no update holds any more (one killed midway): each
-// update holds a lock on its own until it ends.
-void removeStaleTemporaries(const QString &target) {
-    const QFileInfo info(target);
-    const QDir folder = info.dir();
-    const QString prefix = info.fileName() + u'.';
-    for (const QString &name :
-         folder.entryList({prefix + u"??????"_qs}, QDir::Files | QDir::Hidden)) {
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
-}
-
-// Holds the lock that tells a later update this temporary file is in use.
-class TemporaryLock {
-public:
-    explicit TemporaryLock(const QString &path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-    }
-    ~TemporaryLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TemporaryLock(const TemporaryLock &) = delete;
-    TemporaryLock &operator=(const TemporaryLock &) = delete;
-
-private:
-    int fd_;
-};
-
-// Gives the new file the old one's owner, group and mode; what cannot be kept (owner and group
-// need root) is said, and the update goes on.
-void keepOwnership(const QString &from, const QString &to) {
-    struct stat old {};
-    if (::stat(QFile::encodeName(from).constData(), &old) != 0)
-        return;
-    const QByteArray path = QFile::encodeName(to);
-    struct stat now {};
-    if (::stat(path.constData(), &now) == 0 &&
-        (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-        ::chown(path.constData(), old.st_uid, old.st_gid) != 0)
-        print(stderr, QCoreApplication::translate(
-                          "message", "%1: avviso: proprietario e gruppo non mantenuti (%2:%3): %4")
-                          .arg(from, QString::number(old.st_uid), QString::number(old.st_gid),
-                               QString::fromLocal8Bit(std::strerror(errno))));
-    ::chmod(path.constData(), old.st_mode & 07777);
-}
-#endif
-
 // Writes the content to a temporary file beside target, checks it and renames it over target.
 void install(const municipality::sources::Content &content, const QString &requested,
              const QString &archive, bool force) {
-    const QString target = resolveTarget(requested);
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir())
+    const QString target = replace_file::resolve(requested);
+    const QString folder = folderOf(target);
+    if (files::status(folder).kind != files::Kind::Directory)
         throw SourceError{folder, QCoreApplication::translate("message", "la cartella non esiste")};
-    if (info.isDir())
+    const files::Status old = files::status(target);
+    if (old.kind == files::Kind::Directory)
         throw SourceError{target, QCoreApplication::translate(
                                       "message", "è una cartella, non il file del registro")};
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
+    const bool exists = old.kind != files::Kind::Missing;
+    if (exists && (old.kind != files::Kind::File || !old.writable))
         throw SourceError{target,
                           QCoreApplication::translate("message", "permesso di scrittura negato")};
-    if (info.exists())
+    if (exists)
         checkNothingLost(content, target, archive, force);
 
-#ifdef Q_OS_UNIX
-    removeStaleTemporaries(target);
-#endif
-    QTemporaryFile temporary(info.absoluteFilePath() + u".XXXXXX"_qs);
-    if (!temporary.open())
+    replace_file::removeStale(target);
+    replace_file::Temporary temporary(target);
+    if (!temporary.error().isEmpty())
         throw SourceError{folder, QCoreApplication::translate(
                                       "message", "impossibile scrivere nella cartella (%1)")
-                                      .arg(temporary.errorString())};
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
-#ifdef Q_OS_UNIX
-    const TemporaryLock held(temporaryPath);
-#endif
+                                      .arg(temporary.error())};
 
     try {
-        municipality::sources::writeDatabase(content, temporaryPath);
+        municipality::sources::writeDatabase(content, temporary.path());
     } catch (SourceError &e) {
         e.where = target; // the temporary file goes with the failure
         throw;
     }
     try {
-        const auto list = municipality::MunicipalityList::load(temporaryPath);
+        const auto list = municipality::MunicipalityList::load(temporary.path());
         if (list.rows().size() != content.rows.size())
             throw SourceError{target,
                               QCoreApplication::translate(
@@ -231,24 +156,18 @@ void install(const municipality::sources::Content &content, const QString &reque
     }
 
     // A temporary file is for its owner alone; the register is read by everyone.
-    const auto readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                          QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-#ifdef Q_OS_UNIX
-    if (info.exists())
-        keepOwnership(target, temporaryPath);
-    else
-        QFile::setPermissions(temporaryPath, readable);
-#else
-    QFile::setPermissions(temporaryPath, info.exists() ? info.permissions() : readable);
-#endif
+    if (!exists)
+        temporary.makeReadable();
+    else if (const auto notKept = temporary.takeAccessOf(target))
+        print(stderr, QCoreApplication::translate(
+                          "message", "%1: avviso: proprietario e gruppo non mantenuti (%2:%3): %4")
+                          .arg(target, notKept->user, notKept->group, notKept->reason));
 
-    std::error_code error;
-    std::filesystem::rename(fsPath(temporaryPath), fsPath(target), error);
-    if (error)
+    const QString failed = temporary.replace(target);
+    if (!failed.isEmpty())
         throw SourceError{target, QCoreApplication::translate(
                                       "message", "impossibile sostituire il registro (%1)")
-                                      .arg(QString::fromLocal8Bit(error.message()))};
-    temporary.setAutoRemove(false);
+                                      .arg(failed)};
 }
 
 } // namespace
@@ -256,13 +175,13 @@ void install(const municipality::sources::Content &content, const QString &reque
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     app::useLanguage(app::desktopLanguage());
-    const QString programDir = QCoreApplication::applicationDirPath();
-    QString sourcesDir = programDir + u"/fonti"_qs;
+    // Names as the system gives them, so that one that is not UTF-8 still reaches its file.
+    QString sourcesDir = files::programFolder() + u"/fonti"_qs;
     QString archive;
-    QString target = programDir + u'/' + municipality::kRegisterFile;
+    QString target = files::registerBesideProgram();
 
     bool force = false;
-    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QStringList args = files::commandArguments(argc, argv);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
         if (arg == u"--forza") {
@@ -281,18 +200,18 @@ int main(int argc, char **argv) {
             return usage();
     }
     if (archive.isEmpty())
-        archive = sourcesDir + u'/' + municipality::sources::kArchiveFile;
+        archive = inFolder(sourcesDir, municipality::sources::kArchiveFile);
 
     try {
         using namespace municipality::sources;
-        const QDir dir(sourcesDir);
         std::vector<ArchiveRecord> records = readArchive(archive);
         if (records.empty())
             throw SourceError{archive,
                               QCoreApplication::translate("message", "nessun comune nel file")};
-        const Content content = makeContent(
-            std::move(records), readArchive(dir.filePath(kSupplementFile)),
-            readSpellings(dir.filePath(kSpellingsFile)), readStates(dir.filePath(kStatesFile)));
+        const Content content =
+            makeContent(std::move(records), readArchive(inFolder(sourcesDir, kSupplementFile)),
+                        readSpellings(inFolder(sourcesDir, kSpellingsFile)),
+                        readStates(inFolder(sourcesDir, kStatesFile)));
         install(content, target, archive, force);
         print(stdout, QCoreApplication::translate(
                           "message", "%1: %2 nomi, %3 periodi di validità, aggiornato al %4")

@@ -5,11 +5,15 @@
 #include "register/sqlite_statement.h"
 #include "register_builder/register_csv.h"
 
+#include "app/file_path.h"
+
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <queue>
@@ -67,31 +71,37 @@ bool isWellFormedName(const std::string &s) {
 // out but keep their numbers. Read with a bound: a device or a file far larger than any archive
 // is refused before it fills the memory.
 std::vector<std::pair<long, std::string>> readLines(const QString &path) {
-    QFile file(path);
-    const auto unreadable = [&] {
+    const auto unreadable = [&](int error) {
         fail(path, QCoreApplication::translate("message", "impossibile leggere il file (%1)")
-                       .arg(file.errorString()));
+                       .arg(QString::fromLocal8Bit(std::strerror(error))));
     };
-    if (!file.open(QIODevice::ReadOnly))
-        unreadable();
     const auto tooLarge = [&] {
         fail(path, QCoreApplication::translate("message",
                                                "file di oltre %1 MB: non è un archivio dei comuni")
                        .arg(kMaxSourceBytes / (1024 * 1024)));
     };
-    if (file.size() > kMaxSourceBytes)
+    const files::Status status = files::status(path);
+    if (status.kind == files::Kind::Directory)
+        unreadable(EISDIR);
+    if (status.kind == files::Kind::File && status.size > kMaxSourceBytes)
         tooLarge();
+    // The name's own bytes: a folder whose name is not UTF-8 still holds the sources.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(files::openForReading(path),
+                                                                &std::fclose);
+    if (!file)
+        unreadable(errno);
     QByteArray bytes;
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
     for (;;) {
-        const QByteArray chunk = file.read(1 << 20);
-        if (chunk.isEmpty())
+        const std::size_t n = std::fread(chunk.data(), 1, std::size_t(chunk.size()), file.get());
+        if (n == 0)
             break;
-        bytes += chunk;
+        bytes.append(chunk.constData(), qsizetype(n));
         if (bytes.size() > kMaxSourceBytes)
             tooLarge();
     }
-    if (file.error() != QFileDevice::NoError)
-        unreadable();
+    if (std::ferror(file.get()))
+        unreadable(errno);
     std::vector<std::pair<long, std::string>> lines;
     long number = 0;
     qsizetype start = 0;

@@ -1,7 +1,9 @@
 #include "app/app_info.h"
 #include "app/clock.h"
 
+#include "run_tests.h"
 #include "test_fakes.h"
+#include "test_file_path.h"
 
 #include <QTest>
 
@@ -57,5 +59,8 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApp)
+int main(int argc, char **argv) {
+    const QCoreApplication application(argc, argv);
+    return testing::runTests<TestApp, TestFilePath>(argc, argv);
+}
 #include "test_app.moc"

@@ -2,6 +2,7 @@
 // one leaves it byte for byte as it was.
 #include "test_update.h"
 
+#include "app/file_path.h"
 #include "register/municipality_list.h"
 
 #include <QDir>
@@ -70,6 +71,11 @@ QMap<QString, QByteArray> snapshot(const QString &folder) {
 }
 
 } // namespace
+
+// Qt cannot remove what it cannot name.
+void TestRegisterUpdate::cleanup() {
+    shell(u"rm -rf \"$DIR\"/*"_qs);
+}
 
 void TestRegisterUpdate::init() {
     dir_ = std::make_unique<QTemporaryDir>();
@@ -290,17 +296,20 @@ void TestRegisterUpdate::keepsOwnerGroupAndMode() {
 }
 
 // A register reached through a link: the file it points to is replaced, the link stays. A
-// temporary file left by a killed update goes at the next one.
+// temporary file left by a killed update goes at the next one; a copy the administrator keeps
+// beside the register stays.
 void TestRegisterUpdate::followsALinkAndClearsStaleFiles() {
     const QString link = dir_->filePath(u"Comuni.mdb"_qs);
     QVERIFY(QFile::link(registerPath_, link));
-    const QString stale = registerPath_ + u".Ab12Cd"_qs;
-    QVERIFY(write(stale, "a killed update"));
+    QVERIFY(write(registerPath_ + u".nuovo-Ab12Cd"_qs, "a killed update"));
+    const QString backup = registerPath_ + u".backup"_qs;
+    QVERIFY(QFile::copy(registerPath_, backup));
     QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs), u"--out"_qs, link}), 0);
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(MunicipalityList::load(registerPath_).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
     QCOMPARE(QDir(dir_->filePath(u"registro"_qs)).entryList(QDir::Files | QDir::Hidden),
-             QStringList{u"Comuni.mdb"_qs});
+             (QStringList{u"Comuni.mdb"_qs, u"Comuni.mdb.backup"_qs}));
+    QCOMPARE(MunicipalityList::load(backup).findName(u"BORGO NUOVO"_qs).code(), QString());
 }
 
 // Installed, the builder finds its sources and the register beside itself.
@@ -329,6 +338,107 @@ void TestRegisterUpdate::registerBesideTheProgram() {
     QCOMPARE(MunicipalityList::load(installed).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
     // Everyone who could read the old register can read the new one.
     QVERIFY(QFile::permissions(installed).testFlag(QFileDevice::ReadOther));
+}
+
+TestRegisterUpdate::Shell TestRegisterUpdate::shell(const QString &script) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"BUILDER"_qs, QStringLiteral(QUENDRA_REGISTER_BUILDER));
+    environment.insert(u"CF"_qs, QStringLiteral(QUENDRA_CF));
+    environment.insert(u"DIR"_qs, dir_->path());
+    environment.insert(u"SRC"_qs, sources_);
+    environment.insert(u"NEW"_qs, dir_->filePath(u"nuovo.csv"_qs));
+    process.setProcessEnvironment(environment);
+    process.start(u"/bin/sh"_qs, {u"-c"_qs, script});
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// Names that are not UTF-8 (a folder copied from an old disk): every file the builder reads,
+// writes, locks or renames is the one named, and its messages give the name's own bytes.
+void TestRegisterUpdate::namesNotUtf8_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("says");    // in what the builder writes
+    QTest::addColumn<QByteArray>("updated"); // the register, in $DIR, that the update made
+    QTest::newRow("--out in a folder named with byte E9")
+        << u"d=\"$DIR/$(printf 'registro-\\351')\"; mkdir \"$d\" && cp \"$DIR/registro/Comuni.mdb\""
+           u" \"$d/\" || exit 9; \"$BUILDER\" --aggiorna \"$NEW\" --out \"$d/Comuni.mdb\" &&"
+           u" [ \"$(ls -A \"$d\")\" = Comuni.mdb ]"_qs
+        << 0 << QByteArray("/registro-\xE9/Comuni.mdb: ") << QByteArray("registro-\xE9/Comuni.mdb");
+    QTest::newRow("--fonti named with byte E9")
+        << u"f=\"$DIR/$(printf 'fonti-\\351')\"; cp -r \"$SRC\" \"$f\" &&"
+           u" cp \"$NEW\" \"$f/ANPR_archivio_comuni.csv\" || exit 9;"
+           u" \"$BUILDER\" --fonti \"$f\" --out \"$DIR/registro/Comuni.mdb\""_qs
+        << 0 << QByteArray("/registro/Comuni.mdb: ") << QByteArray("registro/Comuni.mdb");
+    QTest::newRow("--aggiorna named with byte E9")
+        << u"a=\"$DIR/$(printf 'nuovo-\\351.csv')\"; cp \"$NEW\" \"$a\" || exit 9;"
+           u" \"$BUILDER\" --aggiorna \"$a\" --out \"$DIR/registro/Comuni.mdb\""_qs
+        << 0 << QByteArray("/registro/Comuni.mdb: ") << QByteArray("registro/Comuni.mdb");
+    // Resolving the link, sweeping the stale temporary, the lock and the rename, all on bytes.
+    QTest::newRow("a link named with byte E9, a stale temporary")
+        << u"d=\"$DIR/$(printf 'registro-\\351')\"; l=\"$DIR/$(printf 'link-\\351')\";"
+           u" mkdir \"$d\" && cp \"$DIR/registro/Comuni.mdb\" \"$d/\" &&"
+           u" printf x > \"$d/Comuni.mdb.nuovo-Ab12Cd\" && ln -s \"$d/Comuni.mdb\" \"$l\" || exit "
+           u"9;"
+           u" \"$BUILDER\" --aggiorna \"$NEW\" --out \"$l\" && [ -L \"$l\" ] &&"
+           u" [ \"$(ls -A \"$d\")\" = Comuni.mdb ]"_qs
+        << 0 << QByteArray("/link-\xE9: ") << QByteArray("registro-\xE9/Comuni.mdb");
+    QTest::newRow("a missing archive named with byte E9")
+        << u"\"$BUILDER\" --aggiorna \"$DIR/$(printf 'manca-\\351.csv')\""
+           u" --out \"$DIR/registro/Comuni.mdb\""_qs
+        << 1 << QByteArray("/manca-\xE9.csv: errore: impossibile leggere il file") << QByteArray();
+    QTest::newRow("--out in a missing folder named with byte E9")
+        << u"\"$BUILDER\" --aggiorna \"$NEW\" --out \"$DIR/$(printf 'altrove-\\351')/Comuni.mdb\""_qs
+        << 1 << QByteArray("/altrove-\xE9: errore: la cartella non esiste\nIl registro ")
+        << QByteArray();
+}
+
+void TestRegisterUpdate::namesNotUtf8() {
+#ifndef Q_OS_LINUX
+    QSKIP("file names are bytes on Linux only");
+#endif
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    QFETCH(QByteArray, says);
+    QFETCH(QByteArray, updated);
+    const QByteArray before = read(registerPath_);
+    const Shell result = shell(script);
+    QCOMPARE(result.status, status);
+    QVERIFY2((result.out + result.err).contains(says), (result.out + result.err).constData());
+    if (updated.isEmpty()) {
+        QVERIFY(read(registerPath_) == before);
+        return;
+    }
+    const QString path = files::decodeKeepingBytes(dir_->path().toUtf8() + '/' + updated);
+    QCOMPARE(MunicipalityList::load(path).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
+}
+
+// Installed in a folder whose name is not UTF-8, the builder makes the register beside itself
+// from the sources beside itself, and quendra-cf there reads it.
+void TestRegisterUpdate::installedInAFolderNotUtf8() {
+#ifndef Q_OS_LINUX
+    QSKIP("file names are bytes on Linux only");
+#endif
+    const Shell result = shell(u"d=\"$DIR/$(printf 'programma-\\351')\"; mkdir \"$d\" && cp "
+                               u"\"$BUILDER\" \"$CF\" \"$d/\" &&"
+                               u" cp -r \"$SRC\" \"$d/fonti\" || exit 9;"
+                               u" \"$d/quendra-register-builder\" && "
+                               u"\"$d/quendra-register-builder\" --aggiorna \"$NEW\" &&"
+                               u" \"$d/quendra-cf\" Lo Ida 1/3/1984 F \"Borgo Vecchio\""_qs);
+    QVERIFY2(result.status == 0, result.err.constData());
+    const QByteArray registerAt = dir_->path().toUtf8() + "/programma-\xE9/Comuni.mdb: ";
+    const QList<QByteArray> lines = result.out.split('\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines[0].startsWith(registerAt), lines[0].constData());
+    QVERIFY2(lines[1].startsWith(registerAt) && lines[1].endsWith("aggiornato al 2027-01-01"),
+             lines[1].constData());
+    QCOMPARE(lines[2].left(15), QByteArray("LOXDIA84C41B001"));
 }
 
 void TestRegisterUpdate::badArguments_data() {
