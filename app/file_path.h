@@ -36,6 +36,8 @@ std::FILE *openForReading(const QString &path);
 // The arguments after the program's name, and the folder that holds the running program.
 QStringList commandArguments(int argc, char **argv);
 QString programFolder();
+// The working folder, for naming the folder of a relative name in full.
+QString currentFolder();
 
 // The register's file name, and the register beside the running program, in the platform's
 // notation: where the window, quendra-cf and the builder find it.

@@ -1,9 +1,13 @@
 #include "app/file_path.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace files {
 
@@ -53,6 +57,11 @@ QString programFolder() {
             return decodeKeepingBytes(slash == 0 ? QByteArray("/") : link.left(slash));
     }
     return QCoreApplication::applicationDirPath();
+}
+
+QString currentFolder() {
+    std::unique_ptr<char, void (*)(void *)> folder(::getcwd(nullptr, 0), &std::free);
+    return folder ? decodeKeepingBytes(QByteArray(folder.get())) : QDir::currentPath();
 }
 
 } // namespace files

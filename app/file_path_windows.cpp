@@ -44,4 +44,8 @@ QString programFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
+QString currentFolder() {
+    return QDir::currentPath();
+}
+
 } // namespace files

@@ -23,8 +23,8 @@ struct BatchOptions {
 };
 
 struct BatchResult {
-    std::int64_t rows = 0;   // rows with a person (the header and blank lines not counted)
-    std::int64_t failed = 0; // of those, rows written with an empty code
+    std::int64_t rows = 0;    // rows with a person (the header and blank lines not counted)
+    std::int64_t failed = 0;  // of those, rows written with an empty code
     std::int64_t notices = 0; // rows written with the agency's code and a notice on err
     bool readError = false;
     bool writeError = false; // the batch stopped at the first failed write

@@ -57,6 +57,16 @@ CommandLine parseCommandLine(const QStringList &arguments) {
                 command.outPath.clear();
             if (command.outPath.isEmpty() && command.error.isEmpty())
                 command.error = QCoreApplication::translate("message", "manca il file dopo --out");
+        } else if (argument == u"--foglio" || argument.startsWith(u"--foglio="_qs)) {
+            if (argument != u"--foglio")
+                command.sheet = argument.mid(9);
+            else if (i + 1 < arguments.size())
+                command.sheet = arguments[++i];
+            else
+                command.sheet.clear();
+            if (command.sheet.isEmpty() && command.error.isEmpty())
+                command.error =
+                    QCoreApplication::translate("message", "manca il foglio dopo --foglio");
         } else if (argument == u"--lingua" || argument.startsWith(u"--lingua="_qs)) {
             const bool attached = argument.size() > 8;
             if (!attached && i + 1 >= arguments.size()) {
@@ -91,6 +101,10 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     const qsizetype count = command.values.size();
     if (!command.outPath.isEmpty() && command.mode != CommandLine::Mode::Batch) {
         command.error = QCoreApplication::translate("message", "--out vale solo con --batch");
+        return command;
+    }
+    if (!command.sheet.isEmpty() && command.mode != CommandLine::Mode::Batch) {
+        command.error = QCoreApplication::translate("message", "--foglio vale solo con --batch");
         return command;
     }
     switch (command.mode) {
@@ -188,8 +202,9 @@ QString helpText() {
 QString sheetHelpText() {
     return QCoreApplication::translate(
         "message",
-        "--batch FILE --out USCITA\n"
-        "  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), primo foglio, o in\n"
+        "--batch FILE --out USCITA [--foglio N|NOME]\n"
+        "  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), il primo foglio o\n"
+        "  quello dato con --foglio (il numero, 1 il primo, o il nome), o in\n"
         "  un CSV: le colonne si riconoscono dall'intestazione in italiano, tedesco o\n"
         "  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,\n"
         "  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è\n"
@@ -197,7 +212,8 @@ QString sheetHelpText() {
         "  fiscale\" e \"Esito\" (calcolato, corretto, corretto (omocodia), o\n"
         "  DA CONTROLLARE con il motivo: il codice nel file è verificato).\n"
         "  Le righe da controllare e il riepilogo vanno sullo standard error.\n"
-        "  quendra-cf --batch classe.xlsx --out classe-codici.xlsx\n");
+        "  quendra-cf --batch classe.xlsx --out classe-codici.xlsx\n"
+        "  quendra-cf --batch scuola.ods --foglio Iscritti --out scuola-codici.ods\n");
 }
 
 } // namespace cli

@@ -14,6 +14,7 @@ struct CommandLine {
     Mode mode = Mode::Single;
     QString registerPath; // empty: the register beside the program
     QString outPath;      // --out: the batch writes this file (a sheet's batch needs one)
+    QString sheet;        // --foglio: a sheet's number (1 the first) or name; empty: the first
     QStringList values;   // the five values, the batch file (none: standard input), the codes
     QString error;        // in the program's language; set when the command line is wrong
 

@@ -90,6 +90,13 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
                                u"\n"_qs);
         return kExitFailure;
     }
+    if (!command.sheet.isEmpty() && !sheet) {
+        print(streams.err, u"quendra-cf: "_qs +
+                               QCoreApplication::translate(
+                                   "message", "--foglio vale solo per un foglio .xlsx o .ods") +
+                               u"\n"_qs);
+        return kExitFailure;
+    }
     if (!command.outPath.isEmpty()) {
         if (!fromFile) {
             print(streams.err, u"quendra-cf: "_qs +
@@ -98,7 +105,8 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
                                    u"\n"_qs);
             return kExitFailure;
         }
-        return runSheetBatch(command.values[0], command.outPath, *list, today, streams.err);
+        return runSheetBatch(command.values[0], command.outPath, command.sheet, *list, today,
+                             streams.err);
     }
 
     std::FILE *in = streams.in;

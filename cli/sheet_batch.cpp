@@ -17,10 +17,27 @@ void print(std::FILE *stream, const QString &text) {
     std::fflush(stream);
 }
 
+// The index of the sheet a number (1 the first) or a name picks; -1 for none. A number past the
+// last sheet may still be a sheet's name ("2026").
+qsizetype sheetIndex(const QStringList &names, const QString &choice) {
+    bool number = false;
+    const int n = choice.toInt(&number);
+    if (number && n >= 1 && n <= names.size())
+        return n - 1;
+    const qsizetype exact = names.indexOf(choice);
+    if (exact >= 0)
+        return exact;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].compare(choice, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
-int runSheetBatch(const QString &in, const QString &out, const municipality::MunicipalityList &list,
-                  QDate today, std::FILE *err) {
+int runSheetBatch(const QString &in, const QString &out, const QString &sheet,
+                  const municipality::MunicipalityList &list, QDate today, std::FILE *err) {
     const auto fail = [&](const QString &message) {
         print(err, u"quendra-cf: "_qs + message + u"\n"_qs);
         return kExitFailure;
@@ -38,9 +55,24 @@ int runSheetBatch(const QString &in, const QString &out, const municipality::Mun
         return fail(QCoreApplication::translate(
             "message", "--out non può essere il file letto: l'elenco resta com'è"));
 
-    lists::PersonList people;
     QString error;
-    if (!people.open(in, error))
+    qsizetype sheetNumber = 0;
+    if (!sheet.isEmpty()) {
+        QStringList names;
+        if (!lists::PersonList::sheetNamesOf(in, names, error))
+            return fail(error);
+        sheetNumber = sheetIndex(names, sheet);
+        if (sheetNumber < 0) {
+            QStringList quoted;
+            for (const QString &name : names)
+                quoted << u'\'' + name + u'\'';
+            return fail(
+                QCoreApplication::translate("message", "foglio '%1' non trovato in '%2'; fogli: %3")
+                    .arg(sheet, in, quoted.join(u", "_qs)));
+        }
+    }
+    lists::PersonList people;
+    if (!people.open(in, error, nullptr, int(sheetNumber)))
         return fail(error);
     QStringList missing;
     for (const lists::Role role : lists::kRequiredRoles) {

@@ -34,26 +34,26 @@ QString PersonList::suggestedOutputPath(const QString &path) {
     return info.dir().filePath(name);
 }
 
-bool PersonList::open(const QString &path, QString &error, Progress *progress) {
-    Format format;
-    if (!formatOf(path, format)) {
-        error = QCoreApplication::translate(
-            "lists", "Formato non riconosciuto: si aprono file .csv, .txt, .xlsx e .ods.");
-        return false;
-    }
+namespace {
+
+QString unknownFormat() {
+    return QCoreApplication::translate(
+        "lists", "Formato non riconosciuto: si aprono file .csv, .txt, .xlsx e .ods.");
+}
+
+// The whole file, read in pieces so that a cancel is seen while a large file is read.
+bool readFile(const QString &path, QByteArray &data, QString &error, Progress *progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QCoreApplication::translate("lists", "Impossibile aprire %1: %2")
                     .arg(QFileInfo(path).fileName(), file.errorString());
         return false;
     }
-    QByteArray data;
     const qint64 size = file.size();
     if (progress) {
         progress->stage = Progress::Reading;
         progress->total = size;
     }
-    // Read in pieces, so that a cancel is seen while a large file is read.
     data.reserve(qsizetype(size));
     constexpr qint64 kPiece = qint64(1) << 22;
     while (!file.atEnd()) {
@@ -73,14 +73,45 @@ bool PersonList::open(const QString &path, QString &error, Progress *progress) {
         if (progress)
             progress->done = data.size();
     }
-    return openData(data, format, error, progress);
+    return true;
 }
 
-bool PersonList::openData(const QByteArray &data, Format format, QString &error,
-                          Progress *progress) {
+} // namespace
+
+bool PersonList::open(const QString &path, QString &error, Progress *progress, int sheet) {
+    Format format;
+    if (!formatOf(path, format)) {
+        error = unknownFormat();
+        return false;
+    }
+    QByteArray data;
+    if (!readFile(path, data, error, progress))
+        return false;
+    return openData(data, format, error, progress, sheet);
+}
+
+bool PersonList::sheetNamesOf(const QString &path, QStringList &names, QString &error) {
+    Format format;
+    if (!formatOf(path, format)) {
+        error = unknownFormat();
+        return false;
+    }
+    QByteArray data;
+    if (!readFile(path, data, error, nullptr))
+        return false;
+    return readSheetNames(data, format, names, error);
+}
+
+bool PersonList::openData(const QByteArray &data, Format format, QString &error, Progress *progress,
+                          int sheet) {
     *this = PersonList();
     format_ = format;
     original_ = data;
+    sheet_ = sheet;
+    if (sheet < 0 || (format == Format::Csv && sheet > 0)) {
+        error = missingSheet(sheet);
+        return false;
+    }
     bool ok = false;
     switch (format) {
     case Format::Csv:

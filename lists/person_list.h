@@ -52,8 +52,11 @@ class PersonList;
 bool readCsv(PersonList &list, QString &error, Progress *progress);
 bool readXlsx(PersonList &list, QString &error, Progress *progress);
 bool readOds(PersonList &list, QString &error, Progress *progress);
+// The names of a workbook's sheets in its order, without reading their cells; false with the
+// reason in error when the file is no readable workbook.
+bool readSheetNames(const QByteArray &data, Format format, QStringList &names, QString &error);
 
-// A list of people opened from a CSV, .xlsx or .ods file (the first sheet), with Quendra's
+// A list of people opened from a CSV, .xlsx or .ods file (one sheet of it), with Quendra's
 // verdict on each row, and saved back in the file's own format with two columns more.
 class PersonList {
 public:
@@ -62,14 +65,21 @@ public:
     // "classe.xlsx" -> "classe-codici.xlsx" beside it.
     static QString suggestedOutputPath(const QString &path);
 
-    // Reads the file; false with the reason in error (in the program's language). progress,
-    // when given, counts bytes and may cancel.
-    bool open(const QString &path, QString &error, Progress *progress = nullptr);
+    // Reads the file's sheet number sheet (0 the first, the only one of a CSV); false with the
+    // reason in error (in the program's language). progress, when given, counts bytes and may
+    // cancel.
+    bool open(const QString &path, QString &error, Progress *progress = nullptr, int sheet = 0);
     // The same from bytes already read (tests, and files the caller holds).
     bool openData(const QByteArray &data, Format format, QString &error,
-                  Progress *progress = nullptr);
+                  Progress *progress = nullptr, int sheet = 0);
+    // The names of the file's sheets in the workbook's order, its cells left unread; a CSV has
+    // one sheet without a name.
+    static bool sheetNamesOf(const QString &path, QStringList &names, QString &error);
 
     Format format() const { return format_; }
+    // The sheets of the file opened, and the one read.
+    const QStringList &sheetNames() const { return sheetNames_; }
+    int sheet() const { return sheet_; }
     const CellTable &cells() const { return cells_; }
     // The columns the file uses: the new ones go after them.
     int usedColumns() const { return usedColumns_; }
@@ -140,7 +150,9 @@ private:
     bool hasHeader_ = false;
     ColumnMap columns_;
     CsvLayout csv_;
-    QString sheetPath_; // .xlsx: the first sheet's part
+    QStringList sheetNames_{QString()};
+    int sheet_ = 0;
+    QString sheetPath_; // .xlsx: the part of the sheet read
     std::vector<Result> results_;
     std::vector<QString> problems_{QString()};
     QHash<QString, std::uint32_t> problemIndex_;

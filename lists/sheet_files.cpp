@@ -47,6 +47,10 @@ int columnIndex(QStringView letters) {
     return count == 0 ? -1 : index - 1;
 }
 
+QString missingSheet(int sheet) {
+    return QCoreApplication::translate("lists", "Il file non ha un foglio %1.").arg(sheet + 1);
+}
+
 QString columnLetters(int index) {
     QString letters;
     for (int n = index + 1; n > 0; n = (n - 1) / 26)
@@ -86,7 +90,8 @@ qsizetype tagStart(const QString &xml, qint64 offset) {
 // --- .xlsx ------------------------------------------------------------------------------------
 
 struct Workbook {
-    QString sheetPath;
+    QStringList sheetNames; // in the workbook's order
+    QString sheetPath;      // the chosen sheet's part; empty past the last sheet
     bool system1904 = false;
 };
 
@@ -103,12 +108,14 @@ QString resolvedTarget(const QString &target) {
     return path;
 }
 
-bool readWorkbook(const std::vector<ZipEntry> &entries, Workbook &book) {
+// The sheets' names, and the part of sheet number sheet (0 the first; -1 none) through the
+// relationships.
+bool readWorkbook(const std::vector<ZipEntry> &entries, int sheet, Workbook &book) {
     const ZipEntry *workbook = findEntry(entries, u"xl/workbook.xml"_qs);
     const ZipEntry *rels = findEntry(entries, u"xl/_rels/workbook.xml.rels"_qs);
     if (!workbook || !rels)
         return false;
-    QString firstId;
+    QStringList ids;
     QXmlStreamReader xml(workbook->data);
     xml.setNamespaceProcessing(false);
     while (xml.readNextStartElement() || !xml.atEnd()) {
@@ -118,19 +125,27 @@ bool readWorkbook(const std::vector<ZipEntry> &entries, Workbook &book) {
         if (name == u"workbookPr") {
             const QStringView v = xml.attributes().value(QLatin1String("date1904"));
             book.system1904 = v == u"1" || v == u"true";
-        } else if (name == u"sheet" && firstId.isEmpty()) {
+        } else if (name == u"sheet") {
+            QString id;
             for (const QXmlStreamAttribute &a : xml.attributes()) {
                 if (localName(a.qualifiedName()) == u"id")
-                    firstId = a.value().toString();
+                    id = a.value().toString();
             }
+            ids << id;
+            book.sheetNames << xml.attributes().value(QLatin1String("name")).toString();
         }
     }
-    if (firstId.isEmpty())
+    if (ids.isEmpty())
+        return false;
+    if (sheet < 0 || sheet >= ids.size())
+        return true; // the names only, or a sheet the caller reports missing
+    const QString &id = ids[sheet];
+    if (id.isEmpty())
         return false;
     QXmlStreamReader r(rels->data);
     while (!r.atEnd()) {
         if (r.readNext() == QXmlStreamReader::StartElement && r.name() == u"Relationship" &&
-            r.attributes().value(QLatin1String("Id")) == firstId) {
+            r.attributes().value(QLatin1String("Id")) == id) {
             book.sheetPath =
                 resolvedTarget(r.attributes().value(QLatin1String("Target")).toString());
             return findEntry(entries, book.sheetPath) != nullptr;
@@ -227,8 +242,13 @@ std::vector<bool> dateStyles(const std::vector<ZipEntry> &entries) {
 bool readXlsx(PersonList &list, QString &error, Progress *progress) {
     std::vector<ZipEntry> entries;
     Workbook book;
-    if (!readZip(list.original_, entries) || !readWorkbook(entries, book)) {
+    if (!readZip(list.original_, entries) || !readWorkbook(entries, list.sheet_, book)) {
         error = unreadable();
+        return false;
+    }
+    list.sheetNames_ = book.sheetNames;
+    if (book.sheetPath.isEmpty()) {
+        error = missingSheet(list.sheet_);
         return false;
     }
     list.sheetPath_ = book.sheetPath;
@@ -658,12 +678,12 @@ bool isCellName(QStringView name) {
 
 constexpr int kMaxRepeat = 1 << 20;
 
-// The rows of a document's first table, for the reader and the writer alike: next() stops on the
-// start of each row (the caller reads the row through its end) and is false once the table or
-// the document ends.
-class FirstTableRows {
+// The rows of one of a document's tables (0 the first), for the reader and the writer alike:
+// next() stops on the start of each row (the caller reads the row through its end) and is false
+// once that table or the document ends. The tables before it are skipped, their names kept.
+class TableRows {
 public:
-    explicit FirstTableRows(QXmlStreamReader &xml) : xml_(xml) {}
+    TableRows(QXmlStreamReader &xml, int table) : xml_(xml), table_(table) {}
 
     bool next() {
         while (!done_ && !xml_.atEnd()) {
@@ -679,9 +699,15 @@ public:
             const QStringView name = localName(xml_.qualifiedName());
             if (tableDepth_ != 0 && isTableRowName(name))
                 return true; // not counted: the caller reads past its end
+            if (name == u"table" && tableDepth_ == 0) {
+                names_ << tableName();
+                if (names_.size() - 1 != table_) {
+                    xml_.skipCurrentElement();
+                    continue;
+                }
+                tableDepth_ = depth_ + 1;
+            }
             ++depth_;
-            if (name == u"table" && tableDepth_ == 0)
-                tableDepth_ = depth_;
         }
         return false;
     }
@@ -691,14 +717,33 @@ public:
             xml_.attributes().value(QLatin1String("table:number-rows-repeated")).toInt(), 1,
             kMaxRepeat);
     }
-    // A document that broke off, or one without a table.
+    // A document that broke off, or one without that table.
     bool failed() const { return xml_.hasError() || tableDepth_ == 0; }
+    bool missing() const { return !xml_.hasError() && tableDepth_ == 0; }
+
+    // Walks the rest of the document for the names of the tables after the one read.
+    const QStringList &allNames() {
+        while (!xml_.atEnd()) {
+            if (xml_.readNext() == QXmlStreamReader::StartElement &&
+                localName(xml_.qualifiedName()) == u"table") {
+                names_ << tableName();
+                xml_.skipCurrentElement();
+            }
+        }
+        return names_;
+    }
 
 private:
+    QString tableName() const {
+        return xml_.attributes().value(QLatin1String("table:name")).toString();
+    }
+
     QXmlStreamReader &xml_;
+    const int table_;
     int depth_ = 0;
-    int tableDepth_ = 0; // inside the first table
+    int tableDepth_ = 0; // inside the chosen table
     bool done_ = false;
+    QStringList names_;
 };
 
 } // namespace
@@ -719,7 +764,7 @@ bool readOds(PersonList &list, QString &error, Progress *progress) {
     CellTable &cells = list.cells_;
     int pendingEmptyRows = 0;
     std::vector<QString> row;
-    FirstTableRows rows(xml);
+    TableRows rows(xml, list.sheet_);
     while (rows.next()) {
         const int rowsRepeated = rows.repeat();
         row.clear();
@@ -768,10 +813,52 @@ bool readOds(PersonList &list, QString &error, Progress *progress) {
             }
         }
     }
+    if (rows.missing()) {
+        list.sheetNames_ = rows.allNames();
+        error = missingSheet(list.sheet_);
+        return false;
+    }
     if (rows.failed()) {
         error = unreadable();
         return false;
     }
+    // A document that breaks off after the table read keeps the names found before it.
+    list.sheetNames_ = rows.allNames();
+    return true;
+}
+
+bool readSheetNames(const QByteArray &data, Format format, QStringList &names, QString &error) {
+    names = QStringList{QString()};
+    if (format == Format::Csv)
+        return true;
+    std::vector<ZipEntry> entries;
+    if (!readZip(data, entries)) {
+        error = unreadable();
+        return false;
+    }
+    if (format == Format::Xlsx) {
+        Workbook book;
+        if (!readWorkbook(entries, -1, book)) {
+            error = unreadable();
+            return false;
+        }
+        names = book.sheetNames;
+        return true;
+    }
+    const ZipEntry *content = findEntry(entries, u"content.xml"_qs);
+    if (!content) {
+        error = unreadable();
+        return false;
+    }
+    QXmlStreamReader xml(content->data);
+    xml.setNamespaceProcessing(false);
+    TableRows tables(xml, -1);
+    tables.next();
+    if (xml.hasError() || tables.allNames().isEmpty()) {
+        error = unreadable();
+        return false;
+    }
+    names = tables.allNames();
     return true;
 }
 
@@ -859,7 +946,7 @@ QByteArray PersonList::saveOds(QString &error, bool) const {
     reader.setNamespaceProcessing(false);
     qsizetype copied = 0;
     int rowIndex = 0;
-    FirstTableRows rows(reader);
+    TableRows rows(reader, sheet_);
     while (rows.next()) {
         const qsizetype rowStart = tagStart(xml, reader.characterOffset());
         const qsizetype startTagEnd = qsizetype(reader.characterOffset());

@@ -15,5 +15,7 @@ QString numberText(double value);
 // "B" -> 1, "AA" -> 26; -1 when the text has no column letters.
 int columnIndex(QStringView letters);
 QString columnLetters(int index);
+// The error of a sheet number (0 the first) past the file's last sheet.
+QString missingSheet(int sheet);
 
 } // namespace lists

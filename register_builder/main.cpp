@@ -39,10 +39,12 @@ int usage() {
     return 2;
 }
 
-// The folder a name is in, as the name gives it.
-QString folderOf(const QString &path) {
-    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(QDir::separator()));
-    return slash < 0 ? u"."_qs : slash == 0 ? u"/"_qs : path.left(slash);
+// The folder a name is in, named in full: the messages say where.
+QString absoluteFolderOf(const QString &path) {
+    const QString full =
+        QDir::isAbsolutePath(path) ? path : files::currentFolder() + QDir::separator() + path;
+    const qsizetype slash = std::max(full.lastIndexOf(u'/'), full.lastIndexOf(QDir::separator()));
+    return slash <= 0 ? QString(QDir::separator()) : full.left(slash);
 }
 
 // A file in a folder, the folder named as given ("fonti/" or "fonti").
@@ -116,7 +118,7 @@ void checkNothingLost(const municipality::sources::Content &content, const QStri
 void install(const municipality::sources::Content &content, const QString &requested,
              const QString &archive, bool force) {
     const QString target = replace_file::resolve(requested);
-    const QString folder = folderOf(target);
+    const QString folder = absoluteFolderOf(target);
     if (files::status(folder).kind != files::Kind::Directory)
         throw SourceError{folder, QCoreApplication::translate("message", "la cartella non esiste")};
     const files::Status old = files::status(target);

@@ -432,6 +432,10 @@ jede Steuernummer wird berechnet oder geprüft.</translation>
         <source>DA CONTROLLARE: %1, con avviso: %2</source>
         <translation>ZU PRÜFEN: %1, mit Hinweis: %2</translation>
     </message>
+    <message>
+        <source>Il file non ha un foglio %1.</source>
+        <translation>Die Datei hat kein Blatt %1.</translation>
+    </message>
 </context>
 <context>
     <name>message</name>
@@ -1192,30 +1196,6 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>--out gilt nur mit --batch</translation>
     </message>
     <message>
-        <source>--batch FILE --out USCITA
-  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), primo foglio, o in
-  un CSV: le colonne si riconoscono dall&apos;intestazione in italiano, tedesco o
-  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,
-  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è
-  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
-  fiscale&quot; e &quot;Esito&quot; (calcolato, corretto, corretto (omocodia), o
-  DA CONTROLLARE con il motivo: il codice nel file è verificato).
-  Le righe da controllare e il riepilogo vanno sullo standard error.
-  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
-</source>
-        <translation>--batch DATEI --out AUSGABE
-  Eine Liste in einer Excel- (.xlsx) oder LibreOffice-Tabelle (.ods), erstes
-  Blatt, oder in einer CSV-Datei: die Spalten werden an der Kopfzeile erkannt,
-  italienisch, deutsch oder englisch (Nachname, Vorname, Geburtsdatum,
-  Geschlecht, Geburtsort, Provinz, Steuernummer); ohne Kopfzeile die fünf
-  Spalten der Reihe nach. AUSGABE ist dieselbe Datei im selben Format mit zwei
-  Spalten mehr: &quot;Codice fiscale&quot; und &quot;Esito&quot; (berechnet, richtig, richtig
-  (Omocodia) oder ZU PRÜFEN mit dem Grund: ein Code in der Datei wird geprüft).
-  Zu prüfende Zeilen und Zusammenfassung gehen auf die Standardfehlerausgabe.
-  quendra-cf --batch klasse.xlsx --out klasse-codici.xlsx
-</translation>
-    </message>
-    <message>
         <source>un foglio .xlsx o .ods si scrive con --out FILE</source>
         <translation>eine .xlsx- oder .ods-Tabelle wird mit --out DATEI geschrieben</translation>
     </message>
@@ -1244,6 +1224,50 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>Errore di scrittura del file %1 (%2).</source>
         <translation>Fehler beim Schreiben der Datei %1 (%2).</translation>
+    </message>
+    <message>
+        <source>manca il foglio dopo --foglio</source>
+        <translation>Blatt nach --foglio fehlt</translation>
+    </message>
+    <message>
+        <source>--foglio vale solo con --batch</source>
+        <translation>--foglio gilt nur mit --batch</translation>
+    </message>
+    <message>
+        <source>--batch FILE --out USCITA [--foglio N|NOME]
+  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), il primo foglio o
+  quello dato con --foglio (il numero, 1 il primo, o il nome), o in
+  un CSV: le colonne si riconoscono dall&apos;intestazione in italiano, tedesco o
+  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,
+  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è
+  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
+  fiscale&quot; e &quot;Esito&quot; (calcolato, corretto, corretto (omocodia), o
+  DA CONTROLLARE con il motivo: il codice nel file è verificato).
+  Le righe da controllare e il riepilogo vanno sullo standard error.
+  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
+  quendra-cf --batch scuola.ods --foglio Iscritti --out scuola-codici.ods
+</source>
+        <translation>--batch DATEI --out AUSGABE [--foglio N|NAME]
+  Eine Liste in einer Excel- (.xlsx) oder LibreOffice-Tabelle (.ods), erstes
+  Blatt oder das mit --foglio genannte (die Nummer, 1 das erste, oder der
+  Name), oder in einer CSV-Datei: die Spalten werden an der Kopfzeile erkannt,
+  italienisch, deutsch oder englisch (Nachname, Vorname, Geburtsdatum,
+  Geschlecht, Geburtsort, Provinz, Steuernummer); ohne Kopfzeile die fünf
+  Spalten der Reihe nach. AUSGABE ist dieselbe Datei im selben Format mit zwei
+  Spalten mehr: &quot;Codice fiscale&quot; und &quot;Esito&quot; (berechnet, richtig, richtig
+  (Omocodia) oder ZU PRÜFEN mit dem Grund: ein Code in der Datei wird geprüft).
+  Zu prüfende Zeilen und Zusammenfassung gehen auf die Standardfehlerausgabe.
+  quendra-cf --batch klasse.xlsx --out klasse-codici.xlsx
+  quendra-cf --batch schule.ods --foglio Iscritti --out schule-codici.ods
+</translation>
+    </message>
+    <message>
+        <source>--foglio vale solo per un foglio .xlsx o .ods</source>
+        <translation>--foglio gilt nur für eine .xlsx- oder .ods-Tabelle</translation>
+    </message>
+    <message>
+        <source>foglio &apos;%1&apos; non trovato in &apos;%2&apos;; fogli: %3</source>
+        <translation>Blatt &apos;%1&apos; nicht gefunden in &apos;%2&apos;; Blätter: %3</translation>
     </message>
 </context>
 <context>

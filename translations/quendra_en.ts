@@ -432,6 +432,10 @@ every fiscal code will be computed or checked.</translation>
         <source>DA CONTROLLARE: %1, con avviso: %2</source>
         <translation>TO CHECK: %1, with a notice: %2</translation>
     </message>
+    <message>
+        <source>Il file non ha un foglio %1.</source>
+        <translation>The file has no sheet %1.</translation>
+    </message>
 </context>
 <context>
     <name>message</name>
@@ -1190,30 +1194,6 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>--out only goes with --batch</translation>
     </message>
     <message>
-        <source>--batch FILE --out USCITA
-  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), primo foglio, o in
-  un CSV: le colonne si riconoscono dall&apos;intestazione in italiano, tedesco o
-  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,
-  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è
-  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
-  fiscale&quot; e &quot;Esito&quot; (calcolato, corretto, corretto (omocodia), o
-  DA CONTROLLARE con il motivo: il codice nel file è verificato).
-  Le righe da controllare e il riepilogo vanno sullo standard error.
-  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
-</source>
-        <translation>--batch FILE --out OUTPUT
-  A list in an Excel (.xlsx) or LibreOffice (.ods) sheet, the first one, or in
-  a CSV: the columns are found by their header in Italian, German or English
-  (Surname, First name, Date of birth, Sex, Place of birth, Province, Fiscal
-  code); without a header, the five columns in order. OUTPUT is the same file,
-  in the same format, with two columns more: &quot;Codice fiscale&quot; and &quot;Esito&quot;
-  (computed, correct, correct (omocodia), or TO CHECK with the reason: a code
-  in the file is verified).
-  The rows to check and the summary go to standard error.
-  quendra-cf --batch class.xlsx --out class-codici.xlsx
-</translation>
-    </message>
-    <message>
         <source>un foglio .xlsx o .ods si scrive con --out FILE</source>
         <translation>an .xlsx or .ods sheet is written with --out FILE</translation>
     </message>
@@ -1242,6 +1222,50 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>Errore di scrittura del file %1 (%2).</source>
         <translation>Error writing the file %1 (%2).</translation>
+    </message>
+    <message>
+        <source>manca il foglio dopo --foglio</source>
+        <translation>sheet missing after --foglio</translation>
+    </message>
+    <message>
+        <source>--foglio vale solo con --batch</source>
+        <translation>--foglio only works with --batch</translation>
+    </message>
+    <message>
+        <source>--batch FILE --out USCITA [--foglio N|NOME]
+  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), il primo foglio o
+  quello dato con --foglio (il numero, 1 il primo, o il nome), o in
+  un CSV: le colonne si riconoscono dall&apos;intestazione in italiano, tedesco o
+  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,
+  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è
+  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
+  fiscale&quot; e &quot;Esito&quot; (calcolato, corretto, corretto (omocodia), o
+  DA CONTROLLARE con il motivo: il codice nel file è verificato).
+  Le righe da controllare e il riepilogo vanno sullo standard error.
+  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
+  quendra-cf --batch scuola.ods --foglio Iscritti --out scuola-codici.ods
+</source>
+        <translation>--batch FILE --out OUTPUT [--foglio N|NAME]
+  A list in an Excel (.xlsx) or LibreOffice (.ods) sheet, the first one or the
+  one given with --foglio (its number, 1 the first, or its name), or in
+  a CSV: the columns are found by their header in Italian, German or English
+  (Surname, First name, Date of birth, Sex, Place of birth, Province, Fiscal
+  code); without a header, the five columns in order. OUTPUT is the same file,
+  in the same format, with two columns more: &quot;Codice fiscale&quot; and &quot;Esito&quot;
+  (computed, correct, correct (omocodia), or TO CHECK with the reason: a code
+  in the file is verified).
+  The rows to check and the summary go to standard error.
+  quendra-cf --batch class.xlsx --out class-codici.xlsx
+  quendra-cf --batch school.ods --foglio Iscritti --out school-codici.ods
+</translation>
+    </message>
+    <message>
+        <source>--foglio vale solo per un foglio .xlsx o .ods</source>
+        <translation>--foglio only works for an .xlsx or .ods sheet</translation>
+    </message>
+    <message>
+        <source>foglio &apos;%1&apos; non trovato in &apos;%2&apos;; fogli: %3</source>
+        <translation>sheet &apos;%1&apos; not found in &apos;%2&apos;; sheets: %3</translation>
     </message>
 </context>
 <context>

@@ -115,6 +115,15 @@ void TestCliCore::commandLine_data() {
         << QStringList{u"--bacth"_qs} << int(Mode::Single) << QStringList() << QString() << true;
     QTest::newRow("help wins") << QStringList{u"--bacth"_qs, u"--help"_qs} << int(Mode::Help)
                                << QStringList() << QString() << false;
+    QTest::newRow("sheet with --batch")
+        << QStringList{u"--batch"_qs, u"a.ods"_qs, u"--foglio=2"_qs, u"--out"_qs, u"b.ods"_qs}
+        << int(Mode::Batch) << QStringList{u"a.ods"_qs} << QString() << false;
+    QTest::newRow("sheet without its value")
+        << QStringList{u"--batch"_qs, u"a.ods"_qs, u"--foglio"_qs} << int(Mode::Batch)
+        << QStringList() << QString() << true;
+    QTest::newRow("sheet without --batch")
+        << QStringList{u"--foglio"_qs, u"2"_qs, u"--check"_qs, u"A"_qs} << int(Mode::Check)
+        << QStringList() << QString() << true;
     QTest::newRow("after --, a value")
         << QStringList{u"--check"_qs, u"--"_qs, u"--x"_qs} << int(Mode::Check)
         << QStringList{u"--x"_qs} << QString() << false;

@@ -33,6 +33,8 @@ private slots:
     void excelFiles();
     void sheetBatch_data();
     void sheetBatch();
+    void chosenSheet_data();
+    void chosenSheet();
     void sheetBatchRefusals_data();
     void sheetBatchRefusals();
     void pipeAnsweredRowByRow();
@@ -401,26 +403,85 @@ void TestCliProgram::sheetBatch() {
     QCOMPARE(saved.cells().cell(1, 2), u"07/09/1975");
 }
 
+namespace {
+
+const fixtures::Rows kNotes = {{fixtures::text(u"Aula"_qs)}, {fixtures::text(u"3B"_qs)}};
+const fixtures::Rows kRightRow = {
+    {fixtures::text(u"Cognome"_qs), fixtures::text(u"Nome"_qs),
+     fixtures::text(u"Data di nascita"_qs), fixtures::text(u"Sesso"_qs),
+     fixtures::text(u"Luogo di nascita"_qs)},
+    {fixtures::text(u"Pavoretti"_qs), fixtures::text(u"Gianfranco"_qs),
+     fixtures::text(u"07/09/1975"_qs), fixtures::text(u"M"_qs), fixtures::text(u"Roma"_qs)}};
+
+} // namespace
+
+void TestCliProgram::chosenSheet_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("xlsx, by number") << u"xlsx"_qs << u"2"_qs;
+    QTest::newRow("ods, by number") << u"ods"_qs << u"2"_qs;
+    QTest::newRow("xlsx, by name") << u"xlsx"_qs << u"Altro"_qs;
+    QTest::newRow("ods, by name in other case") << u"ods"_qs << u"altro"_qs;
+}
+
+// The people on the second sheet: computed and written there, the first sheet as it was.
+void TestCliProgram::chosenSheet() {
+    QFETCH(QString, format);
+    QFETCH(QString, sheet);
+    const QString in = dir_.filePath(u"scuola."_qs + format);
+    const QString out = dir_.filePath(u"scuola-codici."_qs + format);
+    writeFile(in, format == u"xlsx" ? fixtures::xlsx(kNotes, kRightRow)
+                                    : fixtures::ods(kNotes, kRightRow));
+    QFile::remove(out);
+    const Result result =
+        runWithFixture({u"--batch"_qs, in, u"--foglio"_qs, sheet, u"--out"_qs, out});
+    QVERIFY2(result.status == 0, result.err.constData());
+    QCOMPARE(result.err,
+             QByteArray("quendra-cf: 1 righe: 1 calcolate, 0 corrette, 0 da controllare\n"));
+    lists::PersonList saved;
+    QString error;
+    QVERIFY2(saved.open(out, error, nullptr, 1), qPrintable(error));
+    QCOMPARE(saved.cells().cell(1, 5), u"PVRGFR75P07H501A");
+    QVERIFY2(saved.open(out, error, nullptr, 0), qPrintable(error));
+    QCOMPARE(saved.cells().rowCount(), 2);
+    QCOMPARE(saved.usedColumns(), 1);
+}
+
 void TestCliProgram::sheetBatchRefusals_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("output"); // empty: no --out
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("sheet without --out")
-        << u"a.xlsx"_qs << classFile(u"xlsx"_qs) << QString() << QByteArray("--out FILE");
+    QTest::addColumn<QString>("sheet"); // empty: no --foglio
+    QTest::newRow("sheet without --out") << u"a.xlsx"_qs << classFile(u"xlsx"_qs) << QString()
+                                         << QByteArray("--out FILE") << QString();
     QTest::newRow("other format") << u"b.xlsx"_qs << classFile(u"xlsx"_qs) << u"b.ods"_qs
-                                  << QByteArray("stesso formato");
-    QTest::newRow("onto the list itself")
-        << u"c.ods"_qs << classFile(u"ods"_qs) << u"c.ods"_qs << QByteArray("il file letto");
+                                  << QByteArray("stesso formato") << QString();
+    QTest::newRow("onto the list itself") << u"c.ods"_qs << classFile(u"ods"_qs) << u"c.ods"_qs
+                                          << QByteArray("il file letto") << QString();
     QTest::newRow("columns missing")
         << u"d.xlsx"_qs
         << fixtures::xlsx({{fixtures::text(u"Cognome"_qs), fixtures::text(u"Nome"_qs),
                             fixtures::text(u"Classe"_qs)},
                            {fixtures::text(u"Rossi"_qs), fixtures::text(u"Mario"_qs),
                             fixtures::text(u"3A"_qs)}})
-        << u"d-codici.xlsx"_qs << QByteArray("colonne non trovate");
+        << u"d-codici.xlsx"_qs << QByteArray("colonne non trovate") << QString();
     QTest::newRow("not a sheet") << u"e.xlsx"_qs << QByteArray("Cognome;Nome\n")
-                                 << u"e-codici.xlsx"_qs << QByteArray("non è un foglio");
+                                 << u"e-codici.xlsx"_qs << QByteArray("non è un foglio")
+                                 << QString();
+    const QByteArray sheets("fogli: 'Classe', 'Altro'");
+    QTest::newRow("unknown sheet name") << u"f.xlsx"_qs << fixtures::xlsx(kNotes, kRightRow)
+                                        << u"f-codici.xlsx"_qs << sheets << u"Iscritti"_qs;
+    QTest::newRow("sheet number past the last") << u"g.ods"_qs << fixtures::ods(kNotes, kRightRow)
+                                                << u"g-codici.ods"_qs << sheets << u"3"_qs;
+    QTest::newRow("sheet zero") << u"h.xlsx"_qs << fixtures::xlsx(kNotes, kRightRow)
+                                << u"h-codici.xlsx"_qs << sheets << u"0"_qs;
+    QTest::newRow("sheet of a CSV")
+        << u"i.csv"_qs << classFile(u"csv"_qs) << u"i-codici.csv"_qs
+        << QByteArray("--foglio vale solo per un foglio .xlsx o .ods") << u"1"_qs;
+    QTest::newRow("sheet of a CSV read to standard output")
+        << u"j.csv"_qs << classFile(u"csv"_qs) << QString()
+        << QByteArray("--foglio vale solo per un foglio .xlsx o .ods") << u"1"_qs;
 }
 
 // Nothing is written, the list stays as it was, and the status is 2.
@@ -429,11 +490,14 @@ void TestCliProgram::sheetBatchRefusals() {
     QFETCH(QByteArray, data);
     QFETCH(QString, output);
     QFETCH(QByteArray, message);
+    QFETCH(QString, sheet);
     const QString in = dir_.filePath(input);
     writeFile(in, data);
     QStringList arguments{u"--batch"_qs, in};
     if (!output.isEmpty())
         arguments << u"--out"_qs << dir_.filePath(output);
+    if (!sheet.isEmpty())
+        arguments << u"--foglio"_qs << sheet;
     const Result result = runWithFixture(arguments);
     QCOMPARE(result.status, 2);
     QVERIFY2(result.err.contains(message), result.err.constData());

@@ -39,8 +39,8 @@ inline QString columnName(int index) {
     return letters;
 }
 
-inline QByteArray xlsx(const Rows &rows) {
-    QStringList strings;
+// One worksheet part; its texts join strings.
+inline QString xlsxSheet(const Rows &rows, QStringList &strings) {
     QString sheet =
         u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
@@ -80,6 +80,16 @@ inline QByteArray xlsx(const Rows &rows) {
     }
     sheet += u"</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
              "header=\"0.3\" footer=\"0.3\"/></worksheet>"_qs;
+    return sheet;
+}
+
+// A second sheet, when given, follows the first ("Classe") as sheet "Altro", in a part whose
+// relationship is listed before the first's.
+inline QByteArray xlsx(const Rows &rows, const Rows &secondSheet = {}) {
+    QStringList strings;
+    const QString sheet = xlsxSheet(rows, strings);
+    const bool two = !secondSheet.empty();
+    const QString second = two ? xlsxSheet(secondSheet, strings) : QString();
     QString shared = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                      "count=\""_qs +
@@ -117,24 +127,33 @@ inline QByteArray xlsx(const Rows &rows) {
          "Target=\"xl/workbook.xml\"/></Relationships>",
          false},
         {u"xl/workbook.xml"_qs,
-         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-         "<sheets><sheet name=\"Classe\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>",
+         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                    "relationships\">"
+                    "<sheets><sheet name=\"Classe\" sheetId=\"1\" r:id=\"rId1\"/>") +
+             (two ? "<sheet name=\"Altro\" sheetId=\"2\" r:id=\"rId4\"/>" : "") +
+             "</sheets></workbook>",
          false},
         {u"xl/_rels/workbook.xml.rels"_qs,
-         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-         "Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-         "Target=\"styles.xml\"/>"
-         "<Relationship Id=\"rId3\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-         "sharedStrings\" "
-         "Target=\"sharedStrings.xml\"/></Relationships>",
+         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                    "<Relationships "
+                    "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">") +
+             (two ? "<Relationship Id=\"rId4\" "
+                    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                    "worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+                  : "") +
+             "<Relationship Id=\"rId1\" "
+             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+             "worksheet\" "
+             "Target=\"worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"rId2\" "
+             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+             "Target=\"styles.xml\"/>"
+             "<Relationship Id=\"rId3\" "
+             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+             "sharedStrings\" "
+             "Target=\"sharedStrings.xml\"/></Relationships>",
          false},
         {u"xl/styles.xml"_qs,
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -157,7 +176,15 @@ inline QByteArray xlsx(const Rows &rows) {
         {u"xl/worksheets/sheet1.xml"_qs, sheet.toUtf8(), false},
         {u"xl/sharedStrings.xml"_qs, shared.toUtf8(), false},
     };
-    return lists::writeZip(entries);
+    if (!two)
+        return lists::writeZip(entries);
+    std::vector<lists::ZipEntry> withSecond = entries;
+    withSecond.push_back({u"xl/worksheets/sheet2.xml"_qs, second.toUtf8(), false});
+    withSecond[0].data.replace(
+        "</Types>", "<Override PartName=\"/xl/worksheets/sheet2.xml\" "
+                    "ContentType=\"application/"
+                    "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>");
+    return lists::writeZip(withSecond);
 }
 
 // The rows of one table of content.xml, each padded to 1024 columns, and the empty rows after

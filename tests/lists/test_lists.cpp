@@ -141,6 +141,12 @@ private slots:
     void editedCellIsWritten_data();
     void editedCellIsWritten();
     void onlyTheFirstOdsTable();
+    void sheetNames_data();
+    void sheetNames();
+    void otherSheet_data();
+    void otherSheet();
+    void missingSheet_data();
+    void missingSheet();
     void unreadableFiles_data();
     void unreadableFiles();
     void failedWriteLeavesNoFile();
@@ -616,6 +622,182 @@ void TestLists::onlyTheFirstOdsTable() {
     QVERIFY(xml.endsWith(fixtures::odsSecondTable(second) +
                          u"</office:spreadsheet></office:body></office:document-content>"_qs));
     QVERIFY(xml.contains(kRight));
+}
+
+namespace {
+
+const Rows kNotes = {{fixtures::text(u"Aula"_qs), fixtures::text(u"Piano"_qs)},
+                     {fixtures::text(u"3B"_qs), fixtures::number(2)}};
+const Rows kPeople = {{fixtures::text(u"Cognome"_qs), fixtures::text(u"Nome"_qs),
+                       fixtures::text(u"Data di nascita"_qs), fixtures::text(u"Sesso"_qs),
+                       fixtures::text(u"Luogo di nascita"_qs)},
+                      {fixtures::text(u"Pavoretti"_qs), fixtures::text(u"Gianfranco"_qs),
+                       fixtures::date(QDate(1975, 9, 7)), fixtures::text(u"M"_qs),
+                       fixtures::text(u"Roma"_qs)}};
+
+QByteArray twoSheets(const QString &format) {
+    return format == u"xlsx" ? fixtures::xlsx(kNotes, kPeople) : fixtures::ods(kNotes, kPeople);
+}
+
+QByteArray entryOf(const QByteArray &zip, const QString &name) {
+    std::vector<lists::ZipEntry> entries;
+    if (!lists::readZip(zip, entries))
+        return {};
+    const lists::ZipEntry *entry = lists::findEntry(entries, name);
+    return entry ? entry->data : QByteArray();
+}
+
+} // namespace
+
+void TestLists::sheetNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("names");
+    const QStringList two{u"Classe"_qs, u"Altro"_qs};
+    QTest::newRow("xlsx, two") << u"a.xlsx"_qs << twoSheets(u"xlsx"_qs) << two;
+    QTest::newRow("ods, two") << u"a.ods"_qs << twoSheets(u"ods"_qs) << two;
+    QTest::newRow("xlsx, one") << u"b.xlsx"_qs << fixtures::xlsx(kNotes)
+                               << QStringList{u"Classe"_qs};
+    QTest::newRow("ods, one") << u"b.ods"_qs << fixtures::ods(kNotes) << QStringList{u"Classe"_qs};
+    QTest::newRow("csv") << u"a.csv"_qs << QByteArray("Rossi;Mario\n") << QStringList{QString()};
+}
+
+// The names from the file alone, and those of the list opened on either sheet, in order.
+void TestLists::sheetNames() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    QFETCH(QStringList, names);
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    QStringList found;
+    QString error;
+    QVERIFY2(PersonList::sheetNamesOf(path, found, error), qPrintable(error));
+    QCOMPARE(found, names);
+    for (int sheet = 0; sheet < names.size(); ++sheet) {
+        PersonList list;
+        QVERIFY2(list.open(path, error, nullptr, sheet), qPrintable(error));
+        QCOMPARE(list.sheetNames(), names);
+        QCOMPARE(list.sheet(), sheet);
+    }
+}
+
+void TestLists::otherSheet_data() {
+    QTest::addColumn<QString>("format");
+    QTest::newRow("xlsx") << u"xlsx"_qs;
+    QTest::newRow("ods") << u"ods"_qs;
+}
+
+// The people on the second sheet: read, computed and saved there; the first sheet left as it was,
+// to the byte.
+void TestLists::otherSheet() {
+    QFETCH(QString, format);
+    const QByteArray data = twoSheets(format);
+    Format f;
+    QVERIFY(PersonList::formatOf(u"x."_qs + format, f));
+    PersonList list;
+    QString error;
+    QVERIFY2(list.openData(data, f, error, nullptr, 1), qPrintable(error));
+    QVERIFY(list.hasHeader());
+    QVERIFY(list.columns().complete());
+    QVERIFY(list.computeAll(list_, kToday));
+    QCOMPARE(list.counts().rows, 1);
+    QCOMPARE(list.codeText(1), kRight);
+    const QString path = dir_.filePath(u"altro-foglio."_qs + format);
+    QVERIFY2(list.save(path, error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+
+    const Grid people{{u"Cognome"_qs, u"Nome"_qs, u"Data di nascita"_qs, u"Sesso"_qs,
+                       u"Luogo di nascita"_qs, u"Codice fiscale"_qs, u"Esito"_qs},
+                      {u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs, u"Roma"_qs,
+                       kRight, u"calcolato"_qs}};
+    const Grid notes{{u"Aula"_qs, u"Piano"_qs}, {u"3B"_qs, u"2"_qs}};
+    PersonList back;
+    QVERIFY2(back.openData(saved, f, error, nullptr, 1), qPrintable(error));
+    QCOMPARE(gridOf(back), people);
+    QVERIFY2(back.openData(saved, f, error, nullptr, 0), qPrintable(error));
+    QCOMPARE(gridOf(back), notes);
+    if (format == u"xlsx") {
+        const QString part = u"xl/worksheets/sheet1.xml"_qs;
+        QCOMPARE(entryOf(saved, part), entryOf(data, part));
+    } else {
+        const QByteArray before = entryOf(data, u"content.xml"_qs);
+        const QByteArray after = entryOf(saved, u"content.xml"_qs);
+        const qsizetype firstEnd = before.indexOf("</table:table>");
+        QVERIFY(firstEnd > 0);
+        QCOMPARE(after.left(firstEnd), before.left(firstEnd));
+        QCOMPARE(after.indexOf("</table:table>"), firstEnd);
+        return;
+    }
+
+    const QString interpreter = python();
+    if (interpreter.isEmpty()) {
+        if (qEnvironmentVariable("CI") == u"true")
+            QFAIL("python3-openpyxl is missing: scripts/setup installs it");
+        QSKIP("python3-openpyxl is not installed (scripts/setup installs it)");
+    }
+    const QString script = uR"(
+import json, sys, datetime, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = []
+for sheet in book.worksheets:
+    rows = []
+    for row in sheet.iter_rows(values_only=True):
+        cells = []
+        for v in row:
+            if v is None: v = ''
+            elif isinstance(v, datetime.datetime): v = v.strftime('%d/%m/%Y')
+            elif isinstance(v, (int, float)) and float(v).is_integer(): v = str(int(v))
+            else: v = str(v)
+            cells.append(v)
+        rows.append(cells)
+    out.append({'name': sheet.title, 'rows': rows})
+print(json.dumps(out))
+)"_qs;
+    QProcess p;
+    p.start(interpreter, {u"-c"_qs, script, path});
+    QVERIFY(p.waitForFinished(120000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const QJsonArray sheets = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    QCOMPARE(sheets.size(), 2);
+    const Grid expected[] = {notes, people};
+    for (int i = 0; i < 2; ++i) {
+        Grid grid;
+        for (const QJsonValue &row : sheets[i].toObject().value(u"rows").toArray()) {
+            QStringList cells;
+            for (const QJsonValue &cell : row.toArray())
+                cells << cell.toString();
+            grid.push_back(cells);
+        }
+        QVERIFY2(trimmed(grid) == expected[i], qPrintable(show(trimmed(grid))));
+    }
+    QCOMPARE(sheets[1].toObject().value(u"name").toString(), u"Altro"_qs);
+}
+
+void TestLists::missingSheet_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("sheet");
+    QTest::newRow("xlsx, third") << u"xlsx"_qs << 2;
+    QTest::newRow("ods, third") << u"ods"_qs << 2;
+    QTest::newRow("csv, second") << u"csv"_qs << 1;
+    QTest::newRow("negative") << u"xlsx"_qs << -1;
+}
+
+// A sheet past the last is refused with its number, not read as an empty list.
+void TestLists::missingSheet() {
+    QFETCH(QString, format);
+    QFETCH(int, sheet);
+    Format f;
+    QVERIFY(PersonList::formatOf(u"x."_qs + format, f));
+    const QByteArray data = format == u"csv" ? QByteArray("Rossi;Mario\n") : twoSheets(format);
+    PersonList list;
+    QString error;
+    QVERIFY(!list.openData(data, f, error, nullptr, sheet));
+    QCOMPARE(error, lists::missingSheet(sheet));
 }
 
 void TestLists::unreadableFiles_data() {

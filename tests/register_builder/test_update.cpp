@@ -407,6 +407,12 @@ void TestRegisterUpdate::namesNotUtf8_data() {
         << u"\"$BUILDER\" --aggiorna \"$NEW\" --out \"$DIR/$(printf 'altrove-\\351')/Comuni.mdb\""_qs
         << 1 << QByteArray("/altrove-\xE9: errore: la cartella non esiste\nIl registro ")
         << QByteArray();
+    // The folder named in full, from a working folder named with the byte too.
+    QTest::newRow("--out relative, in a missing folder")
+        << u"w=\"$DIR/$(printf 'lavoro-\\351')\"; mkdir \"$w\" && cd \"$w\" || exit 9;"
+           u" \"$BUILDER\" --aggiorna \"$NEW\" --out \"$(printf 'altrove-\\351')/Comuni.mdb\""_qs
+        << 1 << QByteArray("/lavoro-\xE9/altrove-\xE9: errore: la cartella non esiste\n")
+        << QByteArray();
 }
 
 void TestRegisterUpdate::namesNotUtf8() {
