@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 
 namespace list_window {
 namespace {
@@ -18,6 +19,14 @@ public:
                      const QString &filter) override {
         // The dialog asks before replacing a file.
         return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    }
+    bool discardEdits(QWidget *parent) override {
+        return QMessageBox::question(
+                   parent, QCoreApplication::translate("ListWindow", "Quendra - Elenchi"),
+                   QCoreApplication::translate(
+                       "ListWindow", "Le celle modificate non sono state salvate e andranno "
+                                     "perse. Leggere l'altro foglio?"),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     }
 };
 

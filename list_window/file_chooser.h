@@ -10,7 +10,7 @@ class QWidget;
 
 namespace list_window {
 
-// The seam for the file dialogs of the list window: tests answer them without a modal dialog.
+// The seam for the dialogs of the list window: tests answer them without a modal dialog.
 class FileChooser : public app::Seam<FileChooser> {
 public:
     virtual ~FileChooser() = default;
@@ -20,6 +20,8 @@ public:
     // replaced. Empty when the user gave none.
     virtual QString saveList(QWidget *parent, const QString &caption, const QString &suggested,
                              const QString &filter) = 0;
+    // Whether the cells edited and not saved may be dropped to read the file again.
+    virtual bool discardEdits(QWidget *parent) = 0;
 
     // Qt's file dialogs.
     static std::unique_ptr<FileChooser> makeDefault();

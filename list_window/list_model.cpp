@@ -112,6 +112,7 @@ bool ListModel::setData(const QModelIndex &index, const QVariant &value, int rol
     list_->setCell(row, index.column(), value.toString(), *places_, today_ ? today_() : QDate());
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     emit countsChanged();
+    emit cellEdited();
     return true;
 }
 

@@ -39,6 +39,8 @@ public:
 
 signals:
     void countsChanged();
+    // A cell changed by the user.
+    void cellEdited();
 
 private:
     std::unique_ptr<lists::PersonList> list_;

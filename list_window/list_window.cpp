@@ -46,7 +46,8 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
       progressRow_(new QWidget(this)), progressBar_(new QProgressBar(progressRow_)),
       progressLabel_(new QLabel(progressRow_)),
       cancelButton_(new QPushButton(tr("A&nnulla"), progressRow_)),
-      progressTimer_(new QTimer(this)) {
+      progressTimer_(new QTimer(this)), sheetPicker_(new QWidget(this)),
+      sheetBox_(new QComboBox(sheetPicker_)) {
     setWindowTitle(tr("Quendra - Elenchi"));
     setAcceptDrops(true);
     resize(1000, 600);
@@ -68,7 +69,18 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     toolbar->addWidget(problemsButton_);
     toolbar->addSpacing(12);
     toolbar->addWidget(onlyToCheck_);
+    toolbar->addSpacing(12);
+    toolbar->addWidget(sheetPicker_);
     toolbar->addStretch(1);
+    auto *sheetLayout = new QHBoxLayout(sheetPicker_);
+    sheetLayout->setContentsMargins(0, 0, 0, 0);
+    auto *sheetLabel = new QLabel(tr("&Foglio:"), sheetPicker_);
+    sheetLabel->setBuddy(sheetBox_);
+    sheetLayout->addWidget(sheetLabel);
+    sheetLayout->addWidget(sheetBox_);
+    sheetBox_->setAccessibleName(tr("Foglio dell'elenco"));
+    sheetBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    sheetPicker_->hide();
     openButton_->setAccessibleName(tr("Apri un elenco"));
     saveButton_->setAccessibleName(tr("Salva l'elenco con i codici"));
     problemsButton_->setAccessibleName(tr("Esporta le righe da controllare"));
@@ -122,6 +134,8 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     connect(cancelButton_, &QPushButton::clicked, this, &ListWindow::cancel);
     connect(onlyToCheck_, &QCheckBox::toggled, filter_, &ToCheckFilter::setOnlyToCheck);
     connect(model_, &ListModel::countsChanged, this, &ListWindow::updateCounts);
+    connect(model_, &ListModel::cellEdited, this, [this] { unsavedEdits_ = true; });
+    connect(sheetBox_, &QComboBox::activated, this, &ListWindow::chooseSheet);
     connect(progressTimer_, &QTimer::timeout, this, &ListWindow::showProgress);
     progressTimer_->setInterval(50);
 
@@ -169,16 +183,34 @@ void ListWindow::chooseAndOpen() {
         openList(path);
 }
 
-void ListWindow::openList(const QString &path) {
+void ListWindow::chooseSheet(int sheet) {
+    const lists::PersonList *list = model_->list();
+    if (busy() || path_.isEmpty() || (list && list->sheet() == sheet))
+        return;
+    if (unsavedEdits_ && !FileChooser::instance().discardEdits(this)) {
+        if (list)
+            sheetBox_->setCurrentIndex(list->sheet());
+        return;
+    }
+    openList(path_, sheet);
+}
+
+void ListWindow::openList(const QString &path, int sheet) {
     if (busy())
         return;
+    if (path != path_) {
+        // Another file's sheets are known once it is read.
+        sheetBox_->clear();
+        sheetPicker_->hide();
+    }
     path_ = path;
+    unsavedEdits_ = false;
     setWindowTitle(tr("Quendra - Elenchi") + u" - "_qs + QFileInfo(path).fileName());
     model_->setList(nullptr);
     stack_->setCurrentIndex(1);
     showStatus(tr("Lettura di %1...").arg(QFileInfo(path).fileName()));
     runJob(
-        [this, path](lists::Progress &progress, QString &error) {
+        [this, path, sheet](lists::Progress &progress, QString &error) {
             if (!places_) {
                 try {
                     places_ = std::make_unique<municipality::MunicipalityList>(
@@ -189,7 +221,7 @@ void ListWindow::openList(const QString &path) {
                 }
             }
             working_ = std::make_unique<lists::PersonList>();
-            if (!working_->open(path, error, &progress))
+            if (!working_->open(path, error, &progress, sheet))
                 return false;
             return working_->computeAll(*places_, app::Clock::instance().today(), &progress);
         },
@@ -206,7 +238,19 @@ void ListWindow::openList(const QString &path) {
             table_->resizeColumnsToContents();
             showStatus(QString());
             updateMappingBar();
+            updateSheetPicker();
         });
+}
+
+void ListWindow::updateSheetPicker() {
+    const lists::PersonList *list = model_->list();
+    if (!list)
+        return; // a sheet that failed to read: the others may still be chosen
+    const QSignalBlocker blocker(sheetBox_);
+    sheetBox_->clear();
+    sheetBox_->addItems(list->sheetNames());
+    sheetBox_->setCurrentIndex(list->sheet());
+    sheetPicker_->setVisible(list->sheetNames().size() > 1);
 }
 
 void ListWindow::columnPicked(lists::Role role, int column) {
@@ -301,7 +345,9 @@ void ListWindow::saveTo(bool onlyProblems) {
             progress.stage = lists::Progress::Writing;
             return onlyProblems ? list->exportProblems(target, error) : list->save(target, error);
         },
-        [this, target](bool ok, const QString &error) {
+        [this, target, onlyProblems](bool ok, const QString &error) {
+            if (ok && !onlyProblems)
+                unsavedEdits_ = false;
             if (ok) {
                 showStatus(tr("Salvato in %1.").arg(QDir::toNativeSeparators(target)));
             } else {
@@ -342,6 +388,7 @@ void ListWindow::setBusy(bool busy) {
     saveButton_->setEnabled(!busy && model_->list());
     problemsButton_->setEnabled(!busy && model_->list());
     mappingBar_->setEnabled(!busy);
+    sheetPicker_->setEnabled(!busy);
     progressRow_->setVisible(busy);
     cancelButton_->setEnabled(busy);
     if (busy) {

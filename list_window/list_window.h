@@ -33,8 +33,10 @@ public:
     explicit ListWindow(const QString &registerPath, QWidget *parent = nullptr);
     ~ListWindow() override;
 
-    // Reads and computes the list in the background.
-    void openList(const QString &path);
+    // Reads and computes the list in the background; sheet is the workbook's sheet (0 the first).
+    void openList(const QString &path, int sheet = 0);
+    // Reads the open file again on another of its sheets, asking first when edits would be lost.
+    void chooseSheet(int sheet);
     bool busy() const;
 
     // For tests and the user alike: what the buttons do.
@@ -66,6 +68,7 @@ private:
     void setBusy(bool busy);
     void updateCounts();
     void updateMappingBar();
+    void updateSheetPicker();
     void columnPicked(lists::Role role, int column);
     void saveTo(bool onlyProblems);
     void showStatus(const QString &text);
@@ -94,6 +97,9 @@ private:
     QLabel *progressLabel_;
     QPushButton *cancelButton_;
     QTimer *progressTimer_;
+    QWidget *sheetPicker_; // hidden unless the file has more than one sheet
+    QComboBox *sheetBox_;
+    bool unsavedEdits_ = false;
 };
 
 } // namespace list_window

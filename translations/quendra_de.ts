@@ -106,6 +106,14 @@
         <source>Elenchi (*.xlsx *.ods *.csv *.txt);;Tutti i file (*)</source>
         <translation>Listen (*.xlsx *.ods *.csv *.txt);;Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>Quendra - Elenchi</source>
+        <translation>Quendra - Listen</translation>
+    </message>
+    <message>
+        <source>Le celle modificate non sono state salvate e andranno perse. Leggere l&apos;altro foglio?</source>
+        <translation>Die geänderten Zellen wurden nicht gespeichert und gehen verloren. Das andere Blatt lesen?</translation>
+    </message>
 </context>
 <context>
     <name>about</name>
@@ -312,6 +320,14 @@ jede Steuernummer wird berechnet oder geprüft.</translation>
     <message>
         <source>%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, %5 DA CONTROLLARE (%6 con avviso)</source>
         <translation>%1 Zeilen: %2 berechnet, %3 richtig, %4 richtig bis auf Omocodia, %5 ZU PRÜFEN (%6 mit Hinweis)</translation>
+    </message>
+    <message>
+        <source>&amp;Foglio:</source>
+        <translation>Bla&amp;tt:</translation>
+    </message>
+    <message>
+        <source>Foglio dell&apos;elenco</source>
+        <translation>Blatt der Liste</translation>
     </message>
 </context>
 <context>

@@ -106,6 +106,14 @@
         <source>Elenchi (*.xlsx *.ods *.csv *.txt);;Tutti i file (*)</source>
         <translation>Lists (*.xlsx *.ods *.csv *.txt);;All files (*)</translation>
     </message>
+    <message>
+        <source>Quendra - Elenchi</source>
+        <translation>Quendra - Lists</translation>
+    </message>
+    <message>
+        <source>Le celle modificate non sono state salvate e andranno perse. Leggere l&apos;altro foglio?</source>
+        <translation>The edited cells have not been saved and will be lost. Read the other sheet?</translation>
+    </message>
 </context>
 <context>
     <name>about</name>
@@ -312,6 +320,14 @@ every fiscal code will be computed or checked.</translation>
     <message>
         <source>%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, %5 DA CONTROLLARE (%6 con avviso)</source>
         <translation>%1 rows: %2 computed, %3 correct, %4 correct up to omocodia, %5 TO CHECK (%6 with a notice)</translation>
+    </message>
+    <message>
+        <source>&amp;Foglio:</source>
+        <translation>S&amp;heet:</translation>
+    </message>
+    <message>
+        <source>Foglio dell&apos;elenco</source>
+        <translation>Sheet of the list</translation>
     </message>
 </context>
 <context>

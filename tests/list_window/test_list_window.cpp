@@ -1,5 +1,6 @@
 // The list window driven as a user drives it: a file dropped, a column picked, a cell edited,
 // the work cancelled, the list saved.
+#include "../lists/sheet_fixtures.h"
 #include "list_window/file_chooser.h"
 #include "list_window/list_model.h"
 #include "list_window/list_window.h"
@@ -31,7 +32,32 @@ public:
         suggested = s;
         return answer;
     }
+    bool discardEdits(QWidget *) override {
+        ++discardAsked;
+        return discard;
+    }
+    bool discard = false;
+    int discardAsked = 0;
 };
+
+const fixtures::Rows kNotes = {{fixtures::text(u"Aula"_qs)}, {fixtures::text(u"3B"_qs)}};
+const fixtures::Rows kPeople = {
+    {fixtures::text(u"Cognome"_qs), fixtures::text(u"Nome"_qs),
+     fixtures::text(u"Data di nascita"_qs), fixtures::text(u"Sesso"_qs),
+     fixtures::text(u"Luogo di nascita"_qs)},
+    {fixtures::text(u"Pavoretti"_qs), fixtures::text(u"Gianfranco"_qs),
+     fixtures::text(u"07/09/1975"_qs), fixtures::text(u"M"_qs), fixtures::text(u"Roma"_qs)},
+    {fixtures::text(u"Rossi"_qs), fixtures::text(u"Mario"_qs), fixtures::text(u"31/02/1980"_qs),
+     fixtures::text(u"M"_qs), fixtures::text(u"Roma"_qs)}};
+
+// The combo of the sheets, told from the mapping bar's combos by its name.
+QComboBox *sheetBox(QWidget &window) {
+    for (QComboBox *box : window.findChildren<QComboBox *>()) {
+        if (box->accessibleName() == u"Foglio dell'elenco")
+            return box;
+    }
+    return nullptr;
+}
 
 void writeFile(const QString &path, const QByteArray &data) {
     QFile file(path);
@@ -49,6 +75,9 @@ private slots:
     void cleanup();
     void dropMapEditSave();
     void cancelHalfWayWritesNothing();
+    void sheetPicker_data();
+    void sheetPicker();
+    void sheetChoiceAsksBeforeDroppingEdits();
     void everyControlHasAName();
 
 private:
@@ -175,6 +204,98 @@ void TestListWindow::cancelHalfWayWritesNothing() {
     QCOMPARE(window.model()->rowCount(), 0);
     QVERIFY(window.statusText().contains(u"Annullato"_qs));
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+}
+
+void TestListWindow::sheetPicker_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("sheets"); // empty: no choice shown
+    QTest::newRow("xlsx, two sheets") << u"scuola.xlsx"_qs << fixtures::xlsx(kNotes, kPeople)
+                                      << QStringList{u"Classe"_qs, u"Altro"_qs};
+    QTest::newRow("ods, two sheets") << u"scuola.ods"_qs << fixtures::ods(kNotes, kPeople)
+                                     << QStringList{u"Classe"_qs, u"Altro"_qs};
+    QTest::newRow("xlsx, one sheet") << u"uno.xlsx"_qs << fixtures::xlsx(kPeople) << QStringList();
+    QTest::newRow("csv") << u"uno.csv"_qs << QByteArray("Cognome;Nome\nRossi;Mario\n")
+                         << QStringList();
+}
+
+// The sheets offered only when there is a choice; the second chosen by keyboard reads its rows.
+void TestListWindow::sheetPicker() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    QFETCH(QStringList, sheets);
+    const QString in = dir_.filePath(name);
+    writeFile(in, data);
+    ListWindow window(registerPath());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy finished(&window, &ListWindow::jobFinished);
+    window.openList(in);
+    QTRY_COMPARE(finished.count(), 1);
+    QComboBox *box = sheetBox(window);
+    QVERIFY(box);
+    QCOMPARE(box->isVisible(), !sheets.isEmpty());
+    if (sheets.isEmpty())
+        return;
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    QCOMPARE(items, sheets);
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(window.model()->rowCount(), 2); // the notes, no header found
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(window.model()->list()->sheet(), 1);
+    QCOMPARE(window.model()->rowCount(), 2);
+    QCOMPARE(window.filter()->index(0, 0).data().toString(), u"Pavoretti"_qs);
+    QCOMPARE(window.filter()->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->currentIndex(), 1);
+    QCOMPARE(chooser_->discardAsked, 0);
+}
+
+// Edits not saved are dropped only when the user agrees; once saved, nothing is asked.
+void TestListWindow::sheetChoiceAsksBeforeDroppingEdits() {
+    const QString in = dir_.filePath(u"modificato.ods"_qs);
+    writeFile(in, fixtures::ods(kNotes, kPeople));
+    ListWindow window(registerPath());
+    window.show();
+    QSignalSpy finished(&window, &ListWindow::jobFinished);
+    window.openList(in, 1);
+    QTRY_COMPARE(finished.count(), 1);
+    QComboBox *box = sheetBox(window);
+    QCOMPARE(box->currentIndex(), 1);
+    QVERIFY(window.filter()->setData(window.filter()->index(1, 2), u"28/02/1980"_qs));
+
+    chooser_->discard = false;
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    QCOMPARE(chooser_->discardAsked, 1);
+    QVERIFY(!window.busy());
+    QCOMPARE(box->currentIndex(), 1);
+    QCOMPARE(window.model()->list()->sheet(), 1);
+    QCOMPARE(window.filter()->index(1, 2).data().toString(), u"28/02/1980"_qs);
+
+    chooser_->answer = dir_.filePath(u"modificato-codici.ods"_qs);
+    window.save();
+    QTRY_COMPARE(finished.count(), 2);
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    QCOMPARE(chooser_->discardAsked, 1);
+    QTRY_COMPARE(finished.count(), 3);
+    QCOMPARE(window.model()->list()->sheet(), 0);
+
+    // Edited again, and the user lets the edits go.
+    QVERIFY(window.filter()->setData(window.filter()->index(0, 0), u"Aula 2"_qs));
+    chooser_->discard = true;
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    QCOMPARE(chooser_->discardAsked, 2);
+    QTRY_COMPARE(finished.count(), 4);
+    QCOMPARE(window.model()->list()->sheet(), 1);
+    QCOMPARE(window.filter()->index(1, 2).data().toString(), u"31/02/1980"_qs);
 }
 
 void TestListWindow::everyControlHasAName() {
