@@ -6,25 +6,10 @@
 #include "register/sqlite_statement.h"
 
 #include <algorithm>
-#include <span>
 #include <tuple>
 #include <unordered_set>
 
 namespace municipality {
-namespace {
-
-// "CASTRO (LE)" gives "CASTRO"; a name without a parenthesised tail gives an empty text.
-QString bareName(const QString &key) {
-    if (!key.endsWith(u')'))
-        return {};
-    const qsizetype open = key.lastIndexOf(u" ("_qs);
-    if (open <= 0 || open + 3 >= key.size())
-        return {};
-    return key.left(open);
-}
-
-} // namespace
-
 QString plainName(const Municipality &row) {
     const QString &name = row.name;
     if (!name.endsWith(u')'))
@@ -38,28 +23,13 @@ QString plainName(const Municipality &row) {
     return name;
 }
 
-QString nameKey(QStringView name) {
-    return engine::placeNameWords(name);
-}
-
 MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable validity,
                                    std::optional<QDate> updatedOn, NameHistory names)
     : rows_(std::move(rows)), validity_(std::move(validity)), updatedOn_(updatedOn),
       names_(std::move(names)) {
-    rowPeriods_.reserve(rows_.size());
-    for (const Municipality &row : rows_)
-        rowPeriods_.push_back(intervals(row.code));
-    std::unordered_map<std::string, std::vector<int>> exact;
-    std::unordered_map<std::string, std::vector<int>> bare;
     byCode_.reserve(static_cast<qsizetype>(rows_.size()));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         const Municipality &row = rows_[static_cast<std::size_t>(i)];
-        const QString key = nameKey(row.name);
-        if (!key.isEmpty()) {
-            exact[key.toStdString()].push_back(i);
-            if (const QString bareKey = bareName(key); !bareKey.isEmpty())
-                bare[bareKey.toStdString()].push_back(i);
-        }
         if (row.code.isEmpty())
             continue;
         const auto it = byCode_.find(row.code);
@@ -74,95 +44,6 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
                 *it = i;
         }
     }
-
-    // Rows of one name and province whose codes were never valid at once: one row per code,
-    // in date order; empty when they are not such rows.
-    const auto placesInTime = [this](const std::vector<const Municipality *> &candidates) {
-        std::vector<const Municipality *> places;
-        QHash<QString, std::size_t> placeOfCode;
-        for (const Municipality *row : candidates) {
-            if (row->province != candidates.front()->province || !intervals(row->code))
-                return std::vector<const Municipality *>();
-            const auto same = placeOfCode.constFind(row->code);
-            if (same == placeOfCode.constEnd()) {
-                placeOfCode.insert(row->code, places.size());
-                places.push_back(row);
-            } else if (row->active && !places[*same]->active) {
-                places[*same] = row;
-            }
-        }
-        // Never valid at once: in order of start, each period begins after all earlier ones
-        // ended (a code's own periods never meet). Sorted, not pairwise: a name may have
-        // thousands of codes.
-        std::vector<const ValidityInterval *> periods;
-        for (const Municipality *place : places)
-            for (const ValidityInterval &period : *intervals(place->code))
-                periods.push_back(&period);
-        std::sort(periods.begin(), periods.end(),
-                  [](auto *x, auto *y) { return x->from < y->from; });
-        QDate lastEnd;
-        for (std::size_t i = 0; i < periods.size(); ++i) {
-            if (i > 0 && (lastEnd.isNull() || periods[i]->from <= lastEnd))
-                return std::vector<const Municipality *>(); // an open end meets every later one
-            if (i == 0 ||
-                (!lastEnd.isNull() && (periods[i]->to.isNull() || periods[i]->to > lastEnd)))
-                lastEnd = periods[i]->to;
-        }
-        std::sort(places.begin(), places.end(), [this](auto *p, auto *q) {
-            return intervals(p->code)->front().from < intervals(q->code)->front().from;
-        });
-        return places;
-    };
-
-    // One place however many rows name it, as long as they agree on the code; of those rows
-    // the active one. Rows that disagree make the name ambiguous, unless the birth date tells
-    // them apart.
-    const auto resolve = [this, &placesInTime](const std::vector<int> &indexes) {
-        NameMatch match;
-        const Municipality *chosen = nullptr;
-        bool sameCode = true;
-        for (const int i : indexes) {
-            const Municipality &row = rows_[static_cast<std::size_t>(i)];
-            match.candidates.push_back(&row);
-            if (!chosen)
-                chosen = &row;
-            else if (row.code != chosen->code)
-                sameCode = false;
-            else if (row.active && !chosen->active)
-                chosen = &row;
-        }
-        std::vector<const Municipality *> places;
-        if (!sameCode)
-            places = placesInTime(match.candidates);
-        if (sameCode || !places.empty()) {
-            match.kind = NameMatch::Kind::Found;
-            if (!places.empty()) {
-                // Without a date: the current place, else the latest.
-                chosen = places.back();
-                for (const Municipality *place : places)
-                    if (place->active)
-                        chosen = place;
-            }
-            match.municipality = chosen;
-            match.places = std::move(places);
-            match.candidates.clear();
-            if (chosen->code.size() <= qsizetype(match.codeChars.size())) {
-                std::copy(chosen->code.utf16(), chosen->code.utf16() + chosen->code.size(),
-                          match.codeChars.begin());
-                match.codeSize = chosen->code.size();
-            }
-        } else {
-            match.kind = NameMatch::Kind::Ambiguous;
-        }
-        return match;
-    };
-    byName_.reserve(exact.size() + bare.size());
-    for (const auto &[key, indexes] : exact)
-        byName_.emplace(key, resolve(indexes));
-    rowsByName_ = std::move(exact);
-    // A whole name wins over the same text as the bare name of homonyms.
-    for (const auto &[key, indexes] : bare)
-        byName_.try_emplace(key, resolve(indexes));
     indexPlaceNames();
 }
 
@@ -190,7 +71,7 @@ void MunicipalityList::indexPlaceNames() {
         if (key.isEmpty() || !dated.insert((row.code + u'|' + key).toStdString()).second)
             continue;
         const bool labelled = name.size() != row.name.size();
-        const std::vector<ValidityInterval> *periods = periodsOf(row);
+        const std::vector<ValidityInterval> *periods = intervals(row.code);
         if (!periods) {
             placeNames_.push_back({name, row.province, row.code, {}, {}, labelled});
             keys.push_back(key);
@@ -287,59 +168,6 @@ MunicipalityList MunicipalityList::load(RegisterDatabase &database) {
     return MunicipalityList(std::move(rows), std::move(validity), updatedOn, std::move(names));
 }
 
-const NameMatch &MunicipalityList::findKey(std::string_view key) const {
-    static const NameMatch notFound;
-    const auto it = byName_.find(key);
-    return it == byName_.end() ? notFound : it->second;
-}
-
-const NameMatch &MunicipalityList::findName(QStringView typed) const {
-    return findKey(nameKey(typed).toStdString());
-}
-
-const NameMatch &MunicipalityList::findNameUtf8(std::string_view typed) const {
-    // nameKey's work on plain ASCII (upper case, "`" as "'", blanks), without leaving the bytes.
-    char key[128];
-    std::size_t size = 0;
-    bool blankPending = false;
-    for (const char c : typed) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 || size + 2 > sizeof key)
-            return findName(QString::fromUtf8(typed.data(), qsizetype(typed.size())));
-        if (byte == ' ' || (byte >= '\t' && byte <= '\r')) {
-            blankPending = size > 0;
-            continue;
-        }
-        if (blankPending) {
-            key[size++] = ' ';
-            blankPending = false;
-        }
-        if (byte >= 'a' && byte <= 'z')
-            key[size++] = char(byte - 'a' + 'A');
-        else if (byte == '`')
-            key[size++] = '\'';
-        else
-            key[size++] = c;
-    }
-    return findKey(std::string_view(key, size));
-}
-
-std::vector<const Municipality *> MunicipalityList::rowsNamed(QStringView typed) const {
-    std::vector<const Municipality *> out;
-    if (const auto it = rowsByName_.find(nameKey(typed).toStdString()); it != rowsByName_.end())
-        for (const int i : it->second)
-            out.push_back(&rows_[static_cast<std::size_t>(i)]);
-    return out;
-}
-
-std::vector<const Municipality *> MunicipalityList::rowsOfCode(QStringView code) const {
-    std::vector<const Municipality *> out;
-    for (const Municipality &row : rows_)
-        if (row.code == code)
-            out.push_back(&row);
-    return out;
-}
-
 const std::vector<ValidityInterval> *MunicipalityList::intervals(QStringView code) const {
     const auto it = validity_.constFind(code.toString());
     return it == validity_.constEnd() || it->empty() ? nullptr : &*it;
@@ -355,43 +183,6 @@ MunicipalityList::Validity MunicipalityList::validityOn(QStringView code, QDate 
     return Validity::NotValid;
 }
 
-const Municipality *MunicipalityList::placeOn(const NameMatch &match, QDate day) const {
-    const DatedPlace dated = placeOnDay(match, day);
-    return dated.kind == DatedPlace::Kind::Found ? dated.place : nullptr;
-}
-
-MunicipalityList::DatedPlace MunicipalityList::placeOnDay(const NameMatch &match, QDate day) const {
-    using Kind = DatedPlace::Kind;
-    if (match.kind != NameMatch::Kind::Found)
-        return {Kind::Found, nullptr, {}};
-    const Municipality *const single[] = {match.municipality};
-    const auto places = match.places.empty() ? std::span<const Municipality *const>(single)
-                                             : std::span<const Municipality *const>(match.places);
-    ValiditySpan span;
-    for (const Municipality *place : places) {
-        const std::vector<ValidityInterval> *periods = periodsOf(*place);
-        if (!periods)
-            return {Kind::Found, place, {}}; // unknown validity is never a refusal
-        for (const ValidityInterval &period : *periods) {
-            if (period.contains(day))
-                return {Kind::Found, place, {}};
-            span.add(period);
-        }
-    }
-    if (span.before(day))
-        return {Kind::NotYetFounded, match.municipality, span.first};
-    if (span.after(day))
-        return {Kind::Ceased, match.municipality, span.last};
-    return {Kind::Gap, match.municipality, day};
-}
-
-const std::vector<ValidityInterval> *MunicipalityList::periodsOf(const Municipality &row) const {
-    // A row of this list has its periods at hand; any other is looked up by its code.
-    if (!rows_.empty() && &row >= rows_.data() && &row < rows_.data() + rows_.size())
-        return rowPeriods_[static_cast<std::size_t>(&row - rows_.data())];
-    return intervals(row.code);
-}
-
 std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) const {
     if (const auto it = names_.constFind(code.toString()); it != names_.constEnd()) {
         for (const DatedName &name : *it)
@@ -404,9 +195,9 @@ std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) c
     DatedName name{plainName(*row), {}, row->province, {}, {}};
     // The second-language row of the same code, where the register has one.
     if (!row->secondLanguage) {
-        for (const Municipality *other : rowsOfCode(code))
-            if (other->secondLanguage && other->active == row->active) {
-                name.otherName = plainName(*other);
+        for (const Municipality &other : rows_)
+            if (other.code == code && other.secondLanguage && other.active == row->active) {
+                name.otherName = plainName(other);
                 break;
             }
     }

@@ -37,6 +37,8 @@ private slots:
     void transliteratedNames();
     void foldedPlaceNames_data();
     void foldedPlaceNames();
+    void placeNameWords_data();
+    void placeNameWords();
 
     void analyse_data();
     void analyse();
@@ -364,6 +366,28 @@ void TestEngine::foldedPlaceNames() {
     QFETCH(QString, typed);
     QFETCH(QString, folded);
     QCOMPARE(engine::foldPlaceName(typed), folded);
+}
+
+// The form under which the register's names are compared.
+void TestEngine::placeNameWords_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("grave") << u"Forlì"_qs << u"FORLI'"_qs;
+    QTest::newRow("capital grave") << u"CANTÙ"_qs << u"CANTU'"_qs;
+    QTest::newRow("acute: the plain vowel") << u"perché"_qs << u"PERCHE"_qs;
+    QTest::newRow("umlaut") << u"Sankt Löwen"_qs << u"SANKT LOEWEN"_qs;
+    QTest::newRow("backtick") << u"Forli`"_qs << u"FORLI'"_qs;
+    QTest::newRow("typographic apostrophe") << u"Sant’Angelo"_qs << u"SANT'ANGELO"_qs;
+    QTest::newRow("combining accent") << u"Forli\u0300"_qs << u"FORLI'"_qs;
+    QTest::newRow("blanks trimmed and collapsed")
+        << u"  san \t donà   di piave "_qs << u"SAN DONA' DI PIAVE"_qs;
+    QTest::newRow("register spelling unchanged") << u"FORLI' (CB)"_qs << u"FORLI' (CB)"_qs;
+}
+
+void TestEngine::placeNameWords() {
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    QCOMPARE(engine::placeNameWords(typed), key);
 }
 
 void TestEngine::analyse_data() {

@@ -186,6 +186,34 @@ inline void addPersonCases() {
           u"en"_qs);
     found("Sovizzo 2025", row(u"Rossi", u"Mario", u"15/03/2025", u"M", u"sovizzo"),
           u"RSSMRA25C15M436W");
+
+    // The edges of a code's periods, and names of other times.
+    found("Montalcino, last day of F402",
+          row(u"Rossi", u"Mario", u"31/12/2016", u"M", u"Montalcino"), u"RSSMRA16T31F402W");
+    found("Montalcino, first day of M378",
+          row(u"Rossi", u"Mario", u"01/01/2017", u"M", u"Montalcino"), u"RSSMRA17A01M378H");
+    found("Sovizzo 2023", row(u"Rossi", u"Mario", u"15/03/2023", u"M", u"Sovizzo"),
+          u"RSSMRA23C15I879K");
+    found("Bazzano, its last day", row(u"Rossi", u"Mario", u"31/12/2013", u"M", u"Bazzano"),
+          u"RSSMRA13T31A726I");
+    found("Aieta before its gap", row(u"Rossi", u"Mario", u"11/05/1928", u"M", u"Aieta"),
+          u"RSSMRA28E11A105Q");
+    found("Aieta after its gap", row(u"Rossi", u"Mario", u"18/07/1937", u"M", u"Aieta"),
+          u"RSSMRA37L18A105F");
+    noticed("Aieta in its gap", row(u"Rossi", u"Mario", u"15/03/1930", u"M", u"Aieta"),
+            u"RSSMRA30C15A105T",
+            agencyNotice(u"AIETA (CS)"_qs, u"15/03/1930"_qs,
+                         u"lo fu fino al 11/05/1928 e di nuovo dal 18/07/1937"_qs, u"A105"_qs,
+                         u"AIETA"_qs));
+    found("Abano Terme, before it bore that name",
+          row(u"Rossi", u"Mario", u"01/01/1920", u"M", u"Abano Terme"), u"RSSMRA20A01A001N");
+    found("a former foreign state",
+          row(u"Rossi", u"Mario", u"01/01/2025", u"M", u"Arabia Meridionale Federazione"),
+          u"RSSMRA25A01Z201V");
+    found("a name in the second language", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Bozen"),
+          u"RSSMRA80C15A952X");
+    found("Ampezzo today: the one of Udine",
+          row(u"Rossi", u"Mario", u"15/03/2020", u"M", u"Ampezzo"), u"RSSMRA20C15A267G");
 }
 
 } // namespace testing

@@ -4,14 +4,12 @@
 
 #include <QObject>
 
-// The name list on the fixture register: the form names are compared in, the row of a code.
+// The name list on the fixture register: the row of a code.
 class TestNameList : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void nameKey_data();
-    void nameKey();
     void codeLookupPrefersActiveRow_data();
     void codeLookupPrefersActiveRow();
 

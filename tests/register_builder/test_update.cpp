@@ -17,6 +17,16 @@ using municipality::MunicipalityList;
 
 namespace {
 
+// The codes a name had in a register, any day: each once, in order.
+QStringList codesNamed(const MunicipalityList &list, const QString &name) {
+    QStringList codes;
+    for (const municipality::PlaceName *place : list.namesMatching(name))
+        codes << place->code;
+    codes.sort();
+    codes.removeDuplicates();
+    return codes;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true; // its shadow memory needs more address space than any limit
 #else
@@ -106,7 +116,7 @@ int TestRegisterUpdate::build(const QStringList &arguments, const QString &progr
 
 void TestRegisterUpdate::newerArchive() {
     const MunicipalityList before = MunicipalityList::load(registerPath_);
-    QCOMPARE(before.findName(u"borgo nuovo"_qs).kind, municipality::NameMatch::Kind::NotFound);
+    QCOMPARE(codesNamed(before, u"borgo nuovo"_qs), QStringList());
     QCOMPARE(before.updatedOn(), std::optional(QDate(2026, 8, 17)));
 
     QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs), u"--out"_qs, registerPath_}),
@@ -114,13 +124,10 @@ void TestRegisterUpdate::newerArchive() {
     QVERIFY2(out_.contains(u"aggiornato al 2027-01-01"_qs), qPrintable(out_));
 
     const MunicipalityList after = MunicipalityList::load(registerPath_);
-    const auto &fresh = after.findName(u"borgo nuovo"_qs);
-    QCOMPARE(fresh.kind, municipality::NameMatch::Kind::Found);
-    QCOMPARE(fresh.municipality->code, u"M999"_qs);
-    QVERIFY(fresh.municipality->active);
-    const auto &ceased = after.findName(u"Borgo Vecchio"_qs);
-    QCOMPARE(ceased.kind, municipality::NameMatch::Kind::Found);
-    QVERIFY(!ceased.municipality->active);
+    QCOMPARE(codesNamed(after, u"borgo nuovo"_qs), QStringList{u"M999"_qs});
+    QVERIFY(after.findCode(u"M999"_qs)->active);
+    QCOMPARE(codesNamed(after, u"Borgo Vecchio"_qs), QStringList{u"B001"_qs});
+    QVERIFY(!after.findCode(u"B001"_qs)->active);
     using V = MunicipalityList::Validity;
     QCOMPARE(after.validityOn(u"B001"_qs, QDate(2026, 12, 31)), V::Valid);
     QCOMPARE(after.validityOn(u"B001"_qs, QDate(2027, 1, 1)), V::NotValid);
@@ -128,7 +135,7 @@ void TestRegisterUpdate::newerArchive() {
     QCOMPARE(after.validityOn(u"Z110"_qs, QDate(1800, 1, 1)), V::Unknown);
     QCOMPARE(after.updatedOn(), std::optional(QDate(2027, 1, 1)));
     // The second-language name of the archive is a name of the register.
-    QCOMPARE(after.findName(u"bozen"_qs).code(), u"A952"_qs);
+    QCOMPARE(codesNamed(after, u"bozen"_qs), QStringList{u"A952"_qs});
     // Nothing left beside it but the register.
     QCOMPARE(QDir(dir_->filePath(u"registro"_qs)).entryList(QDir::Files | QDir::Hidden),
              QStringList{u"Comuni.mdb"_qs});
@@ -292,7 +299,8 @@ void TestRegisterUpdate::keepsOwnerGroupAndMode() {
     QCOMPARE(after.st_uid, uid_t(0));
     QCOMPARE(after.st_gid, gid_t(65534));
     QCOMPARE(after.st_mode & 07777, mode_t(0440));
-    QCOMPARE(MunicipalityList::load(registerPath_).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
+    QCOMPARE(codesNamed(MunicipalityList::load(registerPath_), u"BORGO NUOVO"_qs),
+             QStringList{u"M999"_qs});
 }
 
 // A register reached through a link: the file it points to is replaced, the link stays. A
@@ -306,10 +314,11 @@ void TestRegisterUpdate::followsALinkAndClearsStaleFiles() {
     QVERIFY(QFile::copy(registerPath_, backup));
     QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs), u"--out"_qs, link}), 0);
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(MunicipalityList::load(registerPath_).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
+    QCOMPARE(codesNamed(MunicipalityList::load(registerPath_), u"BORGO NUOVO"_qs),
+             QStringList{u"M999"_qs});
     QCOMPARE(QDir(dir_->filePath(u"registro"_qs)).entryList(QDir::Files | QDir::Hidden),
              (QStringList{u"Comuni.mdb"_qs, u"Comuni.mdb.backup"_qs}));
-    QCOMPARE(MunicipalityList::load(backup).findName(u"BORGO NUOVO"_qs).code(), QString());
+    QCOMPARE(codesNamed(MunicipalityList::load(backup), u"BORGO NUOVO"_qs), QStringList());
 }
 
 // Installed, the builder finds its sources and the register beside itself.
@@ -335,7 +344,8 @@ void TestRegisterUpdate::registerBesideTheProgram() {
 
     QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs)}, program), 0);
     QVERIFY(read(installed) != before);
-    QCOMPARE(MunicipalityList::load(installed).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
+    QCOMPARE(codesNamed(MunicipalityList::load(installed), u"BORGO NUOVO"_qs),
+             QStringList{u"M999"_qs});
     // Everyone who could read the old register can read the new one.
     QVERIFY(QFile::permissions(installed).testFlag(QFileDevice::ReadOther));
 }
@@ -422,7 +432,7 @@ void TestRegisterUpdate::namesNotUtf8() {
         return;
     }
     const QString path = files::decodeKeepingBytes(dir_->path().toUtf8() + '/' + updated);
-    QCOMPARE(MunicipalityList::load(path).findName(u"BORGO NUOVO"_qs).code(), u"M999"_qs);
+    QCOMPARE(codesNamed(MunicipalityList::load(path), u"BORGO NUOVO"_qs), QStringList{u"M999"_qs});
 }
 
 // Installed in a folder whose name is not UTF-8, the builder makes the register beside itself
