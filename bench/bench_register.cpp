@@ -38,9 +38,9 @@ void BM_CompletionKeyRelease(benchmark::State &state) {
     qsizetype i = 0;
     for (auto _ : state) {
         const QString &key = kKeys[i++ % kKeys.size()];
-        const municipality::BirthplaceField field{key, municipality::TextColour::Black,
-                                                  key.left(key.size() - 1), 40};
-        benchmark::DoNotOptimize(municipality::completeBirthplace(field, &rs));
+        const completion::BirthplaceField field{key, completion::TextColour::Black,
+                                                key.left(key.size() - 1), 40};
+        benchmark::DoNotOptimize(completion::completeBirthplace(field, &rs));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -11,7 +11,11 @@
 #include <algorithm>
 #include <bit>
 
-namespace municipality {
+namespace completion {
+
+using municipality::RegisterRecordset;
+using municipality::StoreError;
+
 namespace {
 
 // A name the completion writes: the register's name, what it fills in, and how much of the name
@@ -153,7 +157,7 @@ std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
     TextColour target = TextColour::Black;
     try {
         if (!recordset)
-            failNotOpen();
+            municipality::failNotOpen();
         const QString key = engine::foldPlaceName(trimmed);
         bool afterEveryName = false;
         if (const std::optional<Completion> found = lookUp(*recordset, key, afterEveryName)) {
@@ -196,4 +200,4 @@ std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
     return actions;
 }
 
-} // namespace municipality
+} // namespace completion

@@ -6,8 +6,10 @@
 #include <vector>
 
 namespace municipality {
-
 class RegisterRecordset;
+}
+
+namespace completion {
 
 // The text colour of an entry field: the platform's default until first set, then black
 // (usable) or dark red (not usable). The default counts as neither.
@@ -73,9 +75,9 @@ struct CompletionAction {
 // A text typed over the whole selected text starts a new name: the tag of the text it replaced
 // no longer holds the completion back.
 std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
-                                                 RegisterRecordset *recordset);
+                                                 municipality::RegisterRecordset *recordset);
 
 // The text without leading and trailing blanks (blanks only: tabs and the like are kept).
 QString trimBlanks(const QString &text);
 
-} // namespace municipality
+} // namespace completion

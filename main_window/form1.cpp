@@ -413,8 +413,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
             // The release of the key that came here finds the field as it is now.
             if (entry == Text1)
                 text1AfterRelease_ =
-                    municipality::FieldState{Text1->text(), Text1->cursorPosition(),
-                                             Text1->selectionStart(), Text1->selectionLength()};
+                    completion::FieldState{Text1->text(), Text1->cursorPosition(),
+                                           Text1->selectionStart(), Text1->selectionLength()};
         }
     } else if (watched == Text1 && event->type() == QEvent::FocusOut) {
         text1KeyDown_ = false;
@@ -595,17 +595,17 @@ void Form1::cmdEsci_Click() {
 
 // Birthplace completion: applies what the decision says to write, in its order.
 void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
-    using municipality::CompletionAction;
-    const municipality::BirthplaceField field{Text1->text(),
-                                              validity::textColour(*Text1),
-                                              Text1->property("Tag").toString(),
-                                              Text1->maxLength(),
-                                              Text1->cursorPosition(),
-                                              Text1->selectionStart(),
-                                              Text1->selectionLength(),
-                                              text1AfterRelease_,
-                                              keyCode == Qt::Key_Control ||
-                                                  shift.testFlag(Qt::ControlModifier)};
+    using completion::CompletionAction;
+    const completion::BirthplaceField field{Text1->text(),
+                                            validity::textColour(*Text1),
+                                            Text1->property("Tag").toString(),
+                                            Text1->maxLength(),
+                                            Text1->cursorPosition(),
+                                            Text1->selectionStart(),
+                                            Text1->selectionLength(),
+                                            text1AfterRelease_,
+                                            keyCode == Qt::Key_Control ||
+                                                shift.testFlag(Qt::ControlModifier)};
     for (const CompletionAction &action : completeBirthplace(field, recordset_.get())) {
         switch (action.kind) {
         case CompletionAction::SetText:
@@ -639,8 +639,8 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
         }
     }
     describeBirthplace();
-    text1AfterRelease_ = municipality::FieldState{
-        Text1->text(), Text1->cursorPosition(), Text1->selectionStart(), Text1->selectionLength()};
+    text1AfterRelease_ = completion::FieldState{Text1->text(), Text1->cursorPosition(),
+                                                Text1->selectionStart(), Text1->selectionLength()};
     // Shown for the run of wrong typing: gone once the text is usable again.
     if (validity::textColour(*Text1) != validity::TextColour::DarkRed)
         showMissNotice(false);

@@ -105,7 +105,7 @@ private:
     // The same register by name, for the compute request's look-up (the one quendra-cf makes).
     std::unique_ptr<municipality::MunicipalityList> places_;
     // Text1 as the previous key release left it.
-    std::optional<municipality::FieldState> text1AfterRelease_;
+    std::optional<completion::FieldState> text1AfterRelease_;
     // A key that types is down in Text1: its release will look the text up.
     bool text1KeyDown_ = false;
 

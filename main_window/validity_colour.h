@@ -12,7 +12,7 @@ class QLineEdit;
 namespace validity {
 
 // The same three states as the birthplace completion works with.
-using TextColour = municipality::TextColour;
+using TextColour = completion::TextColour;
 
 inline constexpr QRgb kBlack = 0xFF000000;   // usable entry (ForeColor 0)
 inline constexpr QRgb kDarkRed = 0xFF800000; // unusable entry, RGB (128, 0, 0) (ForeColor &H80)

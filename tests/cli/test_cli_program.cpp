@@ -682,7 +682,9 @@ void TestCliProgram::fileNamesNotUtf8() {
         u" \"$d/quendra-cf\" Lo Ida 1/3/1984 F Roma;"
         u" \"$d/quendra-cf\" --register \"$d/$(printf 'reg\\376.mdb')\" Lo Ida 1/3/1984 F Milano;"
         u" \"$d/quendra-cf\" --batch \"$d/$(printf 'in\\375.csv')\";"
-        u" \"$d/quendra-cf\" --batch \"$d/$(printf 'no\\375.csv')\""_qs);
+        u" \"$d/quendra-cf\" --batch \"$d/$(printf 'no\\375.csv')\";"
+        // QTemporaryDir cannot remove what it cannot name.
+        u" s=$?; rm -rf \"$d\"; exit $s"_qs);
     QCOMPARE(result.out, QByteArray("LOXDIA84C41H501N\nLOXDIA84C41F205Q\n"
                                     "Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n"));
     // A message names the file with its own bytes.

@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-using municipality::TextColour;
+using completion::TextColour;
 
 namespace {
 

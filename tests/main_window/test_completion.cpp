@@ -8,6 +8,7 @@
 #include <QTest>
 
 using namespace municipality;
+using namespace completion;
 
 namespace {
 
@@ -168,7 +169,7 @@ void TestCompletion::unchangedRelease() {
     const BirthplaceField field{u"ROMA"_qs,      TextColour::Black,
                                 u"ro"_qs,        40,
                                 cursor,          selectionStart,
-                                selectionLength, municipality::FieldState{u"ROMA"_qs, 4, 2, 2}};
+                                selectionLength, completion::FieldState{u"ROMA"_qs, 4, 2, 2}};
     QCOMPARE(completeOnFixture(field), expected);
 }
 
@@ -191,7 +192,7 @@ void TestCompletion::afterSelection() {
     BirthplaceField field{text,        TextColour::Black,
                           u"ro"_qs,    40,
                           text.size(), -1,
-                          0,           municipality::FieldState{u"ROMA"_qs, 4, 0, 4}};
+                          0,           completion::FieldState{u"ROMA"_qs, 4, 0, 4}};
     if (controlHeld) {
         field.selectionStart = 0;
         field.selectionLength = text.size();

@@ -26,7 +26,7 @@ private slots:
 
 private:
     // One key release on the fixture register, its writes as text.
-    QString completeOnFixture(const municipality::BirthplaceField &field);
+    QString completeOnFixture(const completion::BirthplaceField &field);
     QTemporaryDir fixtures;
     QString fixture;
 };
