@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace municipality {
+namespace municipality::sources {
 namespace {
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
@@ -97,4 +97,4 @@ bool splitCsvLine(std::string_view line, char separator, std::vector<std::string
     }
 }
 
-} // namespace municipality
+} // namespace municipality::sources

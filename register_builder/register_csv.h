@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace municipality {
+namespace municipality::sources {
 
 // Splits one line of a register source (without its line end) into its fields. Fields are
 // separated by `separator`; a field may stand in double quotes, inside which the separator is
@@ -18,4 +18,4 @@ bool splitCsvLine(std::string_view line, char separator, std::vector<std::string
 // The byte-order mark some sources carry before their header.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-} // namespace municipality
+} // namespace municipality::sources

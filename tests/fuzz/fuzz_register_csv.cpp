@@ -1,4 +1,4 @@
-// municipality::splitCsvLine on any line, with either separator.
+// municipality::sources::splitCsvLine on any line, with either separator.
 // Property: an accepted line gives fields of valid UTF-8 without control characters, and the
 // fields written back (each in quotes, quotes doubled) read again as the same fields. A refused
 // line says why.
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view line(reinterpret_cast<const char *>(data + 1), size - 1);
     std::vector<std::string> fields;
     std::string why;
-    if (!municipality::splitCsvLine(line, separator, fields, why)) {
+    if (!municipality::sources::splitCsvLine(line, separator, fields, why)) {
         if (why.empty())
             std::abort();
         return 0;
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!clean(field))
             std::abort();
     std::vector<std::string> again;
-    if (!municipality::splitCsvLine(quoted(fields, separator), separator, again, why) ||
+    if (!municipality::sources::splitCsvLine(quoted(fields, separator), separator, again, why) ||
         again != fields)
         std::abort();
     return 0;

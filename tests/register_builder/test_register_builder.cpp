@@ -65,8 +65,8 @@ void TestRegisterSources::csvLine() {
     QFETCH(QByteArray, why);
     std::vector<std::string> got;
     std::string reason;
-    const bool ok = municipality::splitCsvLine(std::string_view(line.constData(), line.size()),
-                                               separator, got, reason);
+    const bool ok = municipality::sources::splitCsvLine(
+        std::string_view(line.constData(), line.size()), separator, got, reason);
     QCOMPARE(ok, !fields.isEmpty());
     if (!ok) {
         QVERIFY2(QByteArray::fromStdString(reason).contains(why), reason.c_str());
