@@ -25,7 +25,7 @@ public:
                    parent, QCoreApplication::translate("ListWindow", "Quendra - Elenchi"),
                    QCoreApplication::translate(
                        "ListWindow", "Le celle modificate non sono state salvate e andranno "
-                                     "perse. Leggere l'altro foglio?"),
+                                     "perse. Continuare?"),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     }
 };

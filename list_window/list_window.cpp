@@ -179,15 +179,19 @@ void ListWindow::chooseAndOpen() {
     if (busy())
         return;
     const QString path = FileChooser::instance().openList(this);
-    if (!path.isEmpty())
+    if (!path.isEmpty() && mayDropEdits())
         openList(path);
+}
+
+bool ListWindow::mayDropEdits() {
+    return !unsavedEdits_ || FileChooser::instance().discardEdits(this);
 }
 
 void ListWindow::chooseSheet(int sheet) {
     const lists::PersonList *list = model_->list();
     if (busy() || path_.isEmpty() || (list && list->sheet() == sheet))
         return;
-    if (unsavedEdits_ && !FileChooser::instance().discardEdits(this)) {
+    if (!mayDropEdits()) {
         if (list)
             sheetBox_->setCurrentIndex(list->sheet());
         return;
@@ -472,7 +476,8 @@ void ListWindow::dropEvent(QDropEvent *event) {
     if (urls.isEmpty() || !urls.front().isLocalFile())
         return;
     event->acceptProposedAction();
-    openList(urls.front().toLocalFile());
+    if (mayDropEdits())
+        openList(urls.front().toLocalFile());
 }
 
 void ListWindow::closeEvent(QCloseEvent *event) {

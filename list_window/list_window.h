@@ -69,6 +69,8 @@ private:
     void updateCounts();
     void updateMappingBar();
     void updateSheetPicker();
+    // Opening another file or sheet drops the edits not saved: only when the user agrees.
+    bool mayDropEdits();
     void columnPicked(lists::Role role, int column);
     void saveTo(bool onlyProblems);
     void showStatus(const QString &text);

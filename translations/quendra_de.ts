@@ -111,8 +111,8 @@
         <translation>Quendra - Listen</translation>
     </message>
     <message>
-        <source>Le celle modificate non sono state salvate e andranno perse. Leggere l&apos;altro foglio?</source>
-        <translation>Die geänderten Zellen wurden nicht gespeichert und gehen verloren. Das andere Blatt lesen?</translation>
+        <source>Le celle modificate non sono state salvate e andranno perse. Continuare?</source>
+        <translation>Die geänderten Zellen wurden nicht gespeichert und gehen verloren. Fortfahren?</translation>
     </message>
 </context>
 <context>

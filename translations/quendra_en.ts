@@ -111,8 +111,8 @@
         <translation>Quendra - Lists</translation>
     </message>
     <message>
-        <source>Le celle modificate non sono state salvate e andranno perse. Leggere l&apos;altro foglio?</source>
-        <translation>The edited cells have not been saved and will be lost. Read the other sheet?</translation>
+        <source>Le celle modificate non sono state salvate e andranno perse. Continuare?</source>
+        <translation>The edited cells have not been saved and will be lost. Continue?</translation>
     </message>
 </context>
 <context>

@@ -78,6 +78,8 @@ private slots:
     void sheetPicker_data();
     void sheetPicker();
     void sheetChoiceAsksBeforeDroppingEdits();
+    void anotherFileAsksBeforeDroppingEdits_data();
+    void anotherFileAsksBeforeDroppingEdits();
     void everyControlHasAName();
 
 private:
@@ -296,6 +298,47 @@ void TestListWindow::sheetChoiceAsksBeforeDroppingEdits() {
     QTRY_COMPARE(finished.count(), 4);
     QCOMPARE(window.model()->list()->sheet(), 1);
     QCOMPARE(window.filter()->index(1, 2).data().toString(), u"31/02/1980"_qs);
+}
+
+void TestListWindow::anotherFileAsksBeforeDroppingEdits_data() {
+    QTest::addColumn<bool>("dropped"); // else chosen with the Open button
+    QTest::newRow("dropped") << true;
+    QTest::newRow("Open button") << false;
+}
+
+void TestListWindow::anotherFileAsksBeforeDroppingEdits() {
+    QFETCH(bool, dropped);
+    const QString first = dir_.filePath(u"prima.csv"_qs);
+    const QString second = dir_.filePath(u"seconda.csv"_qs);
+    writeFile(first, "Cognome;Nome\nRossi;Mario\n");
+    writeFile(second, "Cognome;Nome\nBianchi;Anna\nVerdi;Luca\n");
+    ListWindow window(registerPath());
+    window.show();
+    QSignalSpy finished(&window, &ListWindow::jobFinished);
+    window.openList(first);
+    QTRY_COMPARE(finished.count(), 1);
+    QVERIFY(window.filter()->setData(window.filter()->index(0, 0), u"Russo"_qs));
+    const auto openSecond = [&] {
+        if (dropped) {
+            drop(&window, second);
+        } else {
+            chooser_->answer = second;
+            window.findChild<QPushButton *>()->click(); // "Apri..."
+        }
+    };
+
+    chooser_->discard = false;
+    openSecond();
+    QCOMPARE(chooser_->discardAsked, 1);
+    QVERIFY(!window.busy());
+    QCOMPARE(window.filter()->index(0, 0).data().toString(), u"Russo"_qs);
+
+    chooser_->discard = true;
+    openSecond();
+    QCOMPARE(chooser_->discardAsked, 2);
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(window.model()->rowCount(), 2);
+    QCOMPARE(window.filter()->index(0, 0).data().toString(), u"Bianchi"_qs);
 }
 
 void TestListWindow::everyControlHasAName() {
