@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "engine/code_reader.h"
 #include "engine/fiscal_code.h"
+#include "person/birthplace.h"
 #include "person/person_rules.h"
 
 #include <QCoreApplication>
@@ -13,17 +14,6 @@ namespace {
 
 bool isBlank(QStringView text) {
     return text.trimmed().isEmpty();
-}
-
-bool isCadastralCode(QStringView text) {
-    const QStringView t = text.trimmed();
-    if (t.size() != 4 || !t[0].isLetter() || t[0].unicode() > 0x7F)
-        return false;
-    for (int i = 1; i < 4; ++i) {
-        if (t[i] < u'0' || t[i] > u'9')
-            return false;
-    }
-    return true;
 }
 
 // The code as written, blanks dropped and upper-cased; the digit positions with their omocode
@@ -98,7 +88,8 @@ RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList 
                             row.sex.toString(),
                             row.place.trimmed().toString(),
                             app::localeLanguage(app::currentLanguage())};
-    if (!isBlank(row.province) && !entries.luogo.contains(u'(') && !isCadastralCode(row.place))
+    if (!isBlank(row.province) && !entries.luogo.contains(u'(') &&
+        !person::isTypedCadastralCode(row.place))
         entries.luogo += u" ("_qs + row.province.trimmed().toString().toUpper() + u')';
     const person::Outcome outcome =
         person::compute(entries, list, today, person::Checks::ReportAll);

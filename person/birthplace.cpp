@@ -28,17 +28,6 @@ QString placeText(const QString &name, const QString &province) {
     return province.isEmpty() ? name : name + u" ("_qs + province + u')';
 }
 
-// A cadastral code as typed: a letter in either case and three digits.
-bool isCadastralCode(QStringView text) {
-    if (text.size() != 4)
-        return false;
-    const char16_t first = text[0].unicode();
-    const QChar typed[4] = {first >= u'a' && first <= u'z' ? QChar(char16_t(first - u'a' + u'A'))
-                                                           : text[0],
-                            text[1], text[2], text[3]};
-    return municipality::isCadastralCode(QStringView(typed, 4));
-}
-
 // The distinct codes of some names, each with the first of its names, in the names' order.
 std::vector<const PlaceName *> byCode(const std::vector<const PlaceName *> &names) {
     std::vector<const PlaceName *> codes;
@@ -181,13 +170,24 @@ Birthplace resolveNames(std::vector<const PlaceName *> names, std::optional<QDat
 
 } // namespace
 
+bool isTypedCadastralCode(QStringView text) {
+    const QStringView t = text.trimmed();
+    if (t.size() != 4)
+        return false;
+    const char16_t first = t[0].unicode();
+    const QChar typed[4] = {first >= u'a' && first <= u'z' ? QChar(char16_t(first - u'a' + u'A'))
+                                                           : t[0],
+                            t[1], t[2], t[3]};
+    return municipality::isCadastralCode(QStringView(typed, 4));
+}
+
 Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
                              const MunicipalityList &list) {
     const QStringView trimmed = luogo.trimmed();
     if (trimmed.isEmpty())
         return {{}, {}, {}, kNoBirthplace};
 
-    if (isCadastralCode(trimmed)) {
+    if (isTypedCadastralCode(trimmed)) {
         const QString code = trimmed.toString().toUpper();
         if (!list.findCode(code))
             return {{}, {}, {}, kUnknownBirthplace};

@@ -36,6 +36,10 @@ inline const app::Text kWasUntilAndAgain{
     QT_TRANSLATE_NOOP("message", "lo fu fino al %1 e di nuovo dal %2")};
 inline const app::Text kWasFrom{QT_TRANSLATE_NOOP("message", "lo fu dal %1")};
 
+// A birthplace typed as a cadastral code: a letter in either case and three digits, blanks
+// around it allowed.
+bool isTypedCadastralCode(QStringView text);
+
 struct Birthplace {
     QString code;     // the cadastral code; empty when not found
     QString province; // the province the place had on the birth date (today's without a date)
