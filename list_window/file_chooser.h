@@ -20,7 +20,8 @@ public:
     // replaced. Empty when the user gave none.
     virtual QString saveList(QWidget *parent, const QString &caption, const QString &suggested,
                              const QString &filter) = 0;
-    // Whether the cells edited and not saved may be dropped to read a file or sheet.
+    // Whether the cells edited and not saved may be dropped: to read a file or sheet, or to
+    // close the list.
     virtual bool discardEdits(QWidget *parent) = 0;
 
     // Qt's file dialogs.

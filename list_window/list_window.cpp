@@ -481,6 +481,10 @@ void ListWindow::dropEvent(QDropEvent *event) {
 }
 
 void ListWindow::closeEvent(QCloseEvent *event) {
+    if (!mayDropEdits()) {
+        event->ignore();
+        return;
+    }
     if (busy()) {
         progress_->cancel = true;
         thread_->wait();

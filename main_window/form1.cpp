@@ -25,6 +25,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -577,6 +578,9 @@ void Form1::txtDataNascita_LostFocus() {
 }
 
 void Form1::cmdEsci_Click() {
+    // A list with edits not saved asks first; kept, the program goes on.
+    if (!closeListWindow())
+        return;
     // Recordset first, then its database; the program ends whatever closing says.
     try {
         if (recordset_)
@@ -591,6 +595,20 @@ void Form1::cmdEsci_Click() {
     }
     database_.reset();
     QCoreApplication::quit();
+}
+
+bool Form1::closeListWindow() {
+    return !listWindow_ || !listWindow_->isVisible() || listWindow_->close();
+}
+
+// The close box ends the program with this window, the list window included: not while that
+// holds edits the clerk chose to keep.
+void Form1::closeEvent(QCloseEvent *event) {
+    if (!closeListWindow()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 // Birthplace completion: applies what the decision says to write, in its order.

@@ -59,6 +59,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -80,6 +81,8 @@ private slots:
     void lblIndirizzo_Click();
 
 private:
+    // Closes the list window, which asks first when it holds edits not saved; false when kept.
+    bool closeListWindow();
     void buildControls();
     // Names and descriptions for screen readers, in the window's language.
     void describeForAssistiveTechnology();

@@ -8,6 +8,9 @@
 #include "app/author.h"
 #include "app/clock.h"
 #include "app/notifier.h"
+#include "list_window/file_chooser.h"
+#include "list_window/list_model.h"
+#include "list_window/list_window.h"
 #include "main_window/form1.h"
 #include "main_window/validity_colour.h"
 #include "register/municipality_store.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -527,6 +531,53 @@ private slots:
         QCOMPARE(form.registerRecordset() == nullptr, registerReleased);
         QCOMPARE(form.registerDatabase() == nullptr, registerReleased);
         QCOMPARE(notifier->events.size(), registerMissing ? 1 : 0);
+    }
+
+    // A list window with edits not saved: Chiudi and the close box ask, and the clerk may keep
+    // the program running; letting the edits go ends it.
+    void endingAsksForUnsavedListEdits() {
+        struct Chooser : list_window::FileChooser {
+            QString openList(QWidget *) override { return {}; }
+            QString saveList(QWidget *, const QString &, const QString &,
+                             const QString &) override {
+                return {};
+            }
+            bool discardEdits(QWidget *) override {
+                ++asked;
+                return discard;
+            }
+            bool discard = false;
+            int asked = 0;
+        };
+        auto owned = std::make_unique<Chooser>();
+        Chooser &chooser = *owned;
+        auto previous = list_window::FileChooser::install(std::move(owned));
+        const QString list = dir.filePath(u"classe.csv"_qs);
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Cognome;Nome\nRossi;Mario\n");
+        file.close();
+
+        Form1 form(goodRegister);
+        form.show();
+        list_window::ListWindow *window = form.openListWindow(list);
+        QSignalSpy finished(window, &list_window::ListWindow::jobFinished);
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(window->filter()->setData(window->filter()->index(0, 0), u"Russo"_qs));
+
+        QTest::mouseClick(control<QPushButton>(form, "cmdEsci"), Qt::LeftButton);
+        QCOMPARE(chooser.asked, 1);
+        QVERIFY(window->isVisible());
+        QVERIFY(form.registerDatabase() != nullptr); // Chiudi stopped before closing anything
+        QVERIFY(!form.close());
+        QCOMPARE(chooser.asked, 2);
+        QVERIFY(form.isVisible() && window->isVisible());
+
+        chooser.discard = true;
+        QVERIFY(form.close());
+        QCOMPARE(chooser.asked, 3);
+        QVERIFY(!window->isVisible());
+        list_window::FileChooser::install(std::move(previous));
     }
 };
 
