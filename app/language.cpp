@@ -90,17 +90,18 @@ bool useLanguage(Language language) {
     uninstall(state.own);
     uninstall(state.qt);
     state.language = Language::Italian;
-    if (language == Language::Italian)
-        return true;
-
     const QString code = languageCode(language);
-    auto own = std::make_unique<QTranslator>();
-    if (!own->load(u":/i18n/quendra_"_qs + code) || !QCoreApplication::installTranslator(own.get()))
-        return false;
-    state.own = std::move(own);
-    state.language = language;
+    if (language != Language::Italian) {
+        auto own = std::make_unique<QTranslator>();
+        if (!own->load(u":/i18n/quendra_"_qs + code) ||
+            !QCoreApplication::installTranslator(own.get()))
+            return false;
+        state.own = std::move(own);
+        state.language = language;
+    }
 
-    // Qt's translations are there when the system has them; without, Qt's few texts stay English.
+    // Qt's translations are there when the system has them; without, Qt's few texts (a
+    // question's Yes and No) stay English. Italian needs them too: the source texts are ours.
     auto qt = std::make_unique<QTranslator>();
     if (qt->load(u"qtbase_"_qs + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(qt.get()))

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 using app::Language;
 Q_DECLARE_METATYPE(app::Language)
@@ -68,16 +70,28 @@ private slots:
     void translationsBuiltIn_data() {
         QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("compute");
-        QTest::newRow("it") << Language::Italian << u"&Elabora"_qs;
-        QTest::newRow("de") << Language::German << u"&Berechnen"_qs;
-        QTest::newRow("en") << Language::English << u"C&ompute"_qs;
+        QTest::addColumn<QString>("code");
+        QTest::newRow("it") << Language::Italian << u"&Elabora"_qs << u"it"_qs;
+        QTest::newRow("de") << Language::German << u"&Berechnen"_qs << u"de"_qs;
+        QTest::newRow("en") << Language::English << u"C&ompute"_qs << u"en"_qs;
     }
     void translationsBuiltIn() {
         QFETCH(Language, language);
         QFETCH(QString, compute);
+        QFETCH(QString, code);
         QVERIFY(app::useLanguage(language));
         QCOMPARE(app::currentLanguage(), language);
         QCOMPARE(QCoreApplication::translate("Form1", "&Elabora"), compute);
+        // Qt's own buttons speak the same language, Italian included, where the system has
+        // Qt's translations (a question's "Yes" would otherwise stay English).
+        QTranslator qt;
+        if (!qt.load(u"qtbase_"_qs + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QSKIP("Qt's translations are not installed");
+        const QString yes = qt.translate("QPlatformTheme", "&Yes");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"),
+                 yes.isEmpty() ? u"&Yes"_qs : yes);
+        QVERIFY(language == Language::English ||
+                QCoreApplication::translate("QPlatformTheme", "&Yes") != u"&Yes");
     }
 
     // Switching replaces the translation: nothing of the earlier language is left behind.
