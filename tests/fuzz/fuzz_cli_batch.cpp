@@ -162,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!result.unreadable.isEmpty()) {
         ok = ok && output.empty() && result.rows == 0;
     } else {
-        ok = ok && (result.failed > 0) == (errSize > 0);
+        // A refused row and the agency's code each say so on err, and nothing else does.
+        ok = ok && (result.failed + result.notices > 0) == (errSize > 0);
         std::size_t bom = 0;
         int width = 1;
         bool bigEndian = false;
