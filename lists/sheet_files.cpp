@@ -448,16 +448,8 @@ QString newColumnWidths(const QString &prefix, int codeColumn, int covered) {
 
 QByteArray PersonList::saveXlsx(QString &error, bool) const {
     std::vector<ZipEntry> entries;
-    if (!readZip(original_, entries)) {
-        error = unreadable();
-        return {};
-    }
     ZipEntry *sheetEntry = nullptr;
-    for (ZipEntry &entry : entries) {
-        if (entry.name == sheetPath_)
-            sheetEntry = &entry;
-    }
-    if (!sheetEntry) {
+    if (!readZip(original_, entries) || !(sheetEntry = findEntry(entries, sheetPath_))) {
         error = unreadable();
         return {};
     }
@@ -923,16 +915,8 @@ QString patchOdsRow(const QString &startTag, const QString &endTag, std::vector<
 
 QByteArray PersonList::saveOds(QString &error, bool) const {
     std::vector<ZipEntry> entries;
-    if (!readZip(original_, entries)) {
-        error = unreadable();
-        return {};
-    }
     ZipEntry *content = nullptr;
-    for (ZipEntry &entry : entries) {
-        if (entry.name == u"content.xml")
-            content = &entry;
-    }
-    if (!content) {
+    if (!readZip(original_, entries) || !(content = findEntry(entries, u"content.xml"_qs))) {
         error = unreadable();
         return {};
     }

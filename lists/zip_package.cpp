@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 
+#include <utility>
+
 namespace lists {
 
 bool readZip(const QByteArray &zip, std::vector<ZipEntry> &entries) {
@@ -40,6 +42,10 @@ const ZipEntry *findEntry(const std::vector<ZipEntry> &entries, const QString &n
             return &entry;
     }
     return nullptr;
+}
+
+ZipEntry *findEntry(std::vector<ZipEntry> &entries, const QString &name) {
+    return const_cast<ZipEntry *>(findEntry(std::as_const(entries), name));
 }
 
 QByteArray writeZip(const std::vector<ZipEntry> &entries) {

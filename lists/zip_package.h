@@ -17,6 +17,7 @@ struct ZipEntry {
 
 bool readZip(const QByteArray &zip, std::vector<ZipEntry> &entries);
 const ZipEntry *findEntry(const std::vector<ZipEntry> &entries, const QString &name);
+ZipEntry *findEntry(std::vector<ZipEntry> &entries, const QString &name); // to patch it
 // The container, or an empty array when it cannot be made.
 QByteArray writeZip(const std::vector<ZipEntry> &entries);
 

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 namespace municipality {
+
 QString plainName(const Municipality &row) {
     const QString &name = row.name;
     if (!name.endsWith(u')'))
