@@ -179,7 +179,7 @@ void ListWindow::chooseAndOpen() {
     if (busy())
         return;
     const QString path = FileChooser::instance().openList(this);
-    if (!path.isEmpty() && mayDropEdits())
+    if (!path.isEmpty())
         openList(path);
 }
 
@@ -191,17 +191,13 @@ void ListWindow::chooseSheet(int sheet) {
     const lists::PersonList *list = model_->list();
     if (busy() || path_.isEmpty() || (list && list->sheet() == sheet))
         return;
-    if (!mayDropEdits()) {
-        if (list)
-            sheetBox_->setCurrentIndex(list->sheet());
-        return;
-    }
-    openList(path_, sheet);
+    if (!openList(path_, sheet) && list)
+        sheetBox_->setCurrentIndex(list->sheet());
 }
 
-void ListWindow::openList(const QString &path, int sheet) {
-    if (busy())
-        return;
+bool ListWindow::openList(const QString &path, int sheet) {
+    if (busy() || !mayDropEdits())
+        return false;
     if (path != path_) {
         // Another file's sheets are known once it is read.
         sheetBox_->clear();
@@ -244,6 +240,7 @@ void ListWindow::openList(const QString &path, int sheet) {
             updateMappingBar();
             updateSheetPicker();
         });
+    return true;
 }
 
 void ListWindow::updateSheetPicker() {
@@ -476,8 +473,7 @@ void ListWindow::dropEvent(QDropEvent *event) {
     if (urls.isEmpty() || !urls.front().isLocalFile())
         return;
     event->acceptProposedAction();
-    if (mayDropEdits())
-        openList(urls.front().toLocalFile());
+    openList(urls.front().toLocalFile());
 }
 
 void ListWindow::closeEvent(QCloseEvent *event) {

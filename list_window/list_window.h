@@ -34,7 +34,8 @@ public:
     ~ListWindow() override;
 
     // Reads and computes the list in the background; sheet is the workbook's sheet (0 the first).
-    void openList(const QString &path, int sheet = 0);
+    // Edits not saved are dropped only when the user agrees; false when nothing was started.
+    bool openList(const QString &path, int sheet = 0);
     // Reads the open file again on another of its sheets, asking first when edits would be lost.
     void chooseSheet(int sheet);
     bool busy() const;

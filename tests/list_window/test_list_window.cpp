@@ -301,13 +301,15 @@ void TestListWindow::sheetChoiceAsksBeforeDroppingEdits() {
 }
 
 void TestListWindow::anotherFileAsksBeforeDroppingEdits_data() {
-    QTest::addColumn<bool>("dropped"); // else chosen with the Open button
-    QTest::newRow("dropped") << true;
-    QTest::newRow("Open button") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("dropped") << u"drop"_qs;
+    QTest::newRow("Open button") << u"button"_qs;
+    // The card hands over a file dropped on it, and quendra --elenco its argument.
+    QTest::newRow("given by the program") << u"program"_qs;
 }
 
 void TestListWindow::anotherFileAsksBeforeDroppingEdits() {
-    QFETCH(bool, dropped);
+    QFETCH(QString, how);
     const QString first = dir_.filePath(u"prima.csv"_qs);
     const QString second = dir_.filePath(u"seconda.csv"_qs);
     writeFile(first, "Cognome;Nome\nRossi;Mario\n");
@@ -319,11 +321,13 @@ void TestListWindow::anotherFileAsksBeforeDroppingEdits() {
     QTRY_COMPARE(finished.count(), 1);
     QVERIFY(window.filter()->setData(window.filter()->index(0, 0), u"Russo"_qs));
     const auto openSecond = [&] {
-        if (dropped) {
+        if (how == u"drop") {
             drop(&window, second);
-        } else {
+        } else if (how == u"button") {
             chooser_->answer = second;
             window.findChild<QPushButton *>()->click(); // "Apri..."
+        } else {
+            window.openList(second);
         }
     };
 
