@@ -6,16 +6,6 @@
 
 namespace cli {
 
-DecodedCode decodeCode(const engine::CodeAnalysis &analysis,
-                       const municipality::MunicipalityList &list, QDate today) {
-    DecodedCode d{engine::readFields(analysis, today), nullptr, std::nullopt, {}};
-    d.place = list.findCode(d.placeCode);
-    d.placeName = list.nameOn(d.placeCode, d.birthDate.isValid() ? d.birthDate : today);
-    if (d.birthDate.isValid())
-        d.notice = person::agencyNotice(d.placeCode, d.birthDate, list);
-    return d;
-}
-
 namespace {
 
 // The days a code's date can stand for since the register began, latest first.
@@ -27,7 +17,34 @@ std::vector<QDate> daysOf(const engine::CodeFields &fields) {
     return days;
 }
 
+// The century is not written: the latest day the place was a municipality, else the latest the
+// agency gives its code for, else the latest day at all.
+QDate placeDay(const engine::CodeFields &fields, const municipality::MunicipalityList &list) {
+    if (!list.findCode(fields.placeCode))
+        return fields.birthDate;
+    const std::vector<QDate> days = daysOf(fields);
+    using Validity = municipality::MunicipalityList::Validity;
+    for (const QDate day : days)
+        if (list.validityOn(fields.placeCode, day) != Validity::NotValid)
+            return day;
+    for (const QDate day : days)
+        if (!person::agencyNotice(fields.placeCode, day, list).isEmpty())
+            return day;
+    return fields.birthDate;
+}
+
 } // namespace
+
+DecodedCode decodeCode(const engine::CodeAnalysis &analysis,
+                       const municipality::MunicipalityList &list, QDate today) {
+    DecodedCode d{engine::readFields(analysis, today), nullptr, std::nullopt, {}};
+    d.birthDate = placeDay(d, list);
+    d.place = list.findCode(d.placeCode);
+    d.placeName = list.nameOn(d.placeCode, d.birthDate.isValid() ? d.birthDate : today);
+    if (d.birthDate.isValid())
+        d.notice = person::agencyNotice(d.placeCode, d.birthDate, list);
+    return d;
+}
 
 QString registerNotice(const engine::CodeAnalysis &analysis,
                        const municipality::MunicipalityList &list, QDate today) {

@@ -173,8 +173,8 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
 
 int check(const CommandLine &command, const QString &registerPath, QDate today,
           const Streams &streams) {
-    // The code is checked on its own when the register cannot be read; its place then goes
-    // unchecked, and standard error says so.
+    // Without a readable register a code can still be wrong on its own, but never valid: its
+    // place went unchecked.
     const auto list = loadRegister(registerPath, streams);
     if (!list)
         print(streams.err,
@@ -190,25 +190,40 @@ int check(const CommandLine &command, const QString &registerPath, QDate today,
             notice = registerNotice(analysis, *list, today);
         }
         allValid = allValid && analysis.valid();
-        print(streams.out, engine::checkReport(analysis));
+        if (analysis.valid() && !list)
+            print(streams.out, uncheckedReport(analysis));
+        else
+            print(streams.out, engine::checkReport(analysis));
         // Valid as the agency gives it, with why the place was no municipality that day.
         if (analysis.valid() && !notice.isEmpty())
             print(streams.out, notice + u"\n"_qs);
     }
-    return finish(streams, allValid ? kExitOk : kExitInvalid);
+    // A code wrong on its own is a sure answer; the others could not be verified.
+    return finish(streams, !allValid ? kExitInvalid : list ? kExitOk : kExitFailure);
 }
 
 int decode(const CommandLine &command, const QString &registerPath, QDate today,
            const Streams &streams) {
-    const engine::CodeAnalysis analysis = engine::analyseCode(command.values[0]);
+    engine::CodeAnalysis analysis = engine::analyseCode(command.values[0]);
     if (!analysis.valid()) {
         print(streams.err, engine::checkReport(analysis));
         return kExitInvalid;
     }
     const auto list = loadRegister(registerPath, streams);
-    if (!list)
+    if (!list) {
+        print(streams.err,
+              QCoreApplication::translate(
+                  "message", "quendra-cf: luogo di nascita non controllato nel registro") +
+                  u"\n"_qs);
         return kExitFailure;
+    }
     print(streams.out, decodeReport(analysis, decodeCode(analysis, *list, today)));
+    // What --check calls invalid is no valid code here either.
+    analysis.problems = registerProblems(analysis, *list, today);
+    if (!analysis.valid()) {
+        print(streams.err, engine::checkReport(analysis));
+        return finish(streams, kExitInvalid);
+    }
     return finish(streams, kExitOk);
 }
 

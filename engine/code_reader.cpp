@@ -172,6 +172,16 @@ QString checkReport(const CodeAnalysis &analysis) {
     return text;
 }
 
+QString uncheckedReport(const CodeAnalysis &analysis) {
+    QString text = QCoreApplication::translate(
+                       "message", "%1: corretto nella forma, luogo di nascita non verificato\n")
+                       .arg(shownCode(analysis));
+    if (analysis.omocode())
+        text += QCoreApplication::translate("message", "  omocodia: %1\n  codice di base: %2\n")
+                    .arg(omocodeExplanation(analysis), analysis.baseCode);
+    return text;
+}
+
 QDate birthDate(const CodeAnalysis &analysis, QDate today) {
     if (!analysis.valid())
         return {};

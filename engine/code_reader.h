@@ -27,6 +27,8 @@ CodeAnalysis analyseCode(QStringView text);
 
 // "PVRGFR75P07H501A: valido", or "...: non valido" followed by the faults, one per line.
 QString checkReport(const CodeAnalysis &analysis);
+// For a code valid on its own whose place could not be looked up: never "valido".
+QString uncheckedReport(const CodeAnalysis &analysis);
 
 // The birth date of a valid code: the year read as typed dates read it (fullYear), a century
 // earlier when that date is after today, since a code names someone already born. Invalid for

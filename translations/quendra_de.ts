@@ -1285,6 +1285,12 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <source>foglio &apos;%1&apos; non trovato in &apos;%2&apos;; fogli: %3</source>
         <translation>Blatt &apos;%1&apos; nicht gefunden in &apos;%2&apos;; Blätter: %3</translation>
     </message>
+    <message>
+        <source>%1: corretto nella forma, luogo di nascita non verificato
+</source>
+        <translation>%1: formal korrekt, Geburtsort nicht überprüft
+</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -1283,6 +1283,12 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>foglio &apos;%1&apos; non trovato in &apos;%2&apos;; fogli: %3</source>
         <translation>sheet &apos;%1&apos; not found in &apos;%2&apos;; sheets: %3</translation>
     </message>
+    <message>
+        <source>%1: corretto nella forma, luogo di nascita non verificato
+</source>
+        <translation>%1: well-formed, birthplace not verified
+</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -48,6 +48,9 @@ private slots:
     void decodeRoundTrip_data();
     void decodeRoundTrip();
     void decodeOmocodeAndUnknownPlace();
+    void decodeByRegister_data();
+    void decodeByRegister();
+    void checkNeedsNoRegister_data();
     void checkNeedsNoRegister();
     void help();
     void languageOption_data();
@@ -875,21 +878,80 @@ void TestCliProgram::decodeOmocodeAndUnknownPlace() {
                                      "sta per 1\nCodice di base: PVRGFR75P07H501A\n"),
              result.out.constData());
 
-    result = run({u"--decode"_qs, u"RSSMRA80A01Z999Y"_qs});
-    QCOMPARE(result.status, 0);
-    QVERIFY2(result.out.contains("Luogo di nascita: non in elenco\n"), result.out.constData());
-
     result = run({u"--decode"_qs, u"PVRGFR75P07H501B"_qs});
     QCOMPARE(result.status, 1);
     QCOMPARE(result.out, QByteArray());
     QVERIFY2(result.err.contains("dovrebbe essere 'A'"), result.err.constData());
 }
 
+// What --check calls invalid, --decode does too (status 1, the reason on standard error); the
+// century is the one in which the place was a municipality.
+void TestCliProgram::decodeByRegister_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("place nobody has")
+        << u"RSSMRA80A01Z999Y"_qs << 1 << QByteArray("Luogo di nascita: non in elenco\n")
+        << QByteArray("codice catastale Z999 non presente nel registro dei comuni");
+    QTest::newRow("code not in the register")
+        << u"RSSMRA80A01A000C"_qs << 1 << QByteArray("Codice catastale: A000\n")
+        << QByteArray("codice catastale A000 non presente nel registro dei comuni");
+    QTest::newRow("place not valid that day")
+        << u"TTGGCC57H26I972A"_qs << 1 << QByteArray("Data di nascita: 26/06/1957\n")
+        << QByteArray("codice catastale I972 di STRAMENTIZZO (TN) non valido il 26/06/1957");
+    QTest::newRow("only the older century was the place's")
+        << u"SCZLCU23B13F296T"_qs << 0
+        << QByteArray("Data di nascita: 13/02/1923\nSesso: M (maschio)\n"
+                      "Luogo di nascita: MOLLARO (TN), non più attivo\n")
+        << QByteArray();
+    QTest::newRow("both centuries the place's: the later")
+        << u"RSSMRA20C15H501Y"_qs << 0 << QByteArray("Data di nascita: 15/03/2020\n")
+        << QByteArray();
+    QTest::newRow("Montalcino's older code, older century")
+        << u"RSSMRA20C15F402X"_qs << 0 << QByteArray("Data di nascita: 15/03/1920\n")
+        << QByteArray();
+}
+
+void TestCliProgram::decodeByRegister() {
+    QFETCH(QString, code);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    const Result result = run({u"--decode"_qs, code});
+    QVERIFY2(result.out.contains(out), result.out.constData());
+    QVERIFY2(result.err.contains(err), result.err.constData());
+    QCOMPARE(result.status, status);
+    QCOMPARE(run({u"--check"_qs, code}).status, status);
+}
+
+// Without a readable register neither --check nor --decode calls a code valid: status 2, and
+// standard error says that the place went unchecked. A code wrong on its own is still said so,
+// with status 1.
+void TestCliProgram::checkNeedsNoRegister_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("check")
+        << QStringList{u"--check"_qs, u"PVRGFR75P07H501A"_qs} << 2
+        << QByteArray("PVRGFR75P07H501A: corretto nella forma, luogo di nascita non verificato\n");
+    QTest::newRow("check, one wrong alone")
+        << QStringList{u"--check"_qs, u"PVRGFR75P07H501A"_qs, u"PVRGFR75P07H501B"_qs} << 1
+        << QByteArray("PVRGFR75P07H501A: corretto nella forma, luogo di nascita non verificato\n"
+                      "PVRGFR75P07H501B: non valido\n"
+                      "  - carattere di controllo 'B' errato: dovrebbe essere 'A'\n");
+    QTest::newRow("decode") << QStringList{u"--decode"_qs, u"PVRGFR75P07H501A"_qs} << 2
+                            << QByteArray();
+}
+
 void TestCliProgram::checkNeedsNoRegister() {
-    const Result result = run({u"--register"_qs, dir_.filePath(u"assente.mdb"_qs), u"--check"_qs,
-                               u"PVRGFR75P07H501A"_qs});
-    QCOMPARE(result.status, 0);
-    // It says that the place went unchecked.
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    const Result result =
+        run(QStringList{u"--register"_qs, dir_.filePath(u"assente.mdb"_qs)} + arguments);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.status, status);
     QVERIFY2(result.err.startsWith("Errore n° 3024 ") &&
                  result.err.contains("luogo di nascita non controllato"),
              result.err.constData());

@@ -1,6 +1,7 @@
 // quendra-cf --check on any text, then the decoding of what it accepts.
-// Property: --check accepts exactly what the code reader finds valid, and a code it accepts
-// decodes without error: a birth date on or before today, a sex, a four-character place code.
+// Property: --check without a register refuses exactly what the code reader finds invalid and
+// calls nothing else valid, and a code the reader accepts decodes without error: a birth date on or
+// before today, a sex, a four-character place code.
 #include "cli/decode_report.h"
 #include "cli/run.h"
 #include "fixture_register.h"
@@ -34,12 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const cli::Streams streams{nullptr, devNull(), devNull()};
     // "--" so that a text that begins with "-" is a code, not an option.
+    // Without a register no code is valid: one wrong on its own is 1, the others unverified.
     const int status = cli::run({u"--check"_qs, u"--"_qs, text}, QString(), today, streams);
     const engine::CodeAnalysis analysis = engine::analyseCode(text);
-    if (status != (analysis.valid() ? cli::kExitOk : cli::kExitInvalid) ||
+    if (status != (analysis.valid() ? cli::kExitFailure : cli::kExitInvalid) ||
         engine::checkReport(analysis).isEmpty())
         std::abort();
-    if (status != cli::kExitOk)
+    if (!analysis.valid())
         return 0;
 
     const cli::DecodedCode decoded = cli::decodeCode(analysis, smallRegister(), today);

@@ -270,7 +270,12 @@ private slots:
             cli.closeWriteChannel();
             QVERIFY(cli.waitForFinished(60000));
             QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), message + u'\n');
+            // --decode says too that the place went unchecked.
+            const QString unchecked =
+                form.front() == u"--decode"
+                    ? u"quendra-cf: luogo di nascita non controllato nel registro\n"_qs
+                    : QString();
+            QCOMPARE(QString::fromUtf8(cli.readAllStandardError()), message + u'\n' + unchecked);
             QCOMPARE(cli.exitCode(), 2);
             QCOMPARE(cli.readAllStandardOutput(), QByteArray());
         }

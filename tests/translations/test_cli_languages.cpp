@@ -140,7 +140,7 @@ void TestCliLanguages::speaks_data() {
         << QStringList{u"LANGUAGE=de"_qs}
         << QStringList{u"--register"_qs, u"/nonexistent/Comuni.mdb"_qs, u"--check"_qs,
                        u"PVRGFR75P07H501A"_qs}
-        << 0 << QStringList{u"PVRGFR75P07H501A: gültig"_qs}
+        << 2 << QStringList{u"PVRGFR75P07H501A: formal korrekt, Geburtsort nicht überprüft"_qs}
         << QStringList{u"Fehler Nr. 3024 Die Datei '/nonexistent/Comuni.mdb' ist nicht zu "
                        u"finden.\nquendra-cf: Geburtsort nicht im Verzeichnis geprüft\n"_qs}
         << QByteArray();
