@@ -97,6 +97,17 @@ void appendField(std::string &out, std::string_view field, char separator, bool 
     out += '"';
 }
 
+// A spreadsheet opening a CSV takes a field starting with one of these for a formula: in a
+// file of Quendra's own the field goes as text, behind an apostrophe.
+bool looksLikeFormula(QStringView field) {
+    return !field.isEmpty() && QStringView(u"=+-@\t\r").contains(field.front());
+}
+
+std::string asText(QStringView field) {
+    std::string text = field.toString().toStdString();
+    return looksLikeFormula(field) ? "'" + text : text;
+}
+
 } // namespace
 
 bool readCsv(PersonList &list, QString &error, Progress *progress) {
@@ -265,7 +276,10 @@ QByteArray PersonList::saveCsv(bool onlyToCheck) const {
         const std::string_view raw = withoutEol(all.substr(from, to - from), eol);
         const bool quoted = csv_.rowQuoted[std::size_t(row)];
         int fields = cells_.cellCount(row);
-        if (cells_.edited(row)) {
+        bool formula = false;
+        for (int column = 0; onlyToCheck && column < fields; ++column)
+            formula = formula || looksLikeFormula(cells_.cell(row, column));
+        if (cells_.edited(row) || formula) {
             fields = std::max(fields, cells_.columnCount());
             while (fields > 0 && cells_.cell(row, fields - 1).isEmpty() &&
                    !cells_.isEditedCell(row, fields - 1) && fields > cells_.cellCount(row))
@@ -273,8 +287,9 @@ QByteArray PersonList::saveCsv(bool onlyToCheck) const {
             for (int column = 0; column < fields; ++column) {
                 if (column > 0)
                     out += separator;
-                appendField(out, cells_.cell(row, column).toString().toStdString(), separator,
-                            quoted);
+                const QStringView cell = cells_.cell(row, column);
+                appendField(out, onlyToCheck ? asText(cell) : cell.toString().toStdString(),
+                            separator, quoted);
             }
         } else {
             out.append(raw);
@@ -307,7 +322,7 @@ QByteArray PersonList::problemsData() const {
     const auto line = [&](int row) {
         std::string text;
         for (int column = 0; column < usedColumns_; ++column) {
-            appendField(text, cells_.cell(row, column).toString().toStdString(), ';', false);
+            appendField(text, asText(cells_.cell(row, column)), ';', false);
             text += ';';
         }
         QString code, outcome;
