@@ -59,6 +59,21 @@ void CellTable::addCell(QStringView text) {
     used_ += length;
 }
 
+void CellTable::repeatCell() {
+    if (cells_.size() > pendingStart_)
+        cells_.push_back(cells_.back());
+}
+
+void CellTable::repeatRow() {
+    if (rowStart_.empty())
+        return;
+    const std::size_t from = rowStart_.back();
+    const std::size_t to = pendingStart_;
+    for (std::size_t i = from; i < to; ++i)
+        cells_.push_back(cells_[i]);
+    endRow();
+}
+
 void CellTable::endRow() {
     rowStart_.push_back(pendingStart_);
     columns_ = std::max(columns_, int(cells_.size() - pendingStart_));

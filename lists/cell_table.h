@@ -26,7 +26,12 @@ public:
 
     // Adds a row of the cells added since the last one.
     void addCell(QStringView text);
+    // The last cell added once more, sharing its text.
+    void repeatCell();
     void endRow();
+    // The cells of the last row again as a new row, sharing their texts.
+    void repeatRow();
+    std::int64_t totalCells() const { return std::int64_t(cells_.size()); }
 
     void setCell(int row, int column, const QString &text);
     bool edited(int row) const { return editedRows_.contains(row); }

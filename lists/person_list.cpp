@@ -1,7 +1,9 @@
 #include "lists/person_list.h"
 
 #include "lists/sheet_files.h"
+#include "lists/sheet_xml.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -332,11 +334,24 @@ QByteArray PersonList::saveData(QString &error) const {
     case Format::Csv:
         return saveCsv(false);
     case Format::Xlsx:
-        return saveXlsx(error, false);
     case Format::Ods:
-        return saveOds(error, false);
+        break;
     }
-    return {};
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!saveSheet(buffer, error))
+        return {};
+    return data;
+}
+
+bool PersonList::saveSheet(QIODevice &device, QString &error) const {
+    // Quendra's two columns need two free ones after the last used.
+    if (usedColumns_ + 2 > kMaxColumns) {
+        error = noRoomForCodes(usedColumns_);
+        return false;
+    }
+    return format_ == Format::Xlsx ? saveXlsx(device, error) : saveOds(device, error);
 }
 
 namespace {
@@ -354,6 +369,22 @@ bool writeWhole(const QString &path, const QByteArray &data, QString &error) {
 } // namespace
 
 bool PersonList::save(const QString &path, QString &error) const {
+    if (format_ != Format::Csv) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            error = QCoreApplication::translate("lists", "Impossibile scrivere %1: %2")
+                        .arg(QFileInfo(path).fileName(), file.errorString());
+            return false;
+        }
+        if (!saveSheet(file, error))
+            return false; // the temporary file goes with file
+        if (!file.commit()) {
+            error = QCoreApplication::translate("lists", "Impossibile scrivere %1: %2")
+                        .arg(QFileInfo(path).fileName(), file.errorString());
+            return false;
+        }
+        return true;
+    }
     const QByteArray data = saveData(error);
     if (data.isEmpty() && !error.isEmpty())
         return false;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -136,8 +138,10 @@ private:
 
     QByteArray saveCsv(bool onlyToCheck) const;
     QByteArray encodeCsvRow(const QStringList &fields, bool quoted) const;
-    QByteArray saveXlsx(QString &error, bool onlyToCheck) const;
-    QByteArray saveOds(QString &error, bool onlyToCheck) const;
+    // A workbook written to device as it is patched.
+    bool saveSheet(QIODevice &device, QString &error) const;
+    bool saveXlsx(QIODevice &device, QString &error) const;
+    bool saveOds(QIODevice &device, QString &error) const;
 
     friend bool readCsv(PersonList &, QString &, Progress *);
     friend bool readXlsx(PersonList &, QString &, Progress *);

@@ -5,8 +5,9 @@
 #include <quazipnewinfo.h>
 
 #include <QBuffer>
+#include <QSet>
 
-#include <utility>
+#include <cstring>
 
 namespace lists {
 
@@ -44,34 +45,212 @@ const ZipEntry *findEntry(const std::vector<ZipEntry> &entries, const QString &n
     return nullptr;
 }
 
-ZipEntry *findEntry(std::vector<ZipEntry> &entries, const QString &name) {
-    return const_cast<ZipEntry *>(findEntry(std::as_const(entries), name));
-}
-
 QByteArray writeZip(const std::vector<ZipEntry> &entries) {
     QByteArray out;
     QBuffer buffer(&out);
-    QuaZip archive(&buffer);
-    if (!archive.open(QuaZip::mdCreate))
+    buffer.open(QIODevice::WriteOnly);
+    ZipWriter writer(buffer);
+    if (!writer.open())
         return {};
     for (const ZipEntry &entry : entries) {
-        QuaZipFile file(&archive);
-        QuaZipNewInfo info(entry.name);
-        info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, entry.stored ? 0 : Z_DEFLATED,
-                       entry.stored ? 0 : 6) ||
-            file.write(entry.data) != entry.data.size()) {
-            return {};
-        }
-        file.close();
-        if (file.getZipError() != ZIP_OK)
+        if (!writer.begin(entry.name, entry.stored) || !writer.write(entry.data) || !writer.end())
             return {};
     }
-    archive.close();
-    if (archive.getZipError() != ZIP_OK)
+    if (!writer.close())
         return {};
     return out;
+}
+
+// --- PartDevice -------------------------------------------------------------------------------
+
+PartDevice::PartDevice(QuaZip &zip, const QString &name, QString *text)
+    : file_(std::make_unique<QuaZipFile>(&zip)), text_(text) {
+    if (!zip.setCurrentFile(name, QuaZip::csSensitive))
+        file_.reset();
+}
+
+PartDevice::~PartDevice() = default;
+
+bool PartDevice::open() {
+    if (!file_ || !file_->open(QIODevice::ReadOnly))
+        return false;
+    QuaZipFileInfo64 info;
+    if (!file_->getFileInfo(&info))
+        return false;
+    compressed_ = qint64(info.compressedSize);
+    expected_ = qint64(info.uncompressedSize);
+    if (expected_ > kMaxPartSize || (expected_ > kRatioFree && expected_ / kMaxRatio > compressed_))
+        tooLarge_ = true; // refused before a byte is inflated
+    return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+qint64 PartDevice::readData(char *data, qint64 maxSize) {
+    if (ended_ || tooLarge_ || damaged_)
+        return tooLarge_ || damaged_ ? -1 : 0;
+    qint64 n = file_->read(data, maxSize);
+    if (n < 0) {
+        damaged_ = true;
+        return -1;
+    }
+    if (n == 0) {
+        ended_ = true;
+        file_->close();
+        // A part cut short, or one whose checksum is wrong.
+        if (inflated_ != expected_ || file_->getZipError() != UNZ_OK)
+            damaged_ = true;
+        return damaged_ ? -1 : 0;
+    }
+    inflated_ += n;
+    if (inflated_ > kMaxPartSize || inflated_ > expected_ ||
+        (inflated_ > kRatioFree && inflated_ / kMaxRatio > compressed_)) {
+        tooLarge_ = inflated_ > kMaxPartSize || inflated_ / kMaxRatio > compressed_;
+        damaged_ = !tooLarge_;
+        return -1;
+    }
+    if (!started_) {
+        started_ = true;
+        if (n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+            std::memmove(data, data + 3, std::size_t(n - 3));
+            n -= 3;
+        }
+        // A part in UTF-16: the text kept would not be the one parsed.
+        if (text_ && n >= 2 && (uchar(data[0]) >= 0xFE || data[0] == 0 || data[1] == 0)) {
+            damaged_ = true;
+            return -1;
+        }
+    }
+    if (text_)
+        text_->append(decoder_.decode(QByteArrayView(data, n)));
+    return n;
+}
+
+// --- ZipReader --------------------------------------------------------------------------------
+
+ZipReader::ZipReader(const QByteArray &zip) : data_(zip) {
+    buffer_ = std::make_unique<QBuffer>(&data_);
+    zip_ = std::make_unique<QuaZip>(buffer_.get());
+}
+
+ZipReader::~ZipReader() = default;
+
+bool ZipReader::open(QString &duplicate) {
+    if (!zip_->open(QuaZip::mdUnzip))
+        return false;
+    QSet<QString> seen;
+    for (bool more = zip_->goToFirstFile(); more; more = zip_->goToNextFile()) {
+        const QString name = zip_->getCurrentFileName();
+        // Part names are compared as the containers' own rules do, without case.
+        const QString key = name.toLower();
+        if (seen.contains(key)) {
+            duplicate = name;
+            return false;
+        }
+        seen.insert(key);
+        QuaZipFileInfo64 info;
+        if (!zip_->getCurrentFileInfo(&info))
+            return false;
+        names_ << name;
+        sizes_.push_back(qint64(info.uncompressedSize));
+    }
+    return zip_->getZipError() == UNZ_OK && !names_.isEmpty();
+}
+
+bool ZipReader::contains(const QString &name) const {
+    return names_.contains(name);
+}
+
+qint64 ZipReader::sizeOf(const QString &name) const {
+    const qsizetype at = names_.indexOf(name);
+    return at < 0 ? 0 : sizes_[std::size_t(at)];
+}
+
+// --- ZipWriter --------------------------------------------------------------------------------
+
+namespace {
+// The writer's device as QuaZip sees it: QuaZip closes the device it wrote, and a QSaveFile must
+// stay open to be committed.
+class ForwardDevice : public QIODevice {
+public:
+    explicit ForwardDevice(QIODevice &target) : target_(target) {}
+    bool isSequential() const override { return target_.isSequential(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && target_.seek(pos); }
+    qint64 size() const override { return target_.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override { return target_.read(data, maxSize); }
+    qint64 writeData(const char *data, qint64 size) override { return target_.write(data, size); }
+
+private:
+    QIODevice &target_;
+};
+} // namespace
+
+ZipWriter::ZipWriter(QIODevice &device)
+    : forward_(std::make_unique<ForwardDevice>(device)),
+      zip_(std::make_unique<QuaZip>(forward_.get())) {}
+
+ZipWriter::~ZipWriter() = default;
+
+bool ZipWriter::open() {
+    return zip_->open(QuaZip::mdCreate);
+}
+
+bool ZipWriter::copyRaw(QuaZip &source, const QString &name) {
+    if (!source.setCurrentFile(name, QuaZip::csSensitive))
+        return false;
+    QuaZipFile in(&source);
+    int method = 0;
+    int level = 0;
+    if (!in.open(QIODevice::ReadOnly, &method, &level, true))
+        return false;
+    QuaZipFileInfo64 info;
+    if (!in.getFileInfo(&info))
+        return false;
+    QuaZipNewInfo newInfo(info);
+    newInfo.uncompressedSize = ulong(info.uncompressedSize);
+    QuaZipFile out(zip_.get());
+    if (!out.open(QIODevice::WriteOnly, newInfo, nullptr, info.crc, method, level, true))
+        return false;
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(piece.data(), piece.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(piece.constData(), n) != n)
+            return false;
+    }
+    in.close();
+    out.close();
+    return out.getZipError() == ZIP_OK;
+}
+
+bool ZipWriter::begin(const QString &name, bool stored) {
+    file_ = std::make_unique<QuaZipFile>(zip_.get());
+    QuaZipNewInfo info(name);
+    info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    return file_->open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED,
+                       stored ? 0 : 6);
+}
+
+bool ZipWriter::write(const QByteArray &data) {
+    return file_ && file_->write(data) == data.size();
+}
+
+bool ZipWriter::end() {
+    if (!file_)
+        return false;
+    file_->close();
+    const bool ok = file_->getZipError() == ZIP_OK;
+    file_.reset();
+    return ok;
+}
+
+bool ZipWriter::close() {
+    zip_->close();
+    return zip_->getZipError() == ZIP_OK;
 }
 
 } // namespace lists

@@ -452,6 +452,54 @@ jede Steuernummer wird berechnet oder geprüft.</translation>
         <source>Il file non ha un foglio %1.</source>
         <translation>Die Datei hat kein Blatt %1.</translation>
     </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la parte %1 è danneggiata.</source>
+        <translation>Die Datei ist keine lesbare Tabelle: ihr Teil %1 ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: manca la parte %1.</source>
+        <translation>Die Datei ist keine lesbare Tabelle: ihr fehlt der Teil %1.</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la parte %1 vi compare due volte.</source>
+        <translation>Die Datei ist keine lesbare Tabelle: sie enthält den Teil %1 zweimal.</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la parte %1 non è XML corretto (riga %2).</source>
+        <translation>Die Datei ist keine lesbare Tabelle: ihr Teil %1 ist kein korrektes XML (Zeile %2).</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la parte %1 si espande più di %2 volte o oltre %3 MB.</source>
+        <translation>Die Datei ist keine lesbare Tabelle: ihr Teil %1 entpackt sich auf mehr als das %2-Fache oder über %3 MB.</translation>
+    </message>
+    <message>
+        <source>Il foglio va oltre la riga %1, l&apos;ultima di un foglio di calcolo.</source>
+        <translation>Das Blatt geht über Zeile %1 hinaus, die letzte einer Tabelle.</translation>
+    </message>
+    <message>
+        <source>Il foglio va oltre la colonna %1, l&apos;ultima di un foglio di calcolo.</source>
+        <translation>Das Blatt geht über Spalte %1 hinaus, die letzte einer Tabelle.</translation>
+    </message>
+    <message>
+        <source>Il foglio ha più di %1 celle: troppe per un elenco.</source>
+        <translation>Das Blatt hat mehr als %1 Zellen: zu viele für eine Liste.</translation>
+    </message>
+    <message>
+        <source>Una cella di %1 ha più di %2 caratteri.</source>
+        <translation>Eine Zelle von %1 hat mehr als %2 Zeichen.</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la parte %1 ha righe o celle fuori ordine (riga %2).</source>
+        <translation>Die Datei ist keine lesbare Tabelle: ihr Teil %1 hat Zeilen oder Zellen außer der Reihe (Zeile %2).</translation>
+    </message>
+    <message>
+        <source>Il foglio usa le colonne fino a %1: dopo non c&apos;è posto per Codice fiscale ed Esito. Il file non è stato scritto.</source>
+        <translation>Das Blatt nutzt die Spalten bis %1: danach ist kein Platz für Codice fiscale und Esito. Die Datei wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la cella %1 rimanda a un testo condiviso che %2 non ha.</source>
+        <translation>Die Datei ist keine lesbare Tabelle: Zelle %1 verweist auf einen gemeinsamen Text, den %2 nicht enthält.</translation>
+    </message>
 </context>
 <context>
     <name>message</name>

@@ -452,6 +452,54 @@ every fiscal code will be computed or checked.</translation>
         <source>Il file non ha un foglio %1.</source>
         <translation>The file has no sheet %1.</translation>
     </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la parte %1 è danneggiata.</source>
+        <translation>The file is not a readable spreadsheet: its part %1 is damaged.</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: manca la parte %1.</source>
+        <translation>The file is not a readable spreadsheet: its part %1 is missing.</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la parte %1 vi compare due volte.</source>
+        <translation>The file is not a readable spreadsheet: it holds the part %1 twice.</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la parte %1 non è XML corretto (riga %2).</source>
+        <translation>The file is not a readable spreadsheet: its part %1 is not well-formed XML (line %2).</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la parte %1 si espande più di %2 volte o oltre %3 MB.</source>
+        <translation>The file is not a readable spreadsheet: its part %1 inflates more than %2 times or past %3 MB.</translation>
+    </message>
+    <message>
+        <source>Il foglio va oltre la riga %1, l&apos;ultima di un foglio di calcolo.</source>
+        <translation>The sheet goes past row %1, the last a spreadsheet has.</translation>
+    </message>
+    <message>
+        <source>Il foglio va oltre la colonna %1, l&apos;ultima di un foglio di calcolo.</source>
+        <translation>The sheet goes past column %1, the last a spreadsheet has.</translation>
+    </message>
+    <message>
+        <source>Il foglio ha più di %1 celle: troppe per un elenco.</source>
+        <translation>The sheet has more than %1 cells: too many for a list.</translation>
+    </message>
+    <message>
+        <source>Una cella di %1 ha più di %2 caratteri.</source>
+        <translation>A cell of %1 has more than %2 characters.</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la parte %1 ha righe o celle fuori ordine (riga %2).</source>
+        <translation>The file is not a readable spreadsheet: its part %1 has rows or cells out of order (row %2).</translation>
+    </message>
+    <message>
+        <source>Il foglio usa le colonne fino a %1: dopo non c&apos;è posto per Codice fiscale ed Esito. Il file non è stato scritto.</source>
+        <translation>The sheet uses the columns up to %1: there is no room after them for Codice fiscale and Esito. The file was not written.</translation>
+    </message>
+    <message>
+        <source>Il file non è un foglio di calcolo leggibile: la cella %1 rimanda a un testo condiviso che %2 non ha.</source>
+        <translation>The file is not a readable spreadsheet: cell %1 refers to a shared text that %2 does not hold.</translation>
+    </message>
 </context>
 <context>
     <name>message</name>

@@ -37,6 +37,8 @@ private slots:
     void chosenSheet();
     void sheetBatchRefusals_data();
     void sheetBatchRefusals();
+    void hostileSheets_data();
+    void hostileSheets();
     void pipeAnsweredRowByRow();
     void writeFailureStops_data();
     void writeFailureStops();
@@ -509,6 +511,141 @@ void TestCliProgram::sheetBatchRefusals() {
     QCOMPARE(file.readAll(), data);
     if (!output.isEmpty() && output != input)
         QVERIFY(!QFile::exists(dir_.filePath(output)));
+}
+
+void TestCliProgram::hostileSheets_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("message"); // empty: the list is read and written
+    using fixtures::replaced;
+    const QByteArray xlsx = classFile(u"xlsx"_qs);
+    const QByteArray ods = classFile(u"ods"_qs);
+    const QString sheet = u"xl/worksheets/sheet1.xml"_qs;
+    const QString strings = u"xl/sharedStrings.xml"_qs;
+    const QString styles = u"xl/styles.xml"_qs;
+    const QString content = u"content.xml"_qs;
+    const QByteArray personRow("<table:table-row table:style-name=\"ro1\"><table:table-cell "
+                               "office:value-type=\"string\" calcext:value-type=\"string\">"
+                               "<text:p>Pavoretti");
+    QTest::newRow("row number past the last")
+        << u"a.xlsx"_qs << replaced(xlsx, sheet, "<row r=\"3\"", "<row r=\"2000000000\"")
+        << QByteArray("oltre la riga 1048576");
+    QTest::newRow("column past XFD")
+        << u"b.xlsx"_qs << replaced(xlsx, sheet, "r=\"F2\"", "r=\"XFE2\"")
+        << QByteArray("oltre la colonna XFD");
+    QTest::newRow("column of four letters")
+        << u"c.xlsx"_qs << replaced(xlsx, sheet, "r=\"F2\"", "r=\"AAAA2\"")
+        << QByteArray("oltre la colonna XFD");
+    QTest::newRow("person row repeated a billion times")
+        << u"d.ods"_qs
+        << replaced(ods, content, personRow,
+                    QByteArray(personRow).replace(
+                        "ro1\"", "ro1\" table:number-rows-repeated=\"1000000000\""))
+        << QByteArray("oltre la riga 1048576");
+    QTest::newRow("empty rows repeated a billion times at the end")
+        << u"e.ods"_qs << replaced(ods, content, "\"1048560\"", "\"1000000000\"") << QByteArray();
+    QTest::newRow("text repeated past the last column")
+        << u"f.ods"_qs
+        << replaced(ods, content,
+                    "office:value-type=\"string\" calcext:value-type=\"string\">"
+                    "<text:p>Roma",
+                    "table:number-columns-repeated=\"20000\" office:value-type=\"string\" "
+                    "calcext:value-type=\"string\"><text:p>Roma")
+        << QByteArray("oltre la colonna XFD");
+    QTest::newRow("a row of every column a million times")
+        << u"g.ods"_qs
+        << replaced(ods, content, personRow,
+                    "<table:table-row table:number-rows-repeated=\"1000000\"><table:table-cell "
+                    "table:number-columns-repeated=\"16000\" office:value-type=\"string\">"
+                    "<text:p>x</text:p></table:table-cell></table:table-row>" +
+                        personRow)
+        << QByteArray("troppe per un elenco");
+    QTest::newRow("sheet part inflating a thousandfold")
+        << u"h.xlsx"_qs
+        << fixtures::withPart(xlsx, sheet,
+                              [](QByteArray &data) {
+                                  data.replace("<sheetData>",
+                                               QByteArray(64 << 20, ' ') + "<sheetData>");
+                              })
+        << QByteArray("xl/worksheets/sheet1.xml si espande");
+    QTest::newRow("shared strings cut short")
+        << u"i.xlsx"_qs
+        << fixtures::withPart(xlsx, strings, [](QByteArray &data) { data.chop(30); })
+        << QByteArray("xl/sharedStrings.xml non è XML corretto");
+    QTest::newRow("control character in shared strings")
+        << u"j.xlsx"_qs << replaced(xlsx, strings, ">Pavoretti<", ">Pavo&#1;retti<")
+        << QByteArray("xl/sharedStrings.xml non è XML corretto");
+    QTest::newRow("entity bomb in shared strings")
+        << u"k.xlsx"_qs
+        << fixtures::withPart(xlsx, strings,
+                              [](QByteArray &data) {
+                                  data.replace("<sst ", fixtures::entityBomb() + "<sst ");
+                                  data.replace(">Pavoretti<", ">&a8;<");
+                              })
+        << QByteArray("xl/sharedStrings.xml non è XML corretto");
+    QTest::newRow("shared string past the last")
+        << u"l.xlsx"_qs << replaced(xlsx, sheet, "<v>7</v>", "<v>4000</v>")
+        << QByteArray("testo condiviso");
+    QTest::newRow("styles cut short")
+        << u"m.xlsx"_qs << fixtures::withPart(xlsx, styles, [](QByteArray &data) { data.chop(40); })
+        << QByteArray("xl/styles.xml non è XML corretto");
+    QTest::newRow("shared strings missing") << u"n.xlsx"_qs << fixtures::withoutPart(xlsx, strings)
+                                            << QByteArray("manca la parte xl/sharedStrings.xml");
+    QTest::newRow("sheet missing") << u"o.xlsx"_qs << fixtures::withoutPart(xlsx, sheet)
+                                   << QByteArray("manca la parte xl/worksheets/sheet1.xml");
+    QTest::newRow("two sheet parts of one name")
+        << u"p.xlsx"_qs << fixtures::withSecondPart(xlsx, sheet, "<worksheet/>")
+        << QByteArray("la parte xl/worksheets/sheet1.xml vi compare due volte");
+    QTest::newRow("rows out of order")
+        << u"q.xlsx"_qs << fixtures::swapped(xlsx, sheet, "<row r=\"3\"", "<row r=\"4\"", "</row>")
+        << QByteArray("fuori ordine (riga 3)");
+    QTest::newRow("cells out of order")
+        << u"r.xlsx"_qs << fixtures::swapped(xlsx, sheet, "<c r=\"A3\"", "<c r=\"B3\"", "</c>")
+        << QByteArray("fuori ordine (riga 3)");
+    QTest::newRow("cell of another row")
+        << u"s.xlsx"_qs << replaced(xlsx, sheet, "r=\"B3\"", "r=\"B9\"")
+        << QByteArray("fuori ordine (riga 3)");
+    QTest::newRow("last column used: no room for the codes")
+        << u"t.xlsx"_qs << replaced(xlsx, sheet, "r=\"F2\"", "r=\"XFD2\"")
+        << QByteArray("colonne fino a XFD");
+    QTest::newRow("control character in content")
+        << u"u.ods"_qs << replaced(ods, content, "<text:p>Roma", "<text:p>Ro&#1;ma")
+        << QByteArray("content.xml non è XML corretto");
+    QTest::newRow("content missing") << u"v.ods"_qs << fixtures::withoutPart(ods, content)
+                                     << QByteArray("manca la parte content.xml");
+}
+
+// Each refused with the reason, status 2 and nothing written, or read and written, within a
+// memory limit: never an abort.
+void TestCliProgram::hostileSheets() {
+    QFETCH(QString, input);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, message);
+    QVERIFY(!data.isEmpty());
+    const QString prlimit = QStandardPaths::findExecutable(u"prlimit"_qs);
+    if (prlimit.isEmpty())
+        QSKIP("prlimit (util-linux) is missing");
+    const QString in = dir_.filePath(input);
+    const QString out = dir_.filePath(u"hostile-out."_qs + QFileInfo(input).suffix());
+    QFile::remove(out);
+    writeFile(in, data);
+    QProcess process;
+    process.start(prlimit, {u"--as=1000000000"_qs, QStringLiteral(QUENDRA_CF), u"--register"_qs,
+                            fixture_, u"--batch"_qs, in, u"--out"_qs, out});
+    QVERIFY(process.waitForFinished(120000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    if (message.isEmpty()) {
+        QVERIFY2(process.exitCode() == 1, err.constData()); // the class list has rows to check
+        lists::PersonList saved;
+        QString error;
+        QVERIFY2(saved.open(out, error), qPrintable(error));
+        QCOMPARE(saved.cells().cell(1, 6), u"PVRGFR75P07H501A");
+        return;
+    }
+    QVERIFY2(process.exitCode() == 2, err.constData());
+    QVERIFY2(err.contains(message), err.constData());
+    QVERIFY(!QFile::exists(out));
 }
 
 void TestCliProgram::excelFiles_data() {

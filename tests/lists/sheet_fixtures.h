@@ -278,4 +278,70 @@ inline QByteArray ods(const Rows &rows, const Rows &secondTable = {}) {
     return lists::writeZip(entries);
 }
 
+// --- Hostile containers: a good fixture with one part changed, added or left out. -----------
+
+// The container with the part name's data changed by edit (the part added when it is missing).
+template <typename Edit>
+QByteArray withPart(const QByteArray &zip, const QString &name, Edit edit) {
+    std::vector<lists::ZipEntry> entries;
+    if (!lists::readZip(zip, entries))
+        return {};
+    for (lists::ZipEntry &entry : entries) {
+        if (entry.name == name) {
+            edit(entry.data);
+            return lists::writeZip(entries);
+        }
+    }
+    QByteArray data;
+    edit(data);
+    entries.push_back({name, data, false});
+    return lists::writeZip(entries);
+}
+
+inline QByteArray replaced(const QByteArray &zip, const QString &name, const QByteArray &from,
+                           const QByteArray &to) {
+    return withPart(zip, name, [&](QByteArray &data) { data.replace(from, to); });
+}
+
+inline QByteArray withoutPart(const QByteArray &zip, const QString &name) {
+    std::vector<lists::ZipEntry> entries;
+    lists::readZip(zip, entries);
+    std::erase_if(entries, [&](const lists::ZipEntry &e) { return e.name == name; });
+    return lists::writeZip(entries);
+}
+
+// A second part of a name the container has, with other data.
+inline QByteArray withSecondPart(const QByteArray &zip, const QString &name,
+                                 const QByteArray &data) {
+    std::vector<lists::ZipEntry> entries;
+    lists::readZip(zip, entries);
+    entries.push_back({name, data, false});
+    return lists::writeZip(entries);
+}
+
+// Two elements of the part swapped: the first at from and the next at to, each through end.
+inline QByteArray swapped(const QByteArray &zip, const QString &name, const QByteArray &first,
+                          const QByteArray &second, const QByteArray &end) {
+    return withPart(zip, name, [&](QByteArray &data) {
+        const qsizetype a = data.indexOf(first);
+        const qsizetype aEnd = data.indexOf(end, a) + end.size();
+        const qsizetype b = data.indexOf(second, aEnd);
+        const qsizetype bEnd = data.indexOf(end, b) + end.size();
+        data = data.left(a) + data.mid(b, bEnd - b) + data.mid(aEnd, b - aEnd) +
+               data.mid(a, aEnd - a) + data.mid(bEnd);
+    });
+}
+
+// A thousand entities each ten times the one before.
+inline QByteArray entityBomb() {
+    QByteArray dtd = "<!DOCTYPE sst [<!ENTITY a0 \"aaaaaaaaaa\">";
+    for (int i = 1; i < 9; ++i) {
+        dtd += "<!ENTITY a" + QByteArray::number(i) + " \"";
+        for (int j = 0; j < 10; ++j)
+            dtd += "&a" + QByteArray::number(i - 1) + ";";
+        dtd += "\">";
+    }
+    return dtd + "]>";
+}
+
 } // namespace fixtures
