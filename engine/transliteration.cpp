@@ -1,5 +1,7 @@
 #include "engine/transliteration.h"
 
+#include <optional>
+
 namespace engine {
 namespace {
 
@@ -170,60 +172,70 @@ QString foldPlaceName(QStringView typed) {
     return folded;
 }
 
+namespace {
+
+// Latin letters that no decomposition brings to A-Z, as the agency writes them (upper case;
+// a lower-case letter is looked up by its upper case, or as itself where it has none).
+struct Transliteration {
+    char16_t letter;
+    const char16_t *letters;
+};
+constexpr Transliteration kLatinLetters[] = {
+    {u'À', u"A"},  {u'È', u"E"}, {u'Ë', u"E"},  {u'Ì', u"I"},  {u'Ï', u"I"},
+    {u'Ò', u"O"},  {u'Ù', u"U"}, {u'Æ', u"AE"}, {u'Œ', u"OE"}, {u'Ø', u"O"},
+    {u'Ł', u"L"},  {u'Ŀ', u"L"}, {u'Đ', u"D"},  {u'Ð', u"D"},  {u'Ħ', u"H"},
+    {u'Þ', u"TH"}, {u'Ŧ', u"T"}, {u'Ŋ', u"N"},  {u'Ĳ', u"IJ"}, {u'ĸ', u"K"},
+};
+
+// The A-Z letters one letter stands for; empty for a sign or mark that is no letter; null for a
+// letter that has none (another script, or a Latin letter outside the table).
+std::optional<QString> latinLetters(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        if (u >= u'a' && u <= u'z')
+            return QString(QChar(char16_t(u - u'a' + u'A')));
+        return isAsciiUpper(u) ? QString(c) : QString();
+    }
+    if (!c.isLetter())
+        return QString();
+    const char16_t upper = c.toUpper().unicode();
+    if (isAsciiUpper(upper)) // a few letters upper-case into A-Z (dotless i, long s)
+        return QString(QChar(upper));
+    for (const Transliteration &t : kLatinLetters)
+        if (t.letter == upper)
+            return QString::fromUtf16(t.letters);
+    if (const char16_t *plain = commonFold(upper))
+        return QString::fromUtf16(plain);
+    // Ñ, Å, Ý, ǅ and other letters with marks or ligatures: their A-Z letters.
+    QString letters;
+    for (const QChar part : QString(QChar(upper)).normalized(QString::NormalizationForm_KD)) {
+        if (isAsciiUpper(part.unicode()))
+            letters += part;
+        else if (part.isLetter() && isAsciiUpper(part.toUpper().unicode()))
+            letters += part.toUpper();
+        else if (!part.isMark())
+            return std::nullopt;
+    }
+    if (letters.isEmpty())
+        return std::nullopt;
+    return letters;
+}
+
+} // namespace
+
 QString transliterateName(QStringView typed) {
     QString letters;
     letters.reserve(typed.size() + 2);
-    for (const QChar c : typed) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            if (u >= u'a' && u <= u'z')
-                letters += QChar(char16_t(u - u'a' + u'A'));
-            else if (isAsciiUpper(u))
-                letters += c;
-            continue;
-        }
-        const char16_t upper = c.toUpper().unicode();
-        if (isAsciiUpper(upper)) { // a few letters upper-case into A-Z (dotless i)
-            letters += QChar(upper);
-            continue;
-        }
-        switch (upper) {
-        case u'À':
-            letters += u'A';
-            continue;
-        case u'Æ':
-            letters += u"AE";
-            continue;
-        case u'È':
-        case u'Ë':
-            letters += u'E';
-            continue;
-        case u'Ì':
-        case u'Ï':
-            letters += u'I';
-            continue;
-        case u'Ò':
-            letters += u'O';
-            continue;
-        case u'Œ':
-            letters += u"OE";
-            continue;
-        case u'Ù':
-            letters += u'U';
-            continue;
-        default:
-            break;
-        }
-        if (const char16_t *plain = commonFold(upper)) {
-            letters += QStringView(plain);
-            continue;
-        }
-        // Ñ, Å, Ý and other letters with marks: the base letter.
-        const QString decomposed = QString(QChar(upper)).normalized(QString::NormalizationForm_D);
-        if (!decomposed.isEmpty() && isAsciiUpper(decomposed[0].unicode()))
-            letters += decomposed[0];
-    }
+    for (const QChar c : typed)
+        letters += latinLetters(c).value_or(QString());
     return letters;
+}
+
+std::optional<QChar> letterWithoutLatinForm(QStringView typed) {
+    for (const QChar c : typed)
+        if (!latinLetters(c))
+            return c;
+    return std::nullopt;
 }
 
 } // namespace engine

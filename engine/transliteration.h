@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace engine {
 
 // A typed place name written as the register writes its names: upper case, the Italian
@@ -24,10 +26,17 @@ QString placeNameKey(QStringView name);
 // (SANT'ANGELO, D'AMPEZZO) stays. For a look-up that falls back on it, and for the completion.
 QString loosePlaceNameKey(QStringView name);
 
-// A surname or given name as the revenue agency reads it: the letters A-Z only, accents
-// transliterated (Â→A, Ä→AE, Æ→AE, Ö→OE, Œ→OE, Ü→UE, ß→SS, any acute or grave vowel → the
-// vowel), any other letter whose decomposition starts with A-Z as that letter; everything else
-// (blanks, apostrophes, digits, other scripts) dropped. "Noè" gives NOE, "Müller" MUELLER.
+// A surname or given name as the revenue agency reads it: the letters A-Z only. Accents are
+// transliterated (Â→A, Ä→AE, Ö→OE, Ü→UE, ß→SS, any acute or grave vowel → the vowel), and so
+// are the Latin letters that no decomposition brings to A-Z:
+//   Æ AE   Œ OE   Ø O   Ł L   Ŀ L   Đ D   Ð D   Ħ H   Þ TH   Ŧ T   Ŋ N   Ĳ IJ   ĸ K   ı I
+// any other letter whose (compatibility) decomposition is A-Z and marks as those letters. Blanks,
+// apostrophes and other signs are dropped, and so is a letter without an A-Z form (see
+// letterWithoutLatinForm). "Noè" gives NOE, "Müller" MUELLER, "Łukasz" LUKASZ.
 QString transliterateName(QStringView typed);
+
+// The first letter of a name that has no A-Z form (another script, "Иван", "王"): such a name is
+// refused, never read without that letter. Nothing when every letter has one.
+std::optional<QChar> letterWithoutLatinForm(QStringView typed);
 
 } // namespace engine

@@ -31,6 +31,12 @@ bool isNameText(QStringView text) {
     return true;
 }
 
+// A name the code can be made of: name text whose every letter has an A-Z form (a letter of
+// another script is refused, not left out), with at least one.
+bool isLatinName(QStringView typed, const QString &transliterated) {
+    return !transliterated.isEmpty() && isNameText(typed) && !engine::letterWithoutLatinForm(typed);
+}
+
 } // namespace
 
 Outcome compute(const Entries &entries, const municipality::MunicipalityList &list, QDate today,
@@ -44,10 +50,10 @@ Outcome compute(const Entries &entries, const municipality::MunicipalityList &li
 
     // The code is made of these, not of the typed text: "Noè" is NOE, not NOX.
     const QString surname = engine::transliterateName(entries.cognome);
-    if ((surname.isEmpty() || !isNameText(entries.cognome)) && fail(Field::Cognome, kBadSurname))
+    if (!isLatinName(entries.cognome, surname) && fail(Field::Cognome, kBadSurname))
         return outcome;
     const QString name = engine::transliterateName(entries.nome);
-    if ((name.isEmpty() || !isNameText(entries.nome)) && fail(Field::Nome, kBadName))
+    if (!isLatinName(entries.nome, name) && fail(Field::Nome, kBadName))
         return outcome;
     // Read here only: the birthplace's code is the one of this day.
     const std::optional<QDate> date = engine::readDate(entries.data, today, entries.language);

@@ -35,6 +35,8 @@ private slots:
 
     void transliteratedNames_data();
     void transliteratedNames();
+    void lettersWithoutLatinForm_data();
+    void lettersWithoutLatinForm();
     void foldedPlaceNames_data();
     void foldedPlaceNames();
     void placeNameWords_data();
@@ -338,6 +340,16 @@ void TestEngine::transliteratedNames_data() {
     QTest::newRow("decomposition fallback") << u"Núñez Åse"_qs << u"NUNEZASE"_qs << u"NNZ"_qs;
     QTest::newRow("combining accent typed apart") << u"Noe\u0300"_qs << u"NOE"_qs << u"NOE"_qs;
     QTest::newRow("apostrophe and blanks dropped") << u"D'Avenzo "_qs << u"DAVENZO"_qs << u"DVN"_qs;
+    // Latin letters that no decomposition brings to A-Z.
+    QTest::newRow("stroke: L") << u"Łukasz"_qs << u"LUKASZ"_qs << u"LKS"_qs;
+    QTest::newRow("stroke: O") << u"Søren Ødegård"_qs << u"SORENODEGARD"_qs << u"SRN"_qs;
+    QTest::newRow("stroke: D, and eth") << u"Đorđević Ðan"_qs << u"DORDEVICDAN"_qs << u"DRD"_qs;
+    QTest::newRow("stroke: H") << u"Ħaġar"_qs << u"HAGAR"_qs << u"HGR"_qs;
+    QTest::newRow("thorn") << u"Þórsdóttir"_qs << u"THORSDOTTIR"_qs << u"THR"_qs;
+    QTest::newRow("dotless i") << u"Yıldız"_qs << u"YILDIZ"_qs << u"YLD"_qs;
+    QTest::newRow("stroke T, eng, middle dot") << u"Ŧaŋa Ŀl"_qs << u"TANALL"_qs << u"TNL"_qs;
+    QTest::newRow("ligatures ij, dz, fi") << u"Ĳsǆeﬁ"_qs << u"IJSDZEFI"_qs << u"JSD"_qs;
+    QTest::newRow("kra") << u"ĸa"_qs << u"KA"_qs << u"KAX"_qs;
     QTest::newRow("no letters: digits") << u"123"_qs << QString() << u"XXX"_qs;
     QTest::newRow("no letters: other script") << u"王"_qs << QString() << u"XXX"_qs;
     QTest::newRow("no letters: apostrophe") << u"'"_qs << QString() << u"XXX"_qs;
@@ -350,6 +362,25 @@ void TestEngine::transliteratedNames() {
     const QString read = engine::transliterateName(typed);
     QCOMPARE(read, letters);
     QCOMPARE(CalcoloCodFis(read, u"A"_qs, d(1, 1, 1980), u"M"_qs, u"H501"_qs).left(3), codeLetters);
+}
+
+// A letter without an A-Z form is named, so that the name is refused rather than read without it.
+void TestEngine::lettersWithoutLatinForm_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("letter"); // empty: every letter has a form
+    QTest::newRow("Latin with accents and strokes") << u"Łukasz Müller-Noè"_qs << QString();
+    QTest::newRow("signs and marks") << u"D'Avenzo, Noe\u0300 1."_qs << QString();
+    QTest::newRow("Cyrillic") << u"Иван"_qs << u"И"_qs;
+    QTest::newRow("Greek among Latin") << u"Nikos Σ"_qs << u"Σ"_qs;
+    QTest::newRow("Chinese after Latin") << u"Marco 王"_qs << u"王"_qs;
+    QTest::newRow("Latin letter outside the table") << u"Əliyev"_qs << u"Ə"_qs;
+}
+
+void TestEngine::lettersWithoutLatinForm() {
+    QFETCH(QString, typed);
+    QFETCH(QString, letter);
+    const std::optional<QChar> found = engine::letterWithoutLatinForm(typed);
+    QCOMPARE(found ? QString(*found) : QString(), letter);
 }
 
 // The Italian grave accents and apostrophes are in the register's name-key table.

@@ -69,6 +69,10 @@ inline void addPersonCases() {
             u"Cognome non valido."_qs);
     refused("given name in another script", row(u"Rossi", u"王", u"15/03/1980", u"M", u"Roma"),
             u"Nome non valido."_qs);
+    found("a letter with a stroke", row(u"Kowalski", u"Łukasz", u"15/03/1980", u"M", u"Roma"),
+          u"KWLLSZ80C15H501E");
+    refused("a letter of another script among Latin ones",
+            row(u"Rossi", u"Marco Иван", u"15/03/1980", u"M", u"Roma"), u"Nome non valido."_qs);
     refused("no such day", row(u"Rossi", u"Mario", u"31/02/1980", u"M", u"Roma"),
             u"Data di nascita non valida."_qs);
     refused("birthplace of blanks", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"  "),
