@@ -211,10 +211,11 @@ private:
             if (outcome.problems.empty()) {
                 const QByteArray code = outcome.code.toUtf8();
                 appendField({code.constData(), std::size_t(code.size())}, row.allQuoted);
-                if (!outcome.birthplace.notice.isEmpty()) {
+                const QStringList notices = outcome.notices();
+                if (!notices.isEmpty())
                     ++result_.notices;
-                    reportRow(number, outcome.birthplace.notice);
-                }
+                for (const QString &notice : notices)
+                    reportRow(number, notice);
             } else {
                 for (const QString &line : describe(outcome, entries))
                     reportRow(number, line);

@@ -68,9 +68,10 @@ int single(const CommandLine &command, const QString &registerPath, QDate today,
         return kExitInvalid;
     }
     print(streams.out, outcome.code + u"\n"_qs);
-    // The agency's code for a place that was no municipality that day: a notice, not an error.
-    if (!outcome.birthplace.notice.isEmpty())
-        print(streams.err, outcome.birthplace.notice + u"\n"_qs);
+    // A very old birth date, the agency's code for a place that was no municipality that day:
+    // notices, not errors.
+    for (const QString &notice : outcome.notices())
+        print(streams.err, notice + u"\n"_qs);
     return finish(streams, kExitOk);
 }
 

@@ -2,6 +2,9 @@
 
 #include "engine/months.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -95,6 +98,8 @@ std::optional<int> monthFromSpellings(QStringView name, const std::array<MonthSp
 std::optional<int> monthFromName(QStringView name, QLocale::Language language) {
     if (const auto month = monthFromNames(name, kMonthNames))
         return month;
+    if (const auto month = monthFromSpellings(name, kItalianMonthSpellings))
+        return month;
     if (language == QLocale::German) {
         if (const auto month = monthFromNames(name, kGermanMonthNames))
             return month;
@@ -129,16 +134,37 @@ int fullYear(int twoDigits, QDate today) {
 }
 
 std::optional<QDate> readDate(QStringView text, QDate today, QLocale::Language language) {
-    const auto tokens = tokenize(text.trimmed());
+    QStringView trimmed = text.trimmed();
+    // A spreadsheet's date-time text of a date: "15/03/1980 00:00", "1980-03-15T00:00:00".
+    static const QRegularExpression midnight(u"(?:\\s+|(?<=\\d)T)0?0:00(?::00(?:\\.0+)?)?$"_qs);
+    if (const QRegularExpressionMatch m = midnight.match(trimmed); m.hasMatch())
+        trimmed = trimmed.left(m.capturedStart());
+    // Eight digits, day, month and year: "15031980".
+    if (trimmed.size() == 8 && std::all_of(trimmed.begin(), trimmed.end(), isAsciiDigit)) {
+        const auto digits = [&](qsizetype from, qsizetype count) {
+            return *number({Token::Digits, trimmed.mid(from, count)}, count, count);
+        };
+        return makeDate(digits(4, 4), digits(2, 2), digits(0, 2), today);
+    }
+    // "1° maggio 1930": the first of the month as Italians write it.
+    QString ordinal;
+    static const QRegularExpression dayOrdinal(u"^(\\d{1,2})[\\x{00B0}\\x{00BA}]\\s*(?=\\pL)"_qs);
+    if (const QRegularExpressionMatch m = dayOrdinal.match(trimmed); m.hasMatch()) {
+        ordinal = m.captured(1) + u' ' + trimmed.mid(m.capturedEnd()).toString();
+        trimmed = ordinal;
+    }
+    const auto tokens = tokenize(trimmed);
     if (!tokens)
         return std::nullopt;
     const auto &[first, sep1, second, sep2, third] = *tokens;
     if (sep1.kind != Token::Separator || sep2.kind != Token::Separator)
         return std::nullopt;
-    // The German day takes a dot ("15. März"), an abbreviation may take one ("Oct."): around a
-    // month name in those languages, blanks and dots mix.
-    const bool looseSeparators = language != QLocale::Italian && second.kind == Token::Letters &&
-                                 isDotOrBlank(sep1) && isDotOrBlank(sep2);
+    // The German day takes a dot ("15. März"), an abbreviation may take one ("Oct.", "ott."):
+    // around a month name in those languages, blanks and dots mix; in Italian only the
+    // abbreviation's dot.
+    const bool looseSeparators =
+        second.kind == Token::Letters && isDotOrBlank(sep1) && isDotOrBlank(sep2) &&
+        (language != QLocale::Italian || (sep1.text == u" " && sep2.text == u"."));
     if (sep1.text != sep2.text && !looseSeparators)
         return std::nullopt;
 

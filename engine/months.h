@@ -15,15 +15,18 @@ inline constexpr std::array<QStringView, 12> kMonthNames = {
     u"gennaio", u"febbraio", u"marzo",     u"aprile",  u"maggio",   u"giugno",
     u"luglio",  u"agosto",   u"settembre", u"ottobre", u"novembre", u"dicembre"};
 
+// Abbreviations beyond the first three letters, read in every language: "15 sett. 1930".
+struct MonthSpelling {
+    QStringView text;
+    int month;
+};
+inline constexpr std::array<MonthSpelling, 1> kItalianMonthSpellings = {{{u"sett", 9}}};
+
 // Read as well where the program speaks German or English: the full names, and the spellings
 // and abbreviations people write beyond the first three letters (South Tyrol's "Jänner").
 inline constexpr std::array<QStringView, 12> kGermanMonthNames = {
     u"januar", u"februar", u"märz",      u"april",   u"mai",      u"juni",
     u"juli",   u"august",  u"september", u"oktober", u"november", u"dezember"};
-struct MonthSpelling {
-    QStringView text;
-    int month;
-};
 inline constexpr std::array<MonthSpelling, 5> kGermanMonthSpellings = {
     {{u"jänner", 1}, {u"jän", 1}, {u"maerz", 3}, {u"mrz", 3}, {u"sept", 9}}};
 inline constexpr std::array<QStringView, 12> kEnglishMonthNames = {

@@ -109,7 +109,7 @@ RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList 
     } else {
         v = compare(row.code.trimmed().toString(), outcome.code);
     }
-    v.notice = outcome.birthplace.notice;
+    v.notice = outcome.notices().join(u"; "_qs);
     return v;
 }
 

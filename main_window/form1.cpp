@@ -559,10 +559,10 @@ void Form1::cmdElabora_Click() {
     txtCodiceFiscale->setText(outcome.code);
     // Said where the user is: a screen reader speaks a new description of the focused button.
     describe(*cmdElabora, tr("Codice fiscale: %1").arg(spelledOut(outcome.code)));
-    // The agency's code for a place that was no municipality that day: shown, and said why,
-    // over the card that already shows it (no beep: it is not a refusal).
-    if (!outcome.birthplace.notice.isEmpty())
-        app::Notifier::instance().message(this, outcome.birthplace.notice);
+    // A very old birth date, the agency's code for a place that was no municipality that day:
+    // shown, and said why, over the card that already shows it (no beep: not a refusal).
+    if (const QStringList notices = outcome.notices(); !notices.isEmpty())
+        app::Notifier::instance().message(this, notices.join(u'\n'));
 }
 
 void Form1::txtDataNascita_LostFocus() {

@@ -7,6 +7,9 @@
 namespace person {
 namespace {
 
+// Older than this on the day of the computation is noticed (kVeryOld names the number).
+constexpr int kOldestAge = 110;
+
 // A surname or given name as documents write one: letters (with their accents), blanks,
 // apostrophes, hyphens and dots. A digit or another sign is a typo ("M4rio"), not a letter to
 // skip.
@@ -73,9 +76,22 @@ Outcome compute(const Entries &entries, const municipality::MunicipalityList &li
     if (!outcome.birthplace.found() && fail(Field::Luogo, outcome.birthplace.error))
         return outcome;
 
-    if (outcome.problems.empty())
+    if (outcome.problems.empty()) {
         outcome.code = CalcoloCodFis(surname, name, *date, *sesso, outcome.birthplace.code);
+        // Nobody has been known to live so long: a typed 1880 is more likely a 1980.
+        if (*date < today.addYears(-kOldestAge))
+            outcome.dateNotice = kVeryOld.arg(date->toString(u"dd/MM/yyyy"_qs));
+    }
     return outcome;
+}
+
+QStringList Outcome::notices() const {
+    QStringList all;
+    if (!dateNotice.isEmpty())
+        all << dateNotice;
+    if (!birthplace.notice.isEmpty())
+        all << birthplace.notice;
+    return all;
 }
 
 } // namespace person

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -20,6 +21,9 @@ inline const app::Text kBadSurname{QT_TRANSLATE_NOOP("message", "Cognome non val
 inline const app::Text kBadName{QT_TRANSLATE_NOOP("message", "Nome non valido.")};
 inline const app::Text kBadDate{QT_TRANSLATE_NOOP("message", "Data di nascita non valida.")};
 inline const app::Text kBadSex{QT_TRANSLATE_NOOP("message", "Sesso non valido: indicare M o F.")};
+// A birth date more than 110 years ago, a likely typo of the year: "%1" the date.
+inline const app::Text kVeryOld{QT_TRANSLATE_NOOP(
+    "message", "La data di nascita %1 è di oltre 110 anni fa: controllare l'anno.")};
 
 // The entries in the order the checks take them (the order of quendra-cf's values too).
 enum class Field { Cognome, Nome, Data, Sesso, Luogo };
@@ -40,6 +44,9 @@ struct Outcome {
     QString code;                  // empty when there is a problem
     std::vector<Problem> problems; // in field order
     Birthplace birthplace;         // as resolved (when the checks got that far)
+    QString dateNotice;            // kVeryOld, with a code: not a refusal
+    // What goes with the code without refusing it, each a sentence: the date's, the place's.
+    QStringList notices() const;
 };
 
 enum class Checks {

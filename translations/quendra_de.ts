@@ -1339,6 +1339,10 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>%1: formal korrekt, Geburtsort nicht überprüft
 </translation>
     </message>
+    <message>
+        <source>La data di nascita %1 è di oltre 110 anni fa: controllare l&apos;anno.</source>
+        <translation>Das Geburtsdatum %1 liegt über 110 Jahre zurück: bitte das Jahr prüfen.</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -1337,6 +1337,10 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>%1: well-formed, birthplace not verified
 </translation>
     </message>
+    <message>
+        <source>La data di nascita %1 è di oltre 110 anni fa: controllare l&apos;anno.</source>
+        <translation>The date of birth %1 is more than 110 years ago: please check the year.</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

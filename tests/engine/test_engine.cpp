@@ -234,6 +234,17 @@ void TestEngine::acceptedDates_data() {
     QTest::newRow("leap day") << u"29/02/1984"_qs << d(29, 2, 1984);
     QTest::newRow("year 1000") << u"1/1/1000"_qs << d(1, 1, 1000);
     QTest::newRow("today") << u"12/12/2026"_qs << kToday;
+    QTest::newRow("abbreviation with a dot") << u"15 ott. 1930"_qs << d(15, 10, 1930);
+    QTest::newRow("abbreviation with a dot, no blank") << u"15 ott.1930"_qs << d(15, 10, 1930);
+    QTest::newRow("four-letter abbreviation") << u"9 sett. 1975"_qs << d(9, 9, 1975);
+    QTest::newRow("first of the month") << u"1° maggio 1930"_qs << d(1, 5, 1930);
+    QTest::newRow("first, ordinal sign, no blank") << u"1ºmaggio 1930"_qs << d(1, 5, 1930);
+    QTest::newRow("spreadsheet date-time") << u"15/03/1980 00:00"_qs << d(15, 3, 1980);
+    QTest::newRow("date-time with seconds") << u"15/03/1980 0:00:00"_qs << d(15, 3, 1980);
+    QTest::newRow("ISO date-time") << u"1980-03-15T00:00:00"_qs << d(15, 3, 1980);
+    QTest::newRow("ISO date-time, blank") << u"1980-03-15 00:00:00.000"_qs << d(15, 3, 1980);
+    QTest::newRow("eight digits") << u"15031980"_qs << d(15, 3, 1980);
+    QTest::newRow("eight digits, blanks around") << u" 01012000 "_qs << d(1, 1, 2000);
 }
 
 void TestEngine::acceptedDates() {
@@ -272,6 +283,15 @@ void TestEngine::rejectedDates_data() {
     QTest::newRow("tomorrow") << u"13/12/2026"_qs;
     QTest::newRow("later this year, two digits") << u"31/12/26"_qs;
     QTest::newRow("year 9999") << u"31/12/9999"_qs;
+    QTest::newRow("dot after the day, Italian") << u"15. ott 1930"_qs;
+    QTest::newRow("ordinal sign with numbers") << u"1°/5/1930"_qs;
+    QTest::newRow("time not midnight") << u"15/03/1980 00:01"_qs;
+    QTest::newRow("midnight alone") << u"00:00"_qs;
+    QTest::newRow("eight digits, no such day") << u"31021980"_qs;
+    QTest::newRow("eight digits, year first") << u"19800315"_qs;
+    QTest::newRow("eight digits in the future") << u"13122026"_qs;
+    QTest::newRow("seven digits") << u"1531980"_qs;
+    QTest::newRow("nine digits") << u"150319800"_qs;
 }
 
 void TestEngine::rejectedDates() {
@@ -317,6 +337,17 @@ void TestEngine::monthNamesOfTheLanguage_data() {
     QTest::newRow("it: English name not read") << u"15 March 1980"_qs << it << none;
     QTest::newRow("it: no dot after the day") << u"5. marzo 1980"_qs << it << none;
     QTest::newRow("it: mar is March") << u"15 mar 1980"_qs << it << d(15, 3, 1980);
+    // The Italian forms in every language.
+    QTest::newRow("de: Italian abbreviation with a dot")
+        << u"15 ott. 1930"_qs << de << d(15, 10, 1930);
+    QTest::newRow("en: Italian abbreviation with a dot")
+        << u"15 ott. 1930"_qs << en << d(15, 10, 1930);
+    QTest::newRow("de: first of May") << u"1° maggio 1930"_qs << de << d(1, 5, 1930);
+    QTest::newRow("en: first of May") << u"1° May 1930"_qs << en << d(1, 5, 1930);
+    QTest::newRow("de: date-time") << u"15.03.1980 00:00"_qs << de << d(15, 3, 1980);
+    QTest::newRow("en: date-time") << u"15/03/1980 00:00"_qs << en << d(15, 3, 1980);
+    QTest::newRow("de: eight digits") << u"15031980"_qs << de << d(15, 3, 1980);
+    QTest::newRow("en: eight digits") << u"15031980"_qs << en << d(15, 3, 1980);
 }
 void TestEngine::monthNamesOfTheLanguage() {
     QFETCH(QString, text);

@@ -45,6 +45,12 @@ inline void addPersonCases() {
                              const QString &notice) {
         QTest::newRow(tag) << entries << u"it"_qs << QString::fromUtf16(code) << notice << none;
     };
+    // Born more than 110 years ago: the code, and a word about the year.
+    const auto old = [&](const char *tag, const QStringList &entries, const char16_t *code) {
+        const QString notice = u"La data di nascita "_qs + entries[2] +
+                               u" è di oltre 110 anni fa: controllare l'anno."_qs;
+        QTest::newRow(tag) << entries << u"it"_qs << QString::fromUtf16(code) << notice << none;
+    };
     const auto ask = [](const char16_t *forms) {
         return u"Comune non univoco, indicare la provincia: "_qs + QString::fromUtf16(forms);
     };
@@ -81,16 +87,16 @@ inline void addPersonCases() {
             u"Comune non in elenco"_qs);
 
     // The birthplace as the documents give it: names and provinces of that day.
-    found("province of that day", row(u"Rossi", u"Mario", u"15/03/1894", u"M", u"ABBASANTA (CA)"),
-          u"RSSMRA94C15A007Q");
+    old("province of that day", row(u"Rossi", u"Mario", u"15/03/1894", u"M", u"ABBASANTA (CA)"),
+        u"RSSMRA94C15A007Q");
     found("province of that day, 1960",
           row(u"Rossi", u"Mario", u"15/03/1960", u"M", u"ABBADIA LARIANA (CO)"),
           u"RSSMRA60C15A005C");
     found("province of that day, 1976",
           row(u"Costa", u"Eleonora", u"23/09/1976", u"F", u"SAN TEODORO (NU)"),
           u"CSTLNR76P63I329G");
-    found("today's province for an older birth",
-          row(u"Rossi", u"Mario", u"15/03/1894", u"M", u"Abbasanta (OR)"), u"RSSMRA94C15A007Q");
+    old("today's province for an older birth",
+        row(u"Rossi", u"Mario", u"15/03/1894", u"M", u"Abbasanta (OR)"), u"RSSMRA94C15A007Q");
     found("homonym with its province", row(u"Lo", u"Ida", u"15/03/1980", u"F", u"castro (le)"),
           u"LOXDIA80C55M261A");
     found("name with its province", row(u"Lo", u"Ida", u"15/03/1980", u"F", u"Roma (RM)"),
@@ -107,19 +113,18 @@ inline void addPersonCases() {
     refused("one name and province, two codes",
             row(u"Rossi", u"Mario", u"15/06/1871", u"M", u"Capranica (RM)"),
             ask(u"CAPRANICA (RM B687), CAPRANICA (RM B688)"));
-    found("the code that tells them apart",
-          row(u"Rossi", u"Mario", u"15/06/1871", u"M", u"Capranica (RM B687)"),
-          u"RSSMRA71H15B687S");
-    found("the code of that day", row(u"Rossi", u"Mario", u"12/01/1899", u"M", u"CAPRANICA (RM)"),
-          u"RSSMRA99A12B688I");
+    old("the code that tells them apart",
+        row(u"Rossi", u"Mario", u"15/06/1871", u"M", u"Capranica (RM B687)"), u"RSSMRA71H15B687S");
+    old("the code of that day", row(u"Rossi", u"Mario", u"12/01/1899", u"M", u"CAPRANICA (RM)"),
+        u"RSSMRA99A12B688I");
     found("today's name for an older birth", row(u"Rossi", u"Mario", u"15/03/1930", u"M", u"OLBIA"),
           u"RSSMRA30C15G015B");
     found("the older name for a later birth",
           row(u"Rossi", u"Mario", u"15/03/1975", u"M", u"TERRANOVA PAUSANIA"), u"RSSMRA75C15G015Q");
-    found("a plain name goes to the place of that day",
-          row(u"Rossi", u"Mario", u"16/08/1914", u"M", u"BIENO"), u"RSSMRA14M16A862W");
-    found("same name and province, the older code",
-          row(u"Rossi", u"Mario", u"15/03/1907", u"M", u"PONTE LAMBRO (CO)"), u"RSSMRA07C15G828B");
+    old("a plain name goes to the place of that day",
+        row(u"Rossi", u"Mario", u"16/08/1914", u"M", u"BIENO"), u"RSSMRA14M16A862W");
+    old("same name and province, the older code",
+        row(u"Rossi", u"Mario", u"15/03/1907", u"M", u"PONTE LAMBRO (CO)"), u"RSSMRA07C15G828B");
     found("accent inside a word", row(u"Rossi", u"Mario", u"15/03/1918", u"M", u"VERRÈS"),
           u"RSSMRA18C15C282B");
     found("final accent left out",
@@ -172,6 +177,24 @@ inline void addPersonCases() {
             u"BAZZANO (BO) è cessato il 31/12/2013: indicare il comune di nascita di allora."_qs);
     refused("Rossano 2019", row(u"Rossi", u"Mario", u"15/03/2019", u"M", u"Rossano"),
             u"ROSSANO (CS) è cessato il 30/03/2018: indicare il comune di nascita di allora."_qs);
+
+    // Dates as people and spreadsheets write them, in each language.
+    for (const char16_t *language : {u"it", u"de", u"en"}) {
+        const QString lang = QString::fromUtf16(language);
+        const QByteArray tag = lang.toLatin1() + ": ";
+        found((tag + "Italian abbreviation with a dot").constData(),
+              row(u"Rossi", u"Mario", u"15 ott. 1930", u"M", u"Roma"), u"RSSMRA30R15H501D", lang);
+        found((tag + "the first of the month").constData(),
+              row(u"Rossi", u"Maria", u"1° maggio 1930", u"F", u"Roma"), u"RSSMRA30E41H501U", lang);
+        found((tag + "spreadsheet date-time").constData(),
+              row(u"Rossi", u"Mario", u"15/03/1980 00:00", u"M", u"Roma"), u"RSSMRA80C15H501M",
+              lang);
+        found((tag + "eight digits").constData(),
+              row(u"Rossi", u"Mario", u"15031980", u"M", u"Roma"), u"RSSMRA80C15H501M", lang);
+    }
+    // A person older than 110 years: the code, and a word about the year.
+    old("older than 110 years", row(u"Rossi", u"Mario", u"15/03/1880", u"M", u"Milano"),
+        u"RSSMRA80C15F205P");
 
     // The date picks the code, read in the language it is typed in.
     found("Montalcino 1980", row(u"Rossi", u"Mario", u"15 marzo 1980", u"M", u"Montalcino"),

@@ -37,7 +37,7 @@ void TestBirthDatePlace::cases() {
         {entries[0], entries[1], entries[2], entries[3], entries[4], languageOf(language)},
         shipped(), kToday, person::Checks::StopAtFirst);
     QCOMPARE(outcome.code, code);
-    QCOMPARE(outcome.birthplace.notice, notice);
+    QCOMPARE(outcome.notices().join(u'\n'), notice);
     QCOMPARE(outcome.problems.empty() ? QString() : outcome.problems.front().message, message);
     if (!code.isEmpty())
         QCOMPARE(outcome.birthplace.code, code.mid(11, 4));

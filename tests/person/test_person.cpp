@@ -24,6 +24,8 @@ private slots:
     void place();
     void personErrors_data();
     void personErrors();
+    void veryOld_data();
+    void veryOld();
 
 private:
     const MunicipalityList list_{
@@ -133,6 +135,30 @@ void TestPersonRules::personErrors() {
     for (const QString &line : cli::describe(outcome, entries))
         described << line;
     QCOMPARE(described, errors);
+}
+
+// More than 110 years before today a birth date gets a notice beside its code, never a refusal.
+void TestPersonRules::veryOld_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("noticed");
+    QTest::newRow("110 years exactly") << u"12/12/1916"_qs << false;
+    QTest::newRow("110 years and a day") << u"11/12/1916"_qs << true;
+    QTest::newRow("a typo for 1980") << u"15/03/1880"_qs << true;
+    QTest::newRow("two-digit year is never that old") << u"15/03/27"_qs << false;
+    QTest::newRow("a hundred years") << u"15/03/1926"_qs << false;
+}
+
+void TestPersonRules::veryOld() {
+    QFETCH(QString, date);
+    QFETCH(bool, noticed);
+    const person::Outcome outcome =
+        person::compute({u"Rossi"_qs, u"Mario"_qs, date, u"M"_qs, u"Milano"_qs}, list_, kToday);
+    QVERIFY(outcome.problems.empty());
+    QCOMPARE(outcome.code.size(), 16);
+    const QString notice = u"La data di nascita "_qs +
+                           QDate::fromString(date, u"dd/MM/yyyy"_qs).toString(u"dd/MM/yyyy"_qs) +
+                           u" è di oltre 110 anni fa: controllare l'anno."_qs;
+    QCOMPARE(outcome.notices(), noticed ? QStringList{notice} : QStringList());
 }
 
 int main(int argc, char **argv) {
