@@ -1,4 +1,5 @@
 #include "app/clock.h"
+#include "app/console.h"
 #include "app/file_path.h"
 #include "app/language.h"
 #include "cli/run.h"
@@ -9,6 +10,7 @@
 int main(int argc, char *argv[]) {
     const cli::ClosedDescriptors closed = cli::holdClosedStandardDescriptors();
     cli::ignoreBrokenPipes();
+    console::useUtf8();
     QCoreApplication application(argc, argv);
     app::useLanguage(app::desktopLanguage()); // --lingua may change it
     // Names as the system gives them, so that one that is not UTF-8 still reaches its file.

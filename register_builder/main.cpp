@@ -7,6 +7,7 @@
 // and only then put in FILE's place in one rename: on any failure FILE stays as it was. An
 // archive that would lose codes or current municipalities of FILE is refused unless --forza.
 
+#include "app/console.h"
 #include "app/file_path.h"
 #include "app/language.h"
 #include "register/municipality_list.h"
@@ -175,6 +176,7 @@ void install(const municipality::sources::Content &content, const QString &reque
 } // namespace
 
 int main(int argc, char **argv) {
+    console::useUtf8();
     QCoreApplication app(argc, argv);
     app::useLanguage(app::desktopLanguage());
     // Names as the system gives them, so that one that is not UTF-8 still reaches its file.

@@ -1,0 +1,7 @@
+#include "app/console.h"
+
+namespace console {
+
+void useUtf8() {} // POSIX streams pass bytes as they are
+
+} // namespace console
