@@ -246,7 +246,11 @@ void TestSysInfo::startSysInfo() {
 
 void TestSysInfo::withoutRegistryTheMessageShows() {
 #ifdef Q_OS_WIN
-    QSKIP("the real registry answers on Windows");
+    // The real registry: where it names the tool (an ordinary Windows), the tool would start.
+    std::string path;
+    if (GetKeyValue(systemPlatform(), HKEY_LOCAL_MACHINE_VALUE, firstKey, "PATH", path) ||
+        GetKeyValue(systemPlatform(), HKEY_LOCAL_MACHINE_VALUE, secondKey, "MSINFO", path))
+        QSKIP("this system names its system information tool");
 #endif
     testing::ScopedNotifier notifier;
     StartSysInfo();
