@@ -1,5 +1,6 @@
 #include "lists/person_list.h"
 
+#include "app/replace_file.h"
 #include "lists/sheet_files.h"
 #include "lists/sheet_xml.h"
 
@@ -8,10 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace lists {
 
@@ -356,35 +357,36 @@ bool PersonList::saveSheet(QIODevice &device, QString &error) const {
 
 namespace {
 
-bool writeWhole(const QString &path, const QByteArray &data, QString &error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+// Written beside path and renamed over it, as every file Quendra writes; write fills the file.
+// A failure of write's own (its reason in dataError) is told as it is.
+bool writeThrough(const QString &path, QString &error,
+                  const std::function<bool(QFile &, QString &)> &write) {
+    QString dataError;
+    const QString failed =
+        replace_file::writeFile(path, [&](QFile &file) { return write(file, dataError); });
+    if (!dataError.isEmpty()) {
+        error = dataError;
+        return false;
+    }
+    if (!failed.isEmpty()) {
         error = QCoreApplication::translate("lists", "Impossibile scrivere %1: %2")
-                    .arg(QFileInfo(path).fileName(), file.errorString());
+                    .arg(QFileInfo(path).fileName(), failed);
         return false;
     }
     return true;
 }
 
+bool writeWhole(const QString &path, const QByteArray &data, QString &error) {
+    return writeThrough(path, error,
+                        [&](QFile &file, QString &) { return file.write(data) == data.size(); });
+}
+
 } // namespace
 
 bool PersonList::save(const QString &path, QString &error) const {
-    if (format_ != Format::Csv) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            error = QCoreApplication::translate("lists", "Impossibile scrivere %1: %2")
-                        .arg(QFileInfo(path).fileName(), file.errorString());
-            return false;
-        }
-        if (!saveSheet(file, error))
-            return false; // the temporary file goes with file
-        if (!file.commit()) {
-            error = QCoreApplication::translate("lists", "Impossibile scrivere %1: %2")
-                        .arg(QFileInfo(path).fileName(), file.errorString());
-            return false;
-        }
-        return true;
-    }
+    if (format_ != Format::Csv)
+        return writeThrough(path, error,
+                            [&](QFile &file, QString &e) { return saveSheet(file, e); });
     const QByteArray data = saveData(error);
     if (data.isEmpty() && !error.isEmpty())
         return false;

@@ -10,10 +10,10 @@
 #include "app/console.h"
 #include "app/file_path.h"
 #include "app/language.h"
+#include "app/replace_file.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
 #include "register_builder/register_sources.h"
-#include "register_builder/replace_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +130,9 @@ void install(const municipality::sources::Content &content, const QString &reque
     if (exists && (old.kind != files::Kind::File || !old.writable))
         throw SourceError{target,
                           QCoreApplication::translate("message", "permesso di scrittura negato")};
+    // A link planted by another user is not followed.
+    if (const QString refused = replace_file::refusal(requested); !refused.isEmpty())
+        throw SourceError{requested, refused};
     if (exists)
         checkNothingLost(content, target, archive, force);
 

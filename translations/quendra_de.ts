@@ -123,6 +123,17 @@
     </message>
 </context>
 <context>
+    <name>files</name>
+    <message>
+        <source>è un collegamento simbolico di un altro utente</source>
+        <translation>es ist ein symbolischer Link eines anderen Benutzers</translation>
+    </message>
+    <message>
+        <source>non è un file normale (una cartella, una pipe o un dispositivo)</source>
+        <translation>es ist keine normale Datei (ein Ordner, eine Pipe oder ein Gerät)</translation>
+    </message>
+</context>
+<context>
     <name>frmInformazioniSu</name>
     <message>
         <source>OK</source>

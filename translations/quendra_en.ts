@@ -123,6 +123,17 @@
     </message>
 </context>
 <context>
+    <name>files</name>
+    <message>
+        <source>è un collegamento simbolico di un altro utente</source>
+        <translation>it is a symbolic link of another user</translation>
+    </message>
+    <message>
+        <source>non è un file normale (una cartella, una pipe o un dispositivo)</source>
+        <translation>it is not a regular file (a folder, a pipe or a device)</translation>
+    </message>
+</context>
+<context>
     <name>frmInformazioniSu</name>
     <message>
         <source>OK</source>

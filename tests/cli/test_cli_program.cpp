@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <sqlite3.h>
 
 class TestCliProgram : public QObject {
@@ -39,6 +43,8 @@ private slots:
     void sheetBatchRefusals();
     void hostileSheets_data();
     void hostileSheets();
+    void outOnlyToRegularFiles_data();
+    void outOnlyToRegularFiles();
     void pipeAnsweredRowByRow();
     void writeFailureStops_data();
     void writeFailureStops();
@@ -646,6 +652,50 @@ void TestCliProgram::hostileSheets() {
     QVERIFY2(process.exitCode() == 2, err.constData());
     QVERIFY2(err.contains(message), err.constData());
     QVERIFY(!QFile::exists(out));
+}
+
+void TestCliProgram::outOnlyToRegularFiles_data() {
+    QTest::addColumn<QString>("prepare");    // makes $OUT
+    QTest::addColumn<QByteArray>("message"); // empty: written
+    QTest::addColumn<QString>("after");      // a check of what is left, printing "kept"
+    QTest::newRow("a FIFO") << u"mkfifo \"$OUT\""_qs << QByteArray("non è un file normale")
+                            << u"test -p \"$OUT\" && echo kept"_qs;
+    QTest::newRow("a link to a device")
+        << u"ln -s /dev/null \"$OUT\""_qs << QByteArray("non è un file normale")
+        << u"test -L \"$OUT\" && test -c /dev/null && echo kept"_qs;
+    QTest::newRow("a folder") << u"mkdir \"$OUT\""_qs << QByteArray("non è un file normale")
+                              << u"test -d \"$OUT\" && echo kept"_qs;
+    QTest::newRow("a link of another user")
+        << u"ln -s \"$DIR/target.csv\" \"$OUT\" && chown -h nobody \"$OUT\""_qs
+        << QByteArray("collegamento simbolico di un altro utente")
+        << u"test ! -e \"$DIR/target.csv\" && echo kept"_qs;
+    QTest::newRow("a link of one's own: the file it names")
+        << u"ln -s \"$DIR/target.csv\" \"$OUT\""_qs << QByteArray()
+        << u"test -L \"$OUT\" && grep -q PVRGFR75P07H501A \"$DIR/target.csv\" && echo kept"_qs;
+}
+
+// --out replaces a regular file or makes one; anything else is refused with status 2 and left
+// as it was.
+void TestCliProgram::outOnlyToRegularFiles() {
+    QFETCH(QString, prepare);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, after);
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs, devices and the owners of links are POSIX's");
+#else
+    if (message.contains("altro utente") && geteuid() != 0)
+        QSKIP("only root can give a link to another user");
+#endif
+    const Result result =
+        shell(u"rm -rf \"$DIR/out.csv\" \"$DIR/target.csv\"; OUT=\"$DIR/out.csv\"; "_qs + prepare +
+              u" && printf 'Pavoretti;Gianfranco;07/09/1975;M;Roma\\n' > \"$DIR/in.csv\" && "
+              "\"$CF\" --register \"$REG\" --batch \"$DIR/in.csv\" --out \"$OUT\"; "
+              "echo status $?; "_qs +
+              after + u"; rm -rf \"$DIR/out.csv\" \"$DIR/target.csv\""_qs);
+    QVERIFY2(result.out.contains(message.isEmpty() ? "status 0" : "status 2"),
+             result.out + result.err);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QVERIFY2(result.out.contains("kept"), result.out.constData());
 }
 
 void TestCliProgram::excelFiles_data() {

@@ -399,6 +399,11 @@ void TestRegisterUpdate::namesNotUtf8_data() {
            u" \"$BUILDER\" --aggiorna \"$NEW\" --out \"$l\" && [ -L \"$l\" ] &&"
            u" [ \"$(ls -A \"$d\")\" = Comuni.mdb ]"_qs
         << 0 << QByteArray("/link-\xE9: ") << QByteArray("registro-\xE9/Comuni.mdb");
+    QTest::newRow("a link of another user")
+        << u"l=\"$DIR/$(printf 'link-\\351')\"; ln -s \"$DIR/registro/Comuni.mdb\" \"$l\" &&"
+           u" chown -h nobody \"$l\" || exit 9; \"$BUILDER\" --aggiorna \"$NEW\" --out \"$l\""_qs
+        << 1 << QByteArray("/link-\xE9: errore: è un collegamento simbolico di un altro utente")
+        << QByteArray();
     QTest::newRow("a missing archive named with byte E9")
         << u"\"$BUILDER\" --aggiorna \"$DIR/$(printf 'manca-\\351.csv')\""
            u" --out \"$DIR/registro/Comuni.mdb\""_qs
@@ -423,6 +428,8 @@ void TestRegisterUpdate::namesNotUtf8() {
     QFETCH(int, status);
     QFETCH(QByteArray, says);
     QFETCH(QByteArray, updated);
+    if (script.contains(u"chown") && geteuid() != 0)
+        QSKIP("only root can give a link to another user");
     const QByteArray before = read(registerPath_);
     const Shell result = shell(script);
     QCOMPARE(result.status, status);

@@ -1,4 +1,6 @@
-#include "register_builder/replace_file.h"
+#include "app/replace_file.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +28,14 @@ QString resolve(const QString &path) {
     return real.isEmpty() ? info.symLinkTarget() : real; // a dangling link: the file it names
 }
 
+QString refusal(const QString &path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return QCoreApplication::translate(
+            "files", "non è un file normale (una cartella, una pipe o un dispositivo)");
+    return {};
+}
+
 void removeStale(const QString &) {}
 
 struct Temporary::State {
@@ -51,6 +61,11 @@ QString Temporary::path() const {
     return state_->file.fileName();
 }
 
+bool Temporary::open(QFile &file) {
+    file.setFileName(path());
+    return state_->error.isEmpty() && file.open(QIODevice::WriteOnly);
+}
+
 std::optional<NotKept> Temporary::takeAccessOf(const QString &old) {
     QFile::setPermissions(path(), QFileInfo(old).permissions());
     return std::nullopt;
@@ -60,6 +75,10 @@ void Temporary::makeReadable() {
     QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ReadUser | QFileDevice::WriteUser |
                                       QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+void Temporary::useDefaultMode() {
+    makeReadable();
 }
 
 QString Temporary::replace(const QString &target) {

@@ -1,6 +1,9 @@
-#include "register_builder/replace_file.h"
+#include "app/replace_file.h"
 
 #include "app/file_path.h"
+
+#include <QCoreApplication>
+#include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -48,6 +51,33 @@ QString resolve(const QString &path) {
     if (!link.startsWith('/'))
         link = folderOf(name) + '/' + link;
     return files::decodeKeepingBytes(link);
+}
+
+QString refusal(const QString &path) {
+    QByteArray name = files::toSystem(path);
+    struct stat info {};
+    // Each link on the way, as the kernel's own rule for links in shared folders has it.
+    for (int hop = 0; hop < 40; ++hop) {
+        if (::lstat(name.constData(), &info) != 0)
+            return {}; // nothing there yet: the new file is made
+        if (!S_ISLNK(info.st_mode))
+            break;
+        if (info.st_uid != ::geteuid() && info.st_uid != 0)
+            return QCoreApplication::translate("files",
+                                               "è un collegamento simbolico di un altro utente");
+        QByteArray link(4096, '\0');
+        const ssize_t n = ::readlink(name.constData(), link.data(), std::size_t(link.size()));
+        if (n <= 0 || n >= link.size())
+            return systemReason();
+        link.truncate(n);
+        name = link.startsWith('/') ? link : folderOf(name) + '/' + link;
+    }
+    if (S_ISLNK(info.st_mode))
+        return QString::fromLocal8Bit(std::strerror(ELOOP));
+    if (!S_ISREG(info.st_mode))
+        return QCoreApplication::translate(
+            "files", "non è un file normale (una cartella, una pipe o un dispositivo)");
+    return {};
 }
 
 void removeStale(const QString &target) {
@@ -108,6 +138,11 @@ QString Temporary::path() const {
     return files::decodeKeepingBytes(state_->name);
 }
 
+bool Temporary::open(QFile &file) {
+    return state_->fd >= 0 &&
+           file.open(state_->fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+}
+
 std::optional<NotKept> Temporary::takeAccessOf(const QString &old) {
     struct stat before {};
     if (::stat(files::toSystem(old).constData(), &before) != 0)
@@ -125,6 +160,12 @@ std::optional<NotKept> Temporary::takeAccessOf(const QString &old) {
 
 void Temporary::makeReadable() {
     ::fchmod(state_->fd, 0644);
+}
+
+void Temporary::useDefaultMode() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ::fchmod(state_->fd, 0666 & ~mask);
 }
 
 QString Temporary::replace(const QString &target) {
