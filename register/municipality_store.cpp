@@ -89,6 +89,41 @@ void requireFields(sqlite3 *db, const QString &path, const QString &table,
     }
 }
 
+// The longest text a field of the register holds; the longest name is a fraction of it.
+constexpr int kMaxValueLength = 200;
+
+// Refuses a table with a column the register does not know (a generated or hidden one runs
+// its own code on every read) or with a value past the longest a field holds, before any row
+// is read.
+void requireKnownColumns(sqlite3 *db, const QString &path, const QString &table,
+                         std::initializer_list<const char *> known) {
+    const QByteArray info = "PRAGMA table_xinfo(" + identifier(table) + ")";
+    Statement columns(db, info.constData(), path);
+    QByteArray tooLong;
+    while (columns.step()) {
+        const QString name = columns.text(1);
+        const bool isKnown = std::any_of(known.begin(), known.end(), [&](const char *field) {
+            return name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0;
+        });
+        if (!isKnown || columns.integer(6) != 0)
+            failCorrupt(path, QCoreApplication::translate(
+                                  "message", "la tabella %1 ha una colonna %2 che il registro "
+                                             "non prevede")
+                                  .arg(quoted(table), quoted(name)));
+        tooLong += (tooLong.isEmpty() ? "" : " OR ") + QByteArray("length(") + identifier(name) +
+                   ") > " + QByteArray::number(kMaxValueLength);
+    }
+    if (tooLong.isEmpty())
+        return;
+    const QByteArray sql =
+        "SELECT rowid FROM " + identifier(table) + " WHERE " + tooLong + " LIMIT 1";
+    Statement rows(db, sql.constData(), path);
+    if (rows.step())
+        failDamaged(path, table, rows.integer(0),
+                    QCoreApplication::translate("message", "un valore di più di %1 caratteri")
+                        .arg(kMaxValueLength));
+}
+
 } // namespace
 
 ValidityTable readValidity(RegisterDatabase &database) {
@@ -99,6 +134,7 @@ ValidityTable readValidity(RegisterDatabase &database) {
     if (!tableExists(db, path, table))
         return validity;
     requireFields(db, path, table, {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"});
+    requireKnownColumns(db, path, table, {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"});
     Statement rows(db,
                    "SELECT rowid, COMU_COD, VALIDO_DAL, VALIDO_AL FROM Validita "
                    "ORDER BY COMU_COD, VALIDO_DAL",
@@ -122,6 +158,9 @@ NameHistory readNameHistory(RegisterDatabase &database) {
     if (!tableExists(db, path, table))
         return history;
     requireFields(
+        db, path, table,
+        {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"});
+    requireKnownColumns(
         db, path, table,
         {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"});
     Statement rows(db,
@@ -152,6 +191,7 @@ std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
     if (!tableExists(db, path, table))
         return std::nullopt;
     requireFields(db, path, table, {"AGGIORNATO_AL"});
+    requireKnownColumns(db, path, table, {"AGGIORNATO_AL"});
     Statement rows(db, "SELECT rowid, AGGIORNATO_AL FROM Registro", path);
     if (!rows.step())
         fail(error::EmptyTable, QCoreApplication::translate("message", "La tabella %1 è vuota.")
@@ -236,6 +276,9 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
         if (!present.contains(QLatin1String(field)))
             failField(path, table, QLatin1String(field));
     }
+    requireKnownColumns(db, path, table,
+                        {"COMU_DESCR", "COMU_PROV", "COMU_COD", "COMU_ATTIVO", "COMU_ALTRA_LINGUA",
+                         "COMU_PRINCIPALE"});
 
     const QByteArray any = "SELECT 1 FROM " + identifier(table) + " LIMIT 1";
     Statement rows(db, any.constData(), path);

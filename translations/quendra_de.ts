@@ -1354,6 +1354,14 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <source>La data di nascita %1 è di oltre 110 anni fa: controllare l&apos;anno.</source>
         <translation>Das Geburtsdatum %1 liegt über 110 Jahre zurück: bitte das Jahr prüfen.</translation>
     </message>
+    <message>
+        <source>la tabella %1 ha una colonna %2 che il registro non prevede</source>
+        <translation>die Tabelle %1 hat eine Spalte %2, die das Verzeichnis nicht vorsieht</translation>
+    </message>
+    <message>
+        <source>un valore di più di %1 caratteri</source>
+        <translation>ein Wert mit mehr als %1 Zeichen</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

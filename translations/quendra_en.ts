@@ -1352,6 +1352,14 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>La data di nascita %1 è di oltre 110 anni fa: controllare l&apos;anno.</source>
         <translation>The date of birth %1 is more than 110 years ago: please check the year.</translation>
     </message>
+    <message>
+        <source>la tabella %1 ha una colonna %2 che il registro non prevede</source>
+        <translation>table %1 has a column %2 the register does not provide for</translation>
+    </message>
+    <message>
+        <source>un valore di più di %1 caratteri</source>
+        <translation>a value of more than %1 characters</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

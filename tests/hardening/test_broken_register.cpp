@@ -143,6 +143,16 @@ private slots:
         QTest::newRow("Registro empty") << u"no update date"_qs << EmptyTable << u"'Registro'"_qs;
         QTest::newRow("escape in a name of the history")
             << u"escape in history"_qs << Corrupt << u"'Denominazioni'"_qs;
+        // Columns of its own code, run on every read, and values no name is as long as.
+        QTest::newRow("generated column")
+            << u"generated column"_qs << Corrupt << u"una colonna 'X'"_qs;
+        QTest::newRow("stored generated column in Validita")
+            << u"stored column"_qs << Corrupt << u"'Validita' ha una colonna 'Y'"_qs;
+        QTest::newRow("column of another program")
+            << u"other column"_qs << Corrupt << u"una colonna 'NOTE'"_qs;
+        QTest::newRow("name of two megabytes")
+            << u"long name"_qs << Corrupt << u"più di 200 caratteri nella tabella 'Comuni'"_qs;
+        QTest::newRow("long date in Registro") << u"long date"_qs << Corrupt << u"'Registro'"_qs;
     }
 
     void startUp() {
@@ -178,6 +188,17 @@ private slots:
             {u"no VALIDO_AL"_qs, "ALTER TABLE Validita DROP COLUMN VALIDO_AL;"},
             {u"update date"_qs, "UPDATE Registro SET AGGIORNATO_AL = '17/08/2026';"},
             {u"no update date"_qs, "DELETE FROM Registro;"},
+            {u"generated column"_qs,
+             "ALTER TABLE Comuni ADD COLUMN X TEXT AS (printf('%.*c', 2000000, 'x'));"},
+            {u"stored column"_qs, "CREATE TABLE V2 AS SELECT * FROM Validita; DROP TABLE Validita;"
+                                  " CREATE TABLE Validita (COMU_COD TEXT, VALIDO_DAL TEXT,"
+                                  " VALIDO_AL TEXT, Y TEXT AS (COMU_COD || VALIDO_DAL) STORED);"
+                                  " INSERT INTO Validita (COMU_COD, VALIDO_DAL, VALIDO_AL)"
+                                  " SELECT * FROM V2;"},
+            {u"other column"_qs, "ALTER TABLE Comuni ADD COLUMN NOTE TEXT;"},
+            {u"long name"_qs, "UPDATE Comuni SET COMU_DESCR = printf('%.*c', 2000000, 'A')"
+                              " WHERE rowid = 9;"},
+            {u"long date"_qs, "UPDATE Registro SET AGGIORNATO_AL = printf('%.*c', 300, '2');"},
             {u"escape in history"_qs,
              "CREATE TABLE Denominazioni (COMU_COD TEXT, COMU_DESCR TEXT, COMU_ALTRA_DESCR TEXT,"
              " COMU_PROV TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"
