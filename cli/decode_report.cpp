@@ -126,4 +126,14 @@ QString decodeReport(const engine::CodeAnalysis &analysis, const DecodedCode &de
     return text;
 }
 
+QString numericReport(const engine::CodeAnalysis &analysis) {
+    return QCoreApplication::translate("message", "Codice fiscale: %1").arg(analysis.code) +
+           u"\n"_qs +
+           QCoreApplication::translate("message", "Tipo: %1").arg(engine::numericKind()) +
+           u"\n"_qs +
+           QCoreApplication::translate("message", "Cifra di controllo: %1")
+               .arg(analysis.code.right(1)) +
+           u"\n"_qs;
+}
+
 } // namespace cli

@@ -36,5 +36,7 @@ QString registerNotice(const engine::CodeAnalysis &analysis,
 
 // The lines --decode prints.
 QString decodeReport(const engine::CodeAnalysis &analysis, const DecodedCode &decoded);
+// For a valid numeric code of 11 digits, which tells no person's data.
+QString numericReport(const engine::CodeAnalysis &analysis);
 
 } // namespace cli

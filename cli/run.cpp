@@ -14,9 +14,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -174,33 +176,41 @@ int batch(const CommandLine &command, const QString &registerPath, QDate today,
 
 int check(const CommandLine &command, const QString &registerPath, QDate today,
           const Streams &streams) {
-    // Without a readable register a code can still be wrong on its own, but never valid: its
-    // place went unchecked.
-    const auto list = loadRegister(registerPath, streams);
-    if (!list)
+    std::vector<engine::CodeAnalysis> analyses;
+    for (const QString &code : command.values)
+        analyses.push_back(engine::analyseCode(code));
+    // Only a fiscal code valid on its own has a place to look up; without a readable register it
+    // is never called valid.
+    const bool placesToCheck = std::any_of(analyses.begin(), analyses.end(),
+                                           [](const auto &a) { return a.valid() && !a.numeric; });
+    const auto list = placesToCheck ? loadRegister(registerPath, streams) : std::nullopt;
+    if (placesToCheck && !list)
         print(streams.err,
               QCoreApplication::translate(
                   "message", "quendra-cf: luogo di nascita non controllato nel registro") +
                   u"\n"_qs);
     bool allValid = true;
-    for (const QString &code : command.values) {
-        engine::CodeAnalysis analysis = engine::analyseCode(code);
+    bool unchecked = false;
+    for (engine::CodeAnalysis &analysis : analyses) {
+        const bool hasPlace = analysis.valid() && !analysis.numeric;
         QString notice;
-        if (analysis.valid() && list) {
+        if (hasPlace && list) {
             analysis.problems = registerProblems(analysis, *list, today);
             notice = registerNotice(analysis, *list, today);
         }
         allValid = allValid && analysis.valid();
-        if (analysis.valid() && !list)
+        if (hasPlace && !list) {
+            unchecked = true;
             print(streams.out, uncheckedReport(analysis));
-        else
+        } else {
             print(streams.out, engine::checkReport(analysis));
+        }
         // Valid as the agency gives it, with why the place was no municipality that day.
         if (analysis.valid() && !notice.isEmpty())
             print(streams.out, notice + u"\n"_qs);
     }
     // A code wrong on its own is a sure answer; the others could not be verified.
-    return finish(streams, !allValid ? kExitInvalid : list ? kExitOk : kExitFailure);
+    return finish(streams, !allValid ? kExitInvalid : unchecked ? kExitFailure : kExitOk);
 }
 
 int decode(const CommandLine &command, const QString &registerPath, QDate today,
@@ -209,6 +219,10 @@ int decode(const CommandLine &command, const QString &registerPath, QDate today,
     if (!analysis.valid()) {
         print(streams.err, engine::checkReport(analysis));
         return kExitInvalid;
+    }
+    if (analysis.numeric) {
+        print(streams.out, numericReport(analysis));
+        return finish(streams, kExitOk);
     }
     const auto list = loadRegister(registerPath, streams);
     if (!list) {

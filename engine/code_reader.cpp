@@ -44,9 +44,49 @@ int twoDigits(const QString &code, int firstPosition) {
 
 } // namespace
 
+QChar numericCheckDigit(QStringView tenDigits) {
+    int sum = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        const int digit = tenDigits[i].unicode() - u'0';
+        const int doubled = 2 * digit;
+        sum += i % 2 == 0 ? digit : doubled > 9 ? doubled - 9 : doubled;
+    }
+    return QChar(char16_t(u'0' + (10 - sum % 10) % 10));
+}
+
+namespace {
+
+void analyseNumeric(CodeAnalysis &a) {
+    a.numeric = true;
+    bool allDigits = true;
+    for (int position = 1; position <= 11; ++position) {
+        const QChar c = a.code[position - 1];
+        if (!isAsciiDigit(c)) {
+            a.problems << QCoreApplication::translate(
+                              "message", "posizione %1: %2 in un codice numerico di 11 cifre")
+                              .arg(QString::number(position),
+                                   quotedChar(printable(QString(c)).at(0)));
+            allDigits = false;
+        }
+    }
+    if (!allDigits)
+        return;
+    const QChar expected = numericCheckDigit(QStringView(a.code).left(10));
+    if (a.code[10] != expected)
+        a.problems << QCoreApplication::translate(
+                          "message", "cifra di controllo %1 errata: dovrebbe essere %2")
+                          .arg(quotedChar(a.code[10]), quotedChar(expected));
+}
+
+} // namespace
+
 CodeAnalysis analyseCode(QStringView text) {
     CodeAnalysis a;
     a.code = text.trimmed().toString().toUpper();
+    if (a.code.size() == 11) {
+        analyseNumeric(a);
+        return a;
+    }
     if (a.code.size() != 16) {
         a.problems << QCoreApplication::translate("message", "lunghezza %1 invece di 16 caratteri")
                           .arg(a.code.size());
@@ -134,8 +174,6 @@ CodeAnalysis analyseCode(QStringView text) {
     return a;
 }
 
-namespace {} // namespace
-
 QString omocodeExplanation(const CodeAnalysis &analysis) {
     QStringList parts;
     for (const int position : analysis.omocodePositions) {
@@ -156,10 +194,18 @@ QString shownCode(const CodeAnalysis &analysis) {
 
 } // namespace
 
+QString numericKind() {
+    return QCoreApplication::translate(
+        "message", "codice numerico di 11 cifre: il codice provvisorio di una persona in attesa "
+                   "del codice fiscale, o il codice fiscale di un'organizzazione (società, ente)");
+}
+
 QString checkReport(const CodeAnalysis &analysis) {
     if (analysis.valid()) {
         QString text =
             QCoreApplication::translate("message", "%1: valido\n").arg(shownCode(analysis));
+        if (analysis.numeric)
+            text += u"  "_qs + numericKind() + u"\n"_qs;
         if (analysis.omocode())
             text += QCoreApplication::translate("message", "  omocodia: %1\n  codice di base: %2\n")
                         .arg(omocodeExplanation(analysis), analysis.baseCode);

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace lists {
 namespace {
 
@@ -45,6 +47,14 @@ RowVerdict compare(const QString &written, const QString &computed) {
     QString code = written;
     code.remove(u' ');
     code = code.toUpper();
+    // The agency's numeric code of a person awaiting a fiscal code (or an organisation's): its
+    // own check, and the person's code to put in its place.
+    if (code.size() == 11 &&
+        std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        v.verdict = Verdict::Different;
+        v.parts = kNumeric | (engine::analyseCode(code).valid() ? 0 : kCheckPart);
+        return v;
+    }
     if (!isCodeShape(code)) {
         v.verdict = Verdict::Different;
         v.parts = kUnreadable;
@@ -142,6 +152,15 @@ QString verdictText(Verdict verdict, std::uint8_t parts, const QString &code,
     case Verdict::CorrectOmocode:
         return QCoreApplication::translate("lists", "corretto (omocodia)");
     case Verdict::Different:
+        if (parts & kNumeric)
+            return ((parts & kCheckPart)
+                        ? QCoreApplication::translate(
+                              "lists", "DA CONTROLLARE: codice numerico di 11 cifre con cifra di "
+                                       "controllo errata; Quendra calcola %1")
+                        : QCoreApplication::translate(
+                              "lists", "DA CONTROLLARE: codice numerico di 11 cifre, provvisorio "
+                                       "o di un'organizzazione; Quendra calcola %1"))
+                .arg(code);
         if (parts & kUnreadable)
             return QCoreApplication::translate(
                        "lists", "DA CONTROLLARE: il codice non è leggibile; Quendra calcola %1")

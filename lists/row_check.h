@@ -27,6 +27,7 @@ enum Part : std::uint8_t {
     kPlacePart = 8,
     kCheckPart = 16,
     kUnreadable = 32, // not a code of 16 letters and digits at all
+    kNumeric = 64,    // a numeric code of 11 digits (with kCheckPart: its check digit wrong)
 };
 
 // One row's values by role, as the list has them.

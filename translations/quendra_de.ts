@@ -511,6 +511,14 @@ jede Steuernummer wird berechnet oder geprüft.</translation>
         <source>Il file non è un foglio di calcolo leggibile: la cella %1 rimanda a un testo condiviso che %2 non ha.</source>
         <translation>Die Datei ist keine lesbare Tabelle: Zelle %1 verweist auf einen gemeinsamen Text, den %2 nicht enthält.</translation>
     </message>
+    <message>
+        <source>DA CONTROLLARE: codice numerico di 11 cifre con cifra di controllo errata; Quendra calcola %1</source>
+        <translation>ZU PRÜFEN: 11-stelliger numerischer Code mit falscher Prüfziffer; Quendra berechnet %1</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: codice numerico di 11 cifre, provvisorio o di un&apos;organizzazione; Quendra calcola %1</source>
+        <translation>ZU PRÜFEN: 11-stelliger numerischer Code, vorläufig oder einer Organisation; Quendra berechnet %1</translation>
+    </message>
 </context>
 <context>
     <name>message</name>
@@ -1361,6 +1369,26 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>un valore di più di %1 caratteri</source>
         <translation>ein Wert mit mehr als %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>posizione %1: %2 in un codice numerico di 11 cifre</source>
+        <translation>Stelle %1: %2 in einem 11-stelligen numerischen Code</translation>
+    </message>
+    <message>
+        <source>cifra di controllo %1 errata: dovrebbe essere %2</source>
+        <translation>Prüfziffer %1 falsch: richtig wäre %2</translation>
+    </message>
+    <message>
+        <source>codice numerico di 11 cifre: il codice provvisorio di una persona in attesa del codice fiscale, o il codice fiscale di un&apos;organizzazione (società, ente)</source>
+        <translation>11-stelliger numerischer Code: der vorläufige Code einer Person, die noch keine Steuernummer hat, oder die Steuernummer einer Organisation (Gesellschaft, Körperschaft)</translation>
+    </message>
+    <message>
+        <source>Tipo: %1</source>
+        <translation>Art: %1</translation>
+    </message>
+    <message>
+        <source>Cifra di controllo: %1</source>
+        <translation>Prüfziffer: %1</translation>
     </message>
 </context>
 <context>

@@ -511,6 +511,14 @@ every fiscal code will be computed or checked.</translation>
         <source>Il file non è un foglio di calcolo leggibile: la cella %1 rimanda a un testo condiviso che %2 non ha.</source>
         <translation>The file is not a readable spreadsheet: cell %1 refers to a shared text that %2 does not hold.</translation>
     </message>
+    <message>
+        <source>DA CONTROLLARE: codice numerico di 11 cifre con cifra di controllo errata; Quendra calcola %1</source>
+        <translation>TO CHECK: numeric code of 11 digits with a wrong check digit; Quendra computes %1</translation>
+    </message>
+    <message>
+        <source>DA CONTROLLARE: codice numerico di 11 cifre, provvisorio o di un&apos;organizzazione; Quendra calcola %1</source>
+        <translation>TO CHECK: numeric code of 11 digits, temporary or an organisation&apos;s; Quendra computes %1</translation>
+    </message>
 </context>
 <context>
     <name>message</name>
@@ -1359,6 +1367,26 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>un valore di più di %1 caratteri</source>
         <translation>a value of more than %1 characters</translation>
+    </message>
+    <message>
+        <source>posizione %1: %2 in un codice numerico di 11 cifre</source>
+        <translation>position %1: %2 in a numeric code of 11 digits</translation>
+    </message>
+    <message>
+        <source>cifra di controllo %1 errata: dovrebbe essere %2</source>
+        <translation>check digit %1 wrong: it should be %2</translation>
+    </message>
+    <message>
+        <source>codice numerico di 11 cifre: il codice provvisorio di una persona in attesa del codice fiscale, o il codice fiscale di un&apos;organizzazione (società, ente)</source>
+        <translation>numeric code of 11 digits: the temporary code of a person awaiting a fiscal code, or the fiscal code of an organisation (company, body)</translation>
+    </message>
+    <message>
+        <source>Tipo: %1</source>
+        <translation>Kind: %1</translation>
+    </message>
+    <message>
+        <source>Cifra di controllo: %1</source>
+        <translation>Check digit: %1</translation>
     </message>
 </context>
 <context>

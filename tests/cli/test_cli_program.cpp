@@ -964,6 +964,21 @@ void TestCliProgram::check_data() {
                       "  - codice catastale Z999 non presente nel registro dei comuni\n");
     QTest::newRow("foreign state, any date")
         << QStringList{u"RSSMRA30C15Z110H"_qs} << 0 << QByteArray("RSSMRA30C15Z110H: valido\n");
+    // The agency's numeric codes: their own check digit, and what they are.
+    QTest::newRow("numeric code")
+        << QStringList{u" 12345678903 "_qs} << 0
+        << QByteArray(
+               "12345678903: valido\n  codice numerico di 11 cifre: il codice provvisorio di una "
+               "persona in attesa "
+               "del codice fiscale, o il codice fiscale di un'organizzazione (società, ente)\n");
+    QTest::newRow("numeric code, check digit wrong")
+        << QStringList{u"12345678901"_qs} << 1
+        << QByteArray("12345678901: non valido\n"
+                      "  - cifra di controllo '1' errata: dovrebbe essere '3'\n");
+    QTest::newRow("eleven characters, a letter")
+        << QStringList{u"1234567890X"_qs} << 1
+        << QByteArray("1234567890X: non valido\n"
+                      "  - posizione 11: 'X' in un codice numerico di 11 cifre\n");
     QTest::newRow("day") << QStringList{u"RSSMRA80A32F205F"_qs} << 1
                          << QByteArray("RSSMRA80A32F205F: non valido\n"
                                        "  - posizioni 10-11: giorno 32 non valido (01-31 per un "
@@ -1095,6 +1110,16 @@ void TestCliProgram::decodeByRegister_data() {
     QTest::newRow("both centuries the place's: the later")
         << u"RSSMRA20C15H501Y"_qs << 0 << QByteArray("Data di nascita: 15/03/2020\n")
         << QByteArray();
+    QTest::newRow("numeric code")
+        << u"12345678903"_qs << 0
+        << QByteArray("Codice fiscale: 12345678903\nTipo: codice numerico di 11 cifre: il codice "
+                      "provvisorio di una persona in attesa "
+                      "del codice fiscale, o il codice fiscale di un'organizzazione (società, "
+                      "ente)\nCifra di controllo: 3\n")
+        << QByteArray();
+    QTest::newRow("numeric code, check digit wrong")
+        << u"12345678901"_qs << 1 << QByteArray()
+        << QByteArray("cifra di controllo '1' errata: dovrebbe essere '3'");
     QTest::newRow("Montalcino's older code, older century")
         << u"RSSMRA20C15F402X"_qs << 0 << QByteArray("Data di nascita: 15/03/1920\n")
         << QByteArray();
@@ -1127,6 +1152,20 @@ void TestCliProgram::checkNeedsNoRegister_data() {
         << QByteArray("PVRGFR75P07H501A: corretto nella forma, luogo di nascita non verificato\n"
                       "PVRGFR75P07H501B: non valido\n"
                       "  - carattere di controllo 'B' errato: dovrebbe essere 'A'\n");
+    // A numeric code has no place: no register needed.
+    QTest::newRow("check, numeric code beside")
+        << QStringList{u"--check"_qs, u"12345678903"_qs, u"PVRGFR75P07H501A"_qs} << 2
+        << QByteArray(
+               "12345678903: valido\n  codice numerico di 11 cifre: il codice provvisorio di una "
+               "persona in attesa "
+               "del codice fiscale, o il codice fiscale di un'organizzazione (società, ente)\n"
+               "PVRGFR75P07H501A: corretto nella forma, luogo di nascita non verificato\n");
+    QTest::newRow("numeric code alone: nothing to verify")
+        << QStringList{u"--check"_qs, u"12345678903"_qs} << 0
+        << QByteArray(
+               "12345678903: valido\n  codice numerico di 11 cifre: il codice provvisorio di una "
+               "persona in attesa "
+               "del codice fiscale, o il codice fiscale di un'organizzazione (società, ente)\n");
     QTest::newRow("decode") << QStringList{u"--decode"_qs, u"PVRGFR75P07H501A"_qs} << 2
                             << QByteArray();
 }
@@ -1139,6 +1178,10 @@ void TestCliProgram::checkNeedsNoRegister() {
         run(QStringList{u"--register"_qs, dir_.filePath(u"assente.mdb"_qs)} + arguments);
     QCOMPARE(result.out, out);
     QCOMPARE(result.status, status);
+    if (status == 0) {
+        QCOMPARE(result.err, QByteArray());
+        return;
+    }
     QVERIFY2(result.err.startsWith("Errore n° 3024 ") &&
                  result.err.contains("luogo di nascita non controllato"),
              result.err.constData());

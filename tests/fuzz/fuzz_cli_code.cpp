@@ -1,7 +1,7 @@
 // quendra-cf --check on any text, then the decoding of what it accepts.
 // Property: --check without a register refuses exactly what the code reader finds invalid and
-// calls nothing else valid, and a code the reader accepts decodes without error: a birth date on or
-// before today, a sex, a four-character place code.
+// calls no other fiscal code valid, and a code the reader accepts decodes without error: a birth
+// date on or before today, a sex, a four-character place code.
 #include "cli/decode_report.h"
 #include "cli/run.h"
 #include "fixture_register.h"
@@ -35,14 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const cli::Streams streams{nullptr, devNull(), devNull()};
     // "--" so that a text that begins with "-" is a code, not an option.
-    // Without a register no code is valid: one wrong on its own is 1, the others unverified.
+    // Without a register no fiscal code is valid: one wrong on its own is 1, the others
+    // unverified; a numeric code has no place to verify.
     const int status = cli::run({u"--check"_qs, u"--"_qs, text}, QString(), today, streams);
     const engine::CodeAnalysis analysis = engine::analyseCode(text);
-    if (status != (analysis.valid() ? cli::kExitFailure : cli::kExitInvalid) ||
-        engine::checkReport(analysis).isEmpty())
+    const int expected = !analysis.valid()  ? cli::kExitInvalid
+                         : analysis.numeric ? cli::kExitOk
+                                            : cli::kExitFailure;
+    if (status != expected || engine::checkReport(analysis).isEmpty())
         std::abort();
     if (!analysis.valid())
         return 0;
+    if (analysis.numeric) {
+        if (cli::numericReport(analysis).isEmpty())
+            std::abort();
+        return 0;
+    }
 
     const cli::DecodedCode decoded = cli::decodeCode(analysis, smallRegister(), today);
     if (!decoded.birthDate.isValid() || decoded.birthDate > today ||

@@ -256,6 +256,18 @@ void TestLists::verdict_data() {
                                 << int(kUnreadable)
                                 << u"DA CONTROLLARE: il codice non è leggibile; "
                                    "Quendra calcola PVRGFR75P07H501A"_qs;
+    // The agency's numeric code of 11 digits: what it is, and the person's code beside it.
+    QTest::newRow("numeric code") << person(u"12345678903"_qs) << int(Verdict::Different)
+                                  << int(kNumeric)
+                                  << u"DA CONTROLLARE: codice numerico di 11 cifre, provvisorio "
+                                     "o di un'organizzazione; Quendra calcola PVRGFR75P07H501A"_qs;
+    QTest::newRow("numeric code, check digit wrong")
+        << person(u"12345678901"_qs) << int(Verdict::Different) << int(kNumeric | kCheckPart)
+        << u"DA CONTROLLARE: codice numerico di 11 cifre con cifra di controllo errata; "
+           "Quendra calcola PVRGFR75P07H501A"_qs;
+    QTest::newRow("eleven signs, not digits")
+        << person(u"1234567890X"_qs) << int(Verdict::Different) << int(kUnreadable)
+        << u"DA CONTROLLARE: il codice non è leggibile; Quendra calcola PVRGFR75P07H501A"_qs;
     QTest::newRow("refused, every fault")
         << QStringList{u"Rossi"_qs, u"Mario"_qs, u"31/02/1980"_qs, u"X"_qs, u"Roma"_qs, {}, {}}
         << int(Verdict::Refused) << 0
