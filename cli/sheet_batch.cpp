@@ -3,6 +3,7 @@
 #include "app/file_path.h"
 #include "cli/run.h"
 #include "lists/person_list.h"
+#include "lists/sheet_files.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -82,6 +83,17 @@ int runSheetBatch(const QString &in, const QString &out, const QString &sheet,
     if (!missing.isEmpty())
         return fail(QCoreApplication::translate("message", "colonne non trovate in '%1': %2")
                         .arg(in, missing.join(u", "_qs)));
+    if (people.unmappedCodeColumn() >= 0) {
+        // Computing now would write "calcolato" beside codes nobody compared.
+        const int column = people.unmappedCodeColumn();
+        const QString title = people.headerText(column).trimmed();
+        return fail(QCoreApplication::translate(
+                        "message",
+                        "la colonna %1%2 di '%3' contiene codici fiscali, ma nessuna colonna è "
+                        "intitolata come codice fiscale: intitolarla \"Codice fiscale\"")
+                        .arg(lists::columnLetters(column),
+                             title.isEmpty() ? QString() : u" (\""_qs + title + u"\")"_qs, in));
+    }
     people.computeAll(list, today);
 
     QString lines;
@@ -101,6 +113,10 @@ int runSheetBatch(const QString &in, const QString &out, const QString &sheet,
               .arg(counts.computed)
               .arg(counts.correct + counts.omocode)
               .arg(counts.toCheck()));
+    if (counts.skipped > 0)
+        print(err, QCoreApplication::translate(
+                       "message", "%1 righe saltate: né cognome, né nome, né data di nascita\n")
+                       .arg(counts.skipped));
     // As the CSV batch: notices counted apart, and a code with a notice is no failure.
     if (counts.notices > 0)
         print(err, QCoreApplication::translate("message", "%1 righe su %2 elaborate con un avviso")

@@ -60,6 +60,8 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
             return list_->cells().cell(row, column).toString();
         if (column == codeColumn())
             return list_->codeText(row);
+        if (role == Qt::DisplayRole && list_->verdictKind(row) == lists::Verdict::Skipped)
+            return tr("saltata: né cognome, né nome, né data"); // the saved file leaves it blank
         return list_->outcome(row);
     case Qt::BackgroundRole:
         // The colour repeats what the outcome's text says.
@@ -76,6 +78,8 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
     case Qt::ForegroundRole:
         if (list_->toCheck(row))
             return QBrush(QColor(0x20, 0x20, 0x20));
+        if (list_->verdictKind(row) == lists::Verdict::Skipped)
+            return QBrush(QColor(0x59, 0x59, 0x59)); // grey, 7:1 on white
         return {};
     case kToCheckRole:
         return list_->toCheck(row);
@@ -90,9 +94,9 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Vertical)
         return listRow(section) + 1; // the row's number in the sheet
     if (section == codeColumn())
-        return tr("Codice fiscale");
+        return tr("Codice fiscale (Quendra)");
     if (section == codeColumn() + 1)
-        return tr("Esito");
+        return tr("Esito (Quendra)");
     const QString header = list_->headerText(section).trimmed();
     return header.isEmpty() ? lists::columnLetters(section) : header;
 }

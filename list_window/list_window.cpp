@@ -2,10 +2,12 @@
 
 #include "app/clock.h"
 #include "app/notifier.h"
+#include "list_window/column_box.h"
 #include "list_window/file_chooser.h"
 #include "list_window/list_model.h"
 #include "register/municipality_store.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -33,15 +36,20 @@
 #include <map>
 
 namespace list_window {
+namespace {
+// The mapping bar's item for a column still to pick.
+constexpr int kChoose = -2;
+} // namespace
 
 ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     : QWidget(parent), registerPath_(registerPath), model_(new ListModel(this)),
       filter_(new ToCheckFilter(this)), stack_(new QStackedWidget(this)),
       table_(new QTableView(this)), counts_(new QLabel(this)), status_(new QLabel(this)),
-      mappingBar_(new QWidget(this)), mappingLayout_(new QHBoxLayout(mappingBar_)),
+      mappingBar_(new QWidget(this)), mappingLayout_(new QGridLayout(mappingBar_)),
       openButton_(new QPushButton(tr("&Apri..."), this)),
       saveButton_(new QPushButton(tr("&Salva..."), this)),
       problemsButton_(new QPushButton(tr("&Esporta problemi..."), this)),
+      columnsButton_(new QPushButton(tr("C&olonne"), this)),
       onlyToCheck_(new QCheckBox(tr("solo da &controllare"), this)),
       progressRow_(new QWidget(this)), progressBar_(new QProgressBar(progressRow_)),
       progressLabel_(new QLabel(progressRow_)),
@@ -67,6 +75,7 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     toolbar->addWidget(openButton_);
     toolbar->addWidget(saveButton_);
     toolbar->addWidget(problemsButton_);
+    toolbar->addWidget(columnsButton_);
     toolbar->addSpacing(12);
     toolbar->addWidget(onlyToCheck_);
     toolbar->addSpacing(12);
@@ -85,8 +94,12 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     saveButton_->setAccessibleName(tr("Salva l'elenco con i codici"));
     problemsButton_->setAccessibleName(tr("Esporta le righe da controllare"));
     onlyToCheck_->setAccessibleName(tr("Mostra solo le righe da controllare"));
-    counts_->setAccessibleName(tr("Riepilogo"));
-    status_->setAccessibleName(tr("Messaggio"));
+    columnsButton_->setAccessibleName(tr("Mostra le colonne dell'elenco"));
+    // Reachable with Tab, so that a screen reader reads the counts and the messages.
+    for (QLabel *label : {counts_, status_}) {
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        label->setFocusPolicy(Qt::TabFocus);
+    }
     status_->setWordWrap(true);
     mappingBar_->setAccessibleName(tr("Colonne da indicare"));
     mappingLayout_->setContentsMargins(0, 0, 0, 0);
@@ -131,6 +144,7 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     connect(emptyOpen, &QPushButton::clicked, this, &ListWindow::chooseAndOpen);
     connect(saveButton_, &QPushButton::clicked, this, &ListWindow::save);
     connect(problemsButton_, &QPushButton::clicked, this, &ListWindow::exportProblems);
+    connect(columnsButton_, &QPushButton::clicked, this, &ListWindow::toggleMappingBar);
     connect(cancelButton_, &QPushButton::clicked, this, &ListWindow::cancel);
     connect(onlyToCheck_, &QCheckBox::toggled, filter_, &ToCheckFilter::setOnlyToCheck);
     connect(model_, &ListModel::countsChanged, this, &ListWindow::updateCounts);
@@ -173,6 +187,11 @@ QString ListWindow::statusText() const {
 
 void ListWindow::showStatus(const QString &text) {
     status_->setText(text);
+    status_->setAccessibleName(text.isEmpty() ? tr("Messaggio") : text);
+    if (!text.isEmpty()) {
+        QAccessibleEvent event(status_, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ListWindow::chooseAndOpen() {
@@ -205,6 +224,7 @@ bool ListWindow::openList(const QString &path, int sheet) {
     }
     path_ = path;
     unsavedEdits_ = false;
+    barWanted_ = false;
     setWindowTitle(tr("Quendra - Elenchi") + u" - "_qs + QFileInfo(path).fileName());
     model_->setList(nullptr);
     stack_->setCurrentIndex(1);
@@ -257,6 +277,9 @@ void ListWindow::updateSheetPicker() {
 void ListWindow::columnPicked(lists::Role role, int column) {
     if (busy() || !model_->list())
         return;
+    if (model_->list()->columns()[role] == column && model_->list()->ready())
+        return;
+    pickedRole_ = int(role);
     working_ = model_->takeList();
     working_->setColumn(role, column);
     runJob(
@@ -271,39 +294,103 @@ void ListWindow::columnPicked(lists::Role role, int column) {
         });
 }
 
+void ListWindow::toggleMappingBar() {
+    const lists::PersonList *list = model_->list();
+    if (!list)
+        return;
+    if (mappingBar_->isVisible() && mappingBar_->isAncestorOf(focusWidget())) {
+        if (list->ready()) {
+            barWanted_ = false;
+            mappingBar_->hide();
+            table_->setFocus();
+        }
+        return;
+    }
+    barWanted_ = true;
+    updateMappingBar();
+    // The first box still to choose, else the first.
+    const QList<ColumnBox *> boxes = mappingBar_->findChildren<ColumnBox *>();
+    for (ColumnBox *box : boxes) {
+        if (box->currentData().toInt() == kChoose) {
+            box->setFocus();
+            return;
+        }
+    }
+    if (!boxes.isEmpty())
+        boxes.front()->setFocus();
+}
+
 void ListWindow::updateMappingBar() {
     while (QLayoutItem *item = mappingLayout_->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     const lists::PersonList *list = model_->list();
-    if (!list || list->columns().complete()) {
+    if (!list || (list->ready() && !barWanted_)) {
         mappingBar_->hide();
         return;
     }
-    auto *title = new QLabel(tr("Colonne non trovate, indicarle:"), mappingBar_);
-    mappingLayout_->addWidget(title);
-    for (const lists::Role role : lists::kRequiredRoles) {
-        if (list->columns()[role] >= 0)
-            continue;
+    // Once shown it stays, so that a choice can be changed, until the user hides it.
+    barWanted_ = true;
+    QString why;
+    if (!list->columns().complete())
+        why = tr("Colonne non trovate, indicarle:");
+    else if (list->unmappedCodeColumn() >= 0)
+        why =
+            tr("La colonna %1 contiene codici fiscali: indicare la colonna del codice fiscale, "
+               "o \"(nessuna)\" per calcolare i codici senza confrontarli.")
+                .arg(model_->headerData(list->unmappedCodeColumn(), Qt::Horizontal, Qt::DisplayRole)
+                         .toString());
+    else
+        why = tr("Colonne dell'elenco:");
+    auto *title = new QLabel(why, mappingBar_);
+    title->setWordWrap(true);
+    mappingLayout_->addWidget(title, 0, 0, 1, -1);
+    ColumnBox *focus = nullptr;
+    int column = 0;
+    for (int r = 0; r < lists::kRoleCount; ++r) {
+        const auto role = lists::Role(r);
+        const bool required =
+            std::find(std::begin(lists::kRequiredRoles), std::end(lists::kRequiredRoles), role) !=
+            std::end(lists::kRequiredRoles);
         auto *label = new QLabel(lists::roleName(role), mappingBar_);
-        auto *box = new QComboBox(mappingBar_);
+        auto *box = new ColumnBox(mappingBar_);
         box->setAccessibleName(tr("Colonna per %1").arg(lists::roleName(role)));
         label->setBuddy(box);
-        box->addItem(tr("(scegliere)"), -1);
-        for (int column = 0; column < model_->codeColumn(); ++column)
-            box->addItem(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
-                         column);
-        connect(box, &QComboBox::activated, this, [this, role, box](int index) {
-            const int column = box->itemData(index).toInt();
-            if (column >= 0)
-                columnPicked(role, column);
+        const int current = list->columns()[role];
+        const bool pending = (required && current < 0) ||
+                             (role == lists::Role::Code && list->unmappedCodeColumn() >= 0);
+        if (pending)
+            box->addItem(tr("(scegliere)"), kChoose);
+        if (!required)
+            box->addItem(tr("(nessuna)"), -1);
+        for (int c = 0; c < model_->codeColumn(); ++c)
+            box->addItem(model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), c);
+        box->setCurrentIndex(pending ? 0 : std::max(0, box->findData(current)));
+        connect(box, &ColumnBox::chosen, this, [this, role, box](int index) {
+            const int c = box->itemData(index).toInt();
+            if (c != kChoose)
+                columnPicked(role, c);
         });
-        mappingLayout_->addWidget(label);
-        mappingLayout_->addWidget(box);
+        mappingLayout_->addWidget(label, 1, column);
+        mappingLayout_->addWidget(box, 2, column);
+        ++column;
+        if (r == pickedRole_ || (pending && !focus && pickedRole_ >= 0))
+            focus = box;
     }
-    mappingLayout_->addStretch(1);
+    mappingLayout_->setColumnStretch(column, 1);
+    mappingBar_->setEnabled(!busy()); // a box that is off takes no focus
     mappingBar_->show();
+    if (focus && pickedRole_ >= 0) {
+        // Back where the user was: the next column to pick, else the one just picked.
+        ColumnBox *next = nullptr;
+        for (ColumnBox *box : mappingBar_->findChildren<ColumnBox *>()) {
+            if (!next && box->currentData().toInt() == kChoose)
+                next = box;
+        }
+        (next ? next : focus)->setFocus();
+    }
+    pickedRole_ = -1;
 }
 
 void ListWindow::save() {
@@ -424,17 +511,29 @@ void ListWindow::updateCounts() {
     const lists::PersonList *list = model_->list();
     if (!list) {
         counts_->setText(QString());
+        counts_->setAccessibleName(tr("Riepilogo"));
         return;
     }
     const lists::Counts c = list->counts();
-    counts_->setText(tr("%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, "
-                        "%5 DA CONTROLLARE (%6 con avviso)")
-                         .arg(c.rows)
-                         .arg(c.computed)
-                         .arg(c.correct)
-                         .arg(c.omocode)
-                         .arg(c.toCheck())
-                         .arg(c.notices));
+    QString text = tr("%1 righe: %2 calcolati, %3 corretti, %4 corretti per omocodia, "
+                      "%5 DA CONTROLLARE (%6 con avviso)")
+                       .arg(c.rows)
+                       .arg(c.computed)
+                       .arg(c.correct)
+                       .arg(c.omocode)
+                       .arg(c.toCheck())
+                       .arg(c.notices);
+    if (c.duplicates > 0)
+        text += tr("; %1 righe della stessa persona di un'altra").arg(c.duplicates);
+    if (c.skipped > 0)
+        text += tr("; %1 righe saltate (né cognome, né nome, né data)").arg(c.skipped);
+    if (!list->ready())
+        text = tr("Nessun codice calcolato: indicare le colonne.");
+    counts_->setText(text);
+    // A screen reader reads the name: the counts themselves, told when they change.
+    counts_->setAccessibleName(text);
+    QAccessibleEvent event(counts_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ListWindow::copySelection() {

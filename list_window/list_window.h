@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QProgressBar;
@@ -69,6 +70,9 @@ private:
     void setBusy(bool busy);
     void updateCounts();
     void updateMappingBar();
+    // The columns button: shows the bar and goes to it; from inside the bar, hides it when no
+    // column is left to pick.
+    void toggleMappingBar();
     void updateSheetPicker();
     // Opening another file or sheet drops the edits not saved: only when the user agrees.
     bool mayDropEdits();
@@ -90,10 +94,11 @@ private:
     QLabel *counts_;
     QLabel *status_;
     QWidget *mappingBar_;
-    QHBoxLayout *mappingLayout_;
+    QGridLayout *mappingLayout_;
     QPushButton *openButton_;
     QPushButton *saveButton_;
     QPushButton *problemsButton_;
+    QPushButton *columnsButton_; // shows the mapping bar, to change a column
     QCheckBox *onlyToCheck_;
     QWidget *progressRow_;
     QProgressBar *progressBar_;
@@ -103,6 +108,9 @@ private:
     QWidget *sheetPicker_; // hidden unless the file has more than one sheet
     QComboBox *sheetBox_;
     bool unsavedEdits_ = false;
+    // The role last chosen in the mapping bar: the focus goes back to it once the list is read.
+    int pickedRole_ = -1;
+    bool barWanted_ = false; // the mapping bar stays shown
 };
 
 } // namespace list_window

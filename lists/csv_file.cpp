@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -267,7 +268,7 @@ QByteArray PersonList::saveCsv(bool onlyToCheck) const {
     out.reserve(all.size() + all.size() / 2);
     const char separator = csv_.separator;
     for (int row = 0; row < cells_.rowCount(); ++row) {
-        const bool header = hasHeader_ && row == 0;
+        const bool header = row == headerRow_;
         if (onlyToCheck && !header && !verdict(row).toCheck())
             continue;
         const std::size_t from = std::size_t(csv_.rowStart[std::size_t(row)]);
@@ -276,6 +277,24 @@ QByteArray PersonList::saveCsv(bool onlyToCheck) const {
         const std::string_view raw = withoutEol(all.substr(from, to - from), eol);
         const bool quoted = csv_.rowQuoted[std::size_t(row)];
         int fields = cells_.cellCount(row);
+        QString code, outcome;
+        const bool added = newCells(row, code, outcome);
+        if (addedColumns_ && added) {
+            // Quendra's columns of an earlier save, rewritten where they are.
+            fields =
+                std::max({fields, cells_.edited(row) ? cells_.columnCount() : 0, usedColumns_ + 2});
+            for (int column = 0; column < fields; ++column) {
+                if (column > 0)
+                    out += separator;
+                const QStringView cell = column == usedColumns_       ? QStringView(code)
+                                         : column == usedColumns_ + 1 ? QStringView(outcome)
+                                                                      : cells_.cell(row, column);
+                appendField(out, onlyToCheck ? asText(cell) : cell.toString().toStdString(),
+                            separator, quoted);
+            }
+            out.append(eol.empty() && onlyToCheck ? std::string_view("\r\n") : eol);
+            continue;
+        }
         bool formula = false;
         for (int column = 0; onlyToCheck && column < fields; ++column)
             formula = formula || looksLikeFormula(cells_.cell(row, column));
@@ -294,8 +313,7 @@ QByteArray PersonList::saveCsv(bool onlyToCheck) const {
         } else {
             out.append(raw);
         }
-        QString code, outcome;
-        if (newCells(row, code, outcome)) {
+        if (added) {
             // Short rows are padded, so that the new columns line up.
             for (int column = std::max(fields, 1); column < usedColumns_; ++column)
                 out += separator;
@@ -333,7 +351,7 @@ QByteArray PersonList::problemsData() const {
         out += QByteArray(text.data(), qsizetype(text.size())) + "\r\n";
     };
     for (int row = 0; row < cells_.rowCount(); ++row) {
-        if ((hasHeader_ && row == 0) || verdict(row).toCheck())
+        if (row == headerRow_ || verdict(row).toCheck())
             line(row);
     }
     return out;

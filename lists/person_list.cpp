@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -142,36 +143,134 @@ bool PersonList::openData(const QByteArray &data, Format format, QString &error,
     return true;
 }
 
+namespace {
+
+// The rows a header is sought in: a title, blank rows and notes may be above it.
+constexpr int kHeaderSearchRows = 20;
+
+bool isAddedPair(const CellTable &cells, int row, int column) {
+    return cells.cell(row, column).trimmed() == QStringView(kAddedCodeTitle) &&
+           cells.cell(row, column + 1).trimmed() == QStringView(kAddedOutcomeTitle);
+}
+
+} // namespace
+
 void PersonList::detectColumns() {
     columns_ = {};
-    hasHeader_ = false;
-    if (cells_.rowCount() == 0)
-        return;
-    ColumnMap found;
-    int names = 0;
-    for (int column = 0; column < cells_.cellCount(0); ++column) {
-        Role role;
-        if (roleOfHeader(cells_.cell(0, column), role) && found[role] < 0) {
-            found[role] = column;
-            ++names;
+    headerRow_ = -1;
+    unmappedCodes_ = -1;
+    addedColumns_ = false;
+    // The header is the row that names most roles, two at least.
+    int most = 1;
+    for (int row = 0; row < std::min(cells_.rowCount(), kHeaderSearchRows); ++row) {
+        std::array<bool, kRoleCount> named{};
+        int count = 0;
+        for (int column = 0; column < cells_.cellCount(row); ++column) {
+            if (isAddedPair(cells_, row, column))
+                break;
+            Role role;
+            if (matchTitle(cells_.cell(row, column), role) != TitleMatch::None &&
+                !named[std::size_t(role)]) {
+                named[std::size_t(role)] = true;
+                ++count;
+            }
+        }
+        if (count > most) {
+            most = count;
+            headerRow_ = row;
         }
     }
-    if (names >= 2) {
-        hasHeader_ = true;
-        columns_ = found;
-        return;
+    if (headerRow_ >= 0) {
+        for (int column = 0; column + 1 < cells_.cellCount(headerRow_); ++column) {
+            if (isAddedPair(cells_, headerRow_, column)) {
+                // Saved by Quendra before: its columns are rewritten, never read as the file's.
+                addedColumns_ = true;
+                usedColumns_ = column;
+                break;
+            }
+        }
+        // A title as it is known beats one with more words after it.
+        ColumnMap loose;
+        for (int column = 0; column < usedColumns_; ++column) {
+            Role role;
+            switch (matchTitle(cells_.cell(headerRow_, column), role)) {
+            case TitleMatch::Exact:
+                if (columns_[role] < 0)
+                    columns_[role] = column;
+                break;
+            case TitleMatch::Loose:
+                if (loose[role] < 0)
+                    loose[role] = column;
+                break;
+            case TitleMatch::None:
+                break;
+            }
+        }
+        for (int role = 0; role < kRoleCount; ++role) {
+            if (columns_[Role(role)] < 0)
+                columns_[Role(role)] = loose[Role(role)];
+        }
     }
-    // No header: the five columns of the batch, in order.
-    for (int i = 0; i < 5 && i < usedColumns_; ++i)
-        columns_[kRequiredRoles[i]] = i;
+    findCodeColumns();
+}
+
+void PersonList::findCodeColumns() {
+    // How many of each column's cells hold something, and how many of them a fiscal code.
+    std::vector<int> filled(std::size_t(usedColumns_), 0), codes(std::size_t(usedColumns_), 0);
+    for (int row = firstPersonRow(); row < cells_.rowCount(); ++row) {
+        const int count = std::min(cells_.cellCount(row), usedColumns_);
+        for (int column = 0; column < count; ++column) {
+            const QStringView cell = cells_.cell(row, column).trimmed();
+            if (cell.isEmpty())
+                continue;
+            ++filled[std::size_t(column)];
+            if (cell.size() >= 16 && cell.size() <= 24 && looksLikeCode(cell))
+                ++codes[std::size_t(column)];
+        }
+    }
+    const auto free = [this](int column) {
+        Role role;
+        return !columns_.roleOf(column, role) || role == Role::Code;
+    };
+    // The column mostly of codes, whatever its title.
+    int mostly = -1;
+    for (int column = 0; column < usedColumns_; ++column) {
+        const std::size_t c = std::size_t(column);
+        if (free(column) && codes[c] > 0 && codes[c] * 2 > filled[c] &&
+            (mostly < 0 || codes[c] > codes[std::size_t(mostly)]))
+            mostly = column;
+    }
+    const int titled = columns_[Role::Code];
+    if (mostly >= 0 && (titled < 0 || codes[std::size_t(titled)] == 0))
+        columns_[Role::Code] = mostly;
+    if (!hasHeader()) {
+        // The five columns of the batch, in order, around the codes.
+        int column = 0;
+        for (const Role role : kRequiredRoles) {
+            if (column == columns_[Role::Code])
+                ++column;
+            if (column < usedColumns_)
+                columns_[role] = column++;
+        }
+    }
+    if (columns_[Role::Code] >= 0)
+        return;
+    for (int column = 0; column < usedColumns_; ++column) {
+        Role role;
+        if (codes[std::size_t(column)] > 0 && !columns_.roleOf(column, role) &&
+            (unmappedCodes_ < 0 || codes[std::size_t(column)] > codes[std::size_t(unmappedCodes_)]))
+            unmappedCodes_ = column;
+    }
 }
 
 QString PersonList::headerText(int column) const {
-    return hasHeader_ ? cells_.cell(0, column).toString() : QString();
+    return hasHeader() ? cells_.cell(headerRow_, column).toString() : QString();
 }
 
 void PersonList::setColumn(Role role, int column) {
     columns_[role] = column;
+    if (role == Role::Code)
+        unmappedCodes_ = -1; // chosen, or declined
 }
 
 RowEntries PersonList::entries(int row) const {
@@ -186,13 +285,17 @@ RowEntries PersonList::entries(int row) const {
 void PersonList::store(int row, const RowVerdict &v) {
     Result &r = results_[std::size_t(row)];
     const auto count = [this](Verdict verdict, bool notice, int delta) {
-        if (notice && verdict != Verdict::Different && verdict != Verdict::Blank) {
+        if (notice && verdict != Verdict::Different && verdict != Verdict::Blank &&
+            verdict != Verdict::Skipped) {
             counts_.notices += delta;
             counts_.rows += delta;
             return;
         }
         switch (verdict) {
         case Verdict::Blank:
+            return;
+        case Verdict::Skipped:
+            counts_.skipped += delta;
             return;
         case Verdict::Computed:
             counts_.computed += delta;
@@ -243,7 +346,7 @@ bool PersonList::computeAll(const municipality::MunicipalityList &list, QDate to
         progress->done = 0;
         progress->stage = Progress::Computing;
     }
-    if (!columns_.complete())
+    if (!ready())
         return true; // nothing to compute until the columns are picked
     for (int row = firstPersonRow(); row < cells_.rowCount(); ++row) {
         store(row, checkRow(entries(row), list, today));
@@ -263,7 +366,7 @@ void PersonList::computeRow(int row, const municipality::MunicipalityList &list,
         return;
     if (results_.size() != std::size_t(cells_.rowCount()))
         results_.resize(std::size_t(cells_.rowCount()));
-    store(row, columns_.complete() ? checkRow(entries(row), list, today) : RowVerdict());
+    store(row, ready() ? checkRow(entries(row), list, today) : RowVerdict());
 }
 
 void PersonList::setCell(int row, int column, const QString &text,
@@ -316,15 +419,22 @@ QString PersonList::outcome(int row) const {
 }
 
 bool PersonList::newCells(int row, QString &code, QString &outcome) const {
-    if (hasHeader_ && row == 0) {
+    if (row == headerRow_) {
         // Column titles are data, as the batch's: the same in every language.
-        code = u"Codice fiscale"_qs;
-        outcome = u"Esito"_qs;
+        code = QString::fromUtf16(kAddedCodeTitle);
+        outcome = QString::fromUtf16(kAddedOutcomeTitle);
         return true;
     }
-    const RowVerdict v = verdict(row);
-    if (v.verdict == Verdict::Blank)
+    if (row < firstPersonRow())
         return false;
+    const RowVerdict v = verdict(row);
+    if (v.verdict == Verdict::Blank || v.verdict == Verdict::Skipped) {
+        // What an earlier save wrote there is no longer true.
+        code.clear();
+        outcome.clear();
+        return addedColumns_ && (!cells_.cell(row, usedColumns_).isEmpty() ||
+                                 !cells_.cell(row, usedColumns_ + 1).isEmpty());
+    }
     code = v.code;
     outcome = outcomeText(v);
     return true;

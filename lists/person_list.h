@@ -33,7 +33,9 @@ struct Progress {
 };
 
 struct Counts {
-    int rows = 0; // rows with a person
+    int rows = 0;       // rows with a person
+    int skipped = 0;    // rows without one: blank, totals, notes
+    int duplicates = 0; // rows of a person an earlier row has already
     // A code that came with a notice counts in notices, not in computed, correct or omocode;
     // a different one stays different (its outcome says the notice too).
     int computed = 0, correct = 0, omocode = 0, notices = 0, different = 0, refused = 0;
@@ -83,15 +85,25 @@ public:
     const QStringList &sheetNames() const { return sheetNames_; }
     int sheet() const { return sheet_; }
     const CellTable &cells() const { return cells_; }
-    // The columns the file uses: the new ones go after them.
+    // The columns the file uses: the new ones go after them (or where the file has them from
+    // an earlier save).
     int usedColumns() const { return usedColumns_; }
-    bool hasHeader() const { return hasHeader_; }
-    int firstPersonRow() const { return hasHeader_ ? 1 : 0; }
+    // The row of column titles, sought among the first rows (a title and notes may be above
+    // it); -1 for a list without one.
+    bool hasHeader() const { return headerRow_ >= 0; }
+    int headerRow() const { return headerRow_; }
+    int firstPersonRow() const { return headerRow_ + 1; }
     QString headerText(int column) const;
 
     const ColumnMap &columns() const { return columns_; }
-    // A column picked by hand; the rows are to be computed again.
+    // A column picked by hand (-1 for none); the rows are to be computed again.
     void setColumn(Role role, int column);
+    // A column that holds fiscal codes while no column is the code's: the codes would go
+    // unchecked, so nothing is computed until the code column is picked (or declined with
+    // setColumn(Role::Code, -1)). -1 when there is none.
+    int unmappedCodeColumn() const { return unmappedCodes_; }
+    // Every row can be computed: the five columns are known, and no code would go unchecked.
+    bool ready() const { return columns_.complete() && unmappedCodes_ < 0; }
 
     // Every row through the rules; stops early, leaving the rest uncomputed, when cancelled.
     // false when cancelled.
@@ -131,6 +143,7 @@ private:
         std::uint32_t problems = 0; // index into problems_: a refusal's messages, or the notice
     };
     void detectColumns();
+    void findCodeColumns();
     void store(int row, const RowVerdict &verdict);
     RowEntries entries(int row) const;
     // The two new cells of a row: the titles on the header, else code and outcome.
@@ -151,7 +164,9 @@ private:
     QByteArray original_; // the file as read: saving patches it
     CellTable cells_;
     int usedColumns_ = 0;
-    bool hasHeader_ = false;
+    int headerRow_ = -1;
+    int unmappedCodes_ = -1;
+    bool addedColumns_ = false; // the file has Quendra's two columns, at usedColumns_
     ColumnMap columns_;
     CsvLayout csv_;
     QStringList sheetNames_{QString()};

@@ -2,11 +2,13 @@
 
 #include "app/language.h"
 #include "engine/code_reader.h"
+#include "engine/date_reader.h"
 #include "engine/fiscal_code.h"
 #include "person/birthplace.h"
 #include "person/person_rules.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -86,23 +88,112 @@ RowVerdict compare(const QString &written, const QString &computed) {
 
 } // namespace
 
+QString sexLetter(QStringView text) {
+    // Lower case, accents and everything but letters off: "M." is m, "männlich" mannlich.
+    const QString decomposed = text.toString().normalized(QString::NormalizationForm_D);
+    QString word;
+    for (const QChar c : decomposed) {
+        if (c.isLetter() && c.category() != QChar::Mark_NonSpacing)
+            word += c.toLower();
+    }
+    static const QStringList male = {u"m"_qs,    u"maschio"_qs,   u"maschile"_qs,  u"masc"_qs,
+                                     u"uomo"_qs, u"mannlich"_qs,  u"maennlich"_qs, u"mann"_qs,
+                                     u"male"_qs, u"masculine"_qs, u"man"_qs};
+    static const QStringList female = {u"f"_qs,      u"femmina"_qs,  u"femminile"_qs, u"fem"_qs,
+                                       u"donna"_qs,  u"w"_qs,        u"weiblich"_qs,  u"frau"_qs,
+                                       u"female"_qs, u"feminine"_qs, u"woman"_qs};
+    if (male.contains(word))
+        return u"M"_qs;
+    if (female.contains(word))
+        return u"F"_qs;
+    return text.toString();
+}
+
+namespace {
+
+bool isProvinceLetters(QStringView text) {
+    return text.size() == 2 && text[0].isLetter() && text[1].isLetter();
+}
+
+// The provinces of the places a name has today and on the birth day; none when on either day
+// it is the name of more than one place (CASTRO).
+QStringList provincesOfPlace(QStringView name, const municipality::MunicipalityList &list,
+                             std::optional<QDate> birthDate, QDate today) {
+    QStringList provinces;
+    for (const std::optional<QDate> day : {std::optional<QDate>(today), birthDate}) {
+        if (!day)
+            continue;
+        QString code;
+        QString province;
+        for (const municipality::PlaceName *place : list.namesMatching(name)) {
+            if (place->from.isNull() || !place->contains(*day))
+                continue; // a foreign state, or a name of other days
+            if (!code.isEmpty() && place->code != code)
+                return {};
+            code = place->code;
+            province = place->province;
+        }
+        if (!province.isEmpty() && !provinces.contains(province))
+            provinces << province;
+    }
+    return provinces;
+}
+
+} // namespace
+
+QStringList provincesNamed(QStringView text, const municipality::MunicipalityList &list,
+                           std::optional<QDate> birthDate, QDate today) {
+    const QStringView trimmed = text.trimmed();
+    if (isProvinceLetters(trimmed))
+        return {trimmed.toString().toUpper()};
+    QStringList provinces = provincesOfPlace(trimmed, list, birthDate, today);
+    if (!provinces.isEmpty())
+        return provinces;
+    // A province named after two or three towns, "Forlì-Cesena", "Pesaro e Urbino": the first.
+    static const QRegularExpression joint(u"\\s*(?:-|/|\\be\\b)\\s*"_qs,
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString first = trimmed.toString().split(joint).value(0);
+    if (first.size() < trimmed.size())
+        provinces = provincesOfPlace(first, list, birthDate, today);
+    return provinces;
+}
+
 RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList &list,
                     QDate today) {
-    if (isBlank(row.surname) && isBlank(row.name) && isBlank(row.date) && isBlank(row.sex) &&
-        isBlank(row.place) && isBlank(row.code))
-        return {};
+    // Neither surname, nor name, nor date: a blank row, a total or a note, no person. A word
+    // alone in the surname column ("Totale") is no person either.
+    if (isBlank(row.name) && isBlank(row.date) &&
+        (isBlank(row.surname) || (isBlank(row.sex) && isBlank(row.place) && isBlank(row.code)))) {
+        RowVerdict v;
+        v.verdict = Verdict::Skipped;
+        return v;
+    }
     // Dates in the language the program speaks, as typed in the window.
+    const QLocale::Language language = app::localeLanguage(app::currentLanguage());
     person::Entries entries{row.surname.toString(),
                             row.name.toString(),
                             row.date.toString(),
-                            row.sex.toString(),
+                            sexLetter(row.sex),
                             row.place.trimmed().toString(),
-                            app::localeLanguage(app::currentLanguage())};
+                            language};
+    person::Outcome outcome;
     if (!isBlank(row.province) && !entries.luogo.contains(u'(') &&
-        !person::isTypedCadastralCode(row.place))
-        entries.luogo += u" ("_qs + row.province.trimmed().toString().toUpper() + u')';
-    const person::Outcome outcome =
-        person::compute(entries, list, today, person::Checks::ReportAll);
+        !person::isTypedCadastralCode(row.place)) {
+        // Each province the text may mean, until one gives the place.
+        QStringList provinces =
+            provincesNamed(row.province, list, engine::readDate(row.date, today, language), today);
+        if (provinces.isEmpty())
+            provinces << row.province.trimmed().toString().toUpper();
+        const QString place = entries.luogo;
+        for (const QString &province : provinces) {
+            entries.luogo = place + u" ("_qs + province + u')';
+            outcome = person::compute(entries, list, today, person::Checks::ReportAll);
+            if (!outcome.code.isEmpty())
+                break;
+        }
+    } else {
+        outcome = person::compute(entries, list, today, person::Checks::ReportAll);
+    }
     if (outcome.code.isEmpty()) {
         RowVerdict v;
         v.verdict = Verdict::Refused;
@@ -144,6 +235,7 @@ QString verdictText(Verdict verdict, std::uint8_t parts, const QString &code,
                     const QString &problems) {
     switch (verdict) {
     case Verdict::Blank:
+    case Verdict::Skipped:
         return {};
     case Verdict::Computed:
         return QCoreApplication::translate("lists", "calcolato");
@@ -179,7 +271,8 @@ QString verdictText(Verdict verdict, std::uint8_t parts, const QString &code,
 QString outcomeText(Verdict verdict, std::uint8_t parts, const QString &code,
                     const QString &problems, const QString &notice) {
     const QString text = verdictText(verdict, parts, code, problems);
-    if (notice.isEmpty() || verdict == Verdict::Blank || verdict == Verdict::Refused)
+    if (notice.isEmpty() || verdict == Verdict::Blank || verdict == Verdict::Skipped ||
+        verdict == Verdict::Refused)
         return text;
     if (verdict == Verdict::Different)
         return QCoreApplication::translate("lists", "%1; avviso: %2").arg(text, notice);

@@ -4,7 +4,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 #include <cstdint>
 
@@ -17,6 +20,7 @@ enum class Verdict : std::uint8_t {
     CorrectOmocode, // the same up to omocodia (digits written as letters), check letter right
     Different,      // to check: the list's code differs (see parts)
     Refused,        // to check: the person rules refuse the row (see problems)
+    Skipped,        // no person: neither surname, nor name, nor date (a total, a note, a blank)
 };
 
 // The parts of a code that can differ, as bits.
@@ -45,6 +49,17 @@ struct RowVerdict {
         return verdict == Verdict::Different || verdict == Verdict::Refused || !notice.isEmpty();
     }
 };
+
+// The sex as people write it ("Maschio", "donna", "M.", "weiblich", "male"): "M" or "F"; any
+// other text as it stands, for the rules to refuse.
+QString sexLetter(QStringView text);
+
+// The province a province column's text means: its two letters as written, or a province's
+// name ("Milano", "Bolzano", "Forlì-Cesena") read as the name of its chief town in the
+// register, of today or of the birth day, so that a province renamed since is known by both.
+// The province of each, today's first; none when the text names no place or several.
+QStringList provincesNamed(QStringView text, const municipality::MunicipalityList &list,
+                           std::optional<QDate> birthDate, QDate today);
 
 // The row through the person rules (every wrong field reported), then, where the list has a
 // code, that code compared with Quendra's. A birthplace may be a name, "NAME (PROV)", a name

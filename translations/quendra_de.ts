@@ -176,12 +176,16 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
 <context>
     <name>list_window::ListModel</name>
     <message>
-        <source>Codice fiscale</source>
-        <translation>Steuernummer</translation>
+        <source>saltata: né cognome, né nome, né data</source>
+        <translation>übersprungen: weder Nachname noch Vorname noch Datum</translation>
     </message>
     <message>
-        <source>Esito</source>
-        <translation>Ergebnis</translation>
+        <source>Codice fiscale (Quendra)</source>
+        <translation>Steuernummer (Quendra)</translation>
+    </message>
+    <message>
+        <source>Esito (Quendra)</source>
+        <translation>Ergebnis (Quendra)</translation>
     </message>
 </context>
 <context>
@@ -339,6 +343,38 @@ jede Steuernummer wird berechnet oder geprüft.</translation>
     <message>
         <source>Foglio dell&apos;elenco</source>
         <translation>Blatt der Liste</translation>
+    </message>
+    <message>
+        <source>C&amp;olonne</source>
+        <translation>Spa&amp;lten</translation>
+    </message>
+    <message>
+        <source>Mostra le colonne dell&apos;elenco</source>
+        <translation>Die Spalten der Liste zeigen</translation>
+    </message>
+    <message>
+        <source>La colonna %1 contiene codici fiscali: indicare la colonna del codice fiscale, o &quot;(nessuna)&quot; per calcolare i codici senza confrontarli.</source>
+        <translation>Die Spalte %1 enthält Steuernummern: die Spalte der Steuernummer angeben, oder &quot;(keine)&quot;, um die Nummern ohne Vergleich zu berechnen.</translation>
+    </message>
+    <message>
+        <source>Colonne dell&apos;elenco:</source>
+        <translation>Spalten der Liste:</translation>
+    </message>
+    <message>
+        <source>(nessuna)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>; %1 righe della stessa persona di un&apos;altra</source>
+        <translation>; %1 Zeilen derselben Person wie eine andere</translation>
+    </message>
+    <message>
+        <source>; %1 righe saltate (né cognome, né nome, né data)</source>
+        <translation>; %1 Zeilen übersprungen (weder Nachname noch Vorname noch Datum)</translation>
+    </message>
+    <message>
+        <source>Nessun codice calcolato: indicare le colonne.</source>
+        <translation>Keine Nummer berechnet: die Spalten angeben.</translation>
     </message>
 </context>
 <context>
@@ -1389,6 +1425,16 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>Cifra di controllo: %1</source>
         <translation>Prüfziffer: %1</translation>
+    </message>
+    <message>
+        <source>la colonna %1%2 di &apos;%3&apos; contiene codici fiscali, ma nessuna colonna è intitolata come codice fiscale: intitolarla &quot;Codice fiscale&quot;</source>
+        <translation>Spalte %1%2 von &apos;%3&apos; enthält Steuernummern, aber keine Spalte ist als Steuernummer betitelt: sie &quot;Codice fiscale&quot; betiteln</translation>
+    </message>
+    <message>
+        <source>%1 righe saltate: né cognome, né nome, né data di nascita
+</source>
+        <translation>%1 Zeilen übersprungen: weder Nachname noch Vorname noch Geburtsdatum
+</translation>
     </message>
 </context>
 <context>

@@ -176,12 +176,16 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
 <context>
     <name>list_window::ListModel</name>
     <message>
-        <source>Codice fiscale</source>
-        <translation>Fiscal code</translation>
+        <source>saltata: né cognome, né nome, né data</source>
+        <translation>skipped: no surname, no name, no date</translation>
     </message>
     <message>
-        <source>Esito</source>
-        <translation>Outcome</translation>
+        <source>Codice fiscale (Quendra)</source>
+        <translation>Fiscal code (Quendra)</translation>
+    </message>
+    <message>
+        <source>Esito (Quendra)</source>
+        <translation>Outcome (Quendra)</translation>
     </message>
 </context>
 <context>
@@ -339,6 +343,38 @@ every fiscal code will be computed or checked.</translation>
     <message>
         <source>Foglio dell&apos;elenco</source>
         <translation>Sheet of the list</translation>
+    </message>
+    <message>
+        <source>C&amp;olonne</source>
+        <translation>C&amp;olumns</translation>
+    </message>
+    <message>
+        <source>Mostra le colonne dell&apos;elenco</source>
+        <translation>Show the list&apos;s columns</translation>
+    </message>
+    <message>
+        <source>La colonna %1 contiene codici fiscali: indicare la colonna del codice fiscale, o &quot;(nessuna)&quot; per calcolare i codici senza confrontarli.</source>
+        <translation>Column %1 holds fiscal codes: pick the fiscal code&apos;s column, or &quot;(none)&quot; to compute the codes without comparing them.</translation>
+    </message>
+    <message>
+        <source>Colonne dell&apos;elenco:</source>
+        <translation>The list&apos;s columns:</translation>
+    </message>
+    <message>
+        <source>(nessuna)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>; %1 righe della stessa persona di un&apos;altra</source>
+        <translation>; %1 rows of the same person as another</translation>
+    </message>
+    <message>
+        <source>; %1 righe saltate (né cognome, né nome, né data)</source>
+        <translation>; %1 rows skipped (no surname, no name, no date)</translation>
+    </message>
+    <message>
+        <source>Nessun codice calcolato: indicare le colonne.</source>
+        <translation>No code computed: pick the columns.</translation>
     </message>
 </context>
 <context>
@@ -1387,6 +1423,16 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>Cifra di controllo: %1</source>
         <translation>Check digit: %1</translation>
+    </message>
+    <message>
+        <source>la colonna %1%2 di &apos;%3&apos; contiene codici fiscali, ma nessuna colonna è intitolata come codice fiscale: intitolarla &quot;Codice fiscale&quot;</source>
+        <translation>column %1%2 of &apos;%3&apos; holds fiscal codes, but no column is titled as the fiscal code: title it &quot;Codice fiscale&quot;</translation>
+    </message>
+    <message>
+        <source>%1 righe saltate: né cognome, né nome, né data di nascita
+</source>
+        <translation>%1 rows skipped: no surname, no name, no birth date
+</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,8 @@ private slots:
     void hostileSheets();
     void outOnlyToRegularFiles_data();
     void outOnlyToRegularFiles();
+    void officeLists_data();
+    void officeLists();
     void pipeAnsweredRowByRow();
     void writeFailureStops_data();
     void writeFailureStops();
@@ -405,8 +407,8 @@ void TestCliProgram::sheetBatch() {
     lists::PersonList saved;
     QString error;
     QVERIFY2(saved.open(out, error), qPrintable(error));
-    QCOMPARE(saved.cells().cell(0, 6), u"Codice fiscale");
-    QCOMPARE(saved.cells().cell(0, 7), u"Esito");
+    QCOMPARE(saved.cells().cell(0, 6), u"Codice fiscale (Quendra)");
+    QCOMPARE(saved.cells().cell(0, 7), u"Esito (Quendra)");
     QCOMPARE(saved.cells().cell(1, 6), u"PVRGFR75P07H501A");
     QCOMPARE(saved.cells().cell(1, 7), u"corretto");
     QCOMPARE(saved.cells().cell(2, 6), u"");
@@ -696,6 +698,59 @@ void TestCliProgram::outOnlyToRegularFiles() {
              result.out + result.err);
     QVERIFY2(result.err.contains(message), result.err.constData());
     QVERIFY2(result.out.contains("kept"), result.out.constData());
+}
+
+void TestCliProgram::officeLists_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArrayList>("err"); // each in standard error
+    for (const char *format : {"xlsx", "ods", "csv"}) {
+        const auto add = [&](const char *name, int status, const QByteArrayList &err) {
+            const QString file = QString::fromLatin1(name) + u'.' + QString::fromLatin1(format);
+            QTest::newRow(qPrintable(file)) << file << status << err;
+        };
+        // The header on row 3: its wrong code found, the total and the note skipped.
+        add("intestazione-riga-3", 1,
+            {"riga 5, DA CONTROLLARE: diverso in carattere di controllo",
+             "3 righe: 1 calcolate, 1 corrette, 1 da controllare",
+             "righe saltate: né cognome, né nome, né data di nascita"});
+        add("titolo-imprevisto", 1, {"riga 3, DA CONTROLLARE: diverso in "});
+        add("senza-intestazione", 1, {"riga 2, DA CONTROLLARE: diverso in "});
+        add("sesso-provincia", 0, {"5 righe: 1 calcolate, 4 corrette, 0 da controllare"});
+        // Codes no column is named for: nothing written rather than codes left unchecked.
+        add("codici-non-indicati", 2, {"la colonna F (\"Note\") di ", "contiene codici fiscali"});
+    }
+}
+
+// Lists as LibreOffice and openpyxl write them, through --batch --out.
+void TestCliProgram::officeLists() {
+    QFETCH(QString, file);
+    QFETCH(int, status);
+    QFETCH(QByteArrayList, err);
+    const QString in = QStringLiteral(QUENDRA_LIST_FIXTURES) + u'/' + file;
+    const QString out = dir_.filePath(u"cf-"_qs + file);
+    QFile::remove(out);
+    const Result result = runWithFixture({u"--batch"_qs, in, u"--out"_qs, out});
+    QCOMPARE(result.status, status);
+    for (const QByteArray &line : err)
+        QVERIFY2(result.err.contains(line), result.err.constData());
+    QCOMPARE(QFile::exists(out), status != 2);
+    if (status == 2)
+        return;
+    lists::PersonList saved;
+    QString error;
+    QVERIFY2(saved.open(out, error), qPrintable(error));
+    // Quendra's columns are known by their titles; a list without titles has them after its six.
+    const int outcomeColumn = saved.hasHeader() ? saved.usedColumns() + 1 : 7;
+    int outcomes = 0;
+    for (int row = saved.firstPersonRow(); row < saved.cells().rowCount(); ++row) {
+        // No code of the file is called "calcolato": it was compared.
+        const QStringView outcome = saved.cells().cell(row, outcomeColumn);
+        outcomes += !outcome.isEmpty();
+        if (outcome == u"calcolato")
+            QVERIFY(saved.cells().cell(row, saved.columns()[lists::Role::Code]).isEmpty());
+    }
+    QVERIFY(outcomes >= 2);
 }
 
 void TestCliProgram::excelFiles_data() {

@@ -6,11 +6,13 @@
 #include "list_window/list_window.h"
 #include "lists/person_list.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -75,6 +77,8 @@ private slots:
     void cleanup();
     void dropMapEditSave();
     void cancelHalfWayWritesNothing();
+    void codesNoColumnNames_data();
+    void codesNoColumnNames();
     void sheetPicker_data();
     void sheetPicker();
     void sheetChoiceAsksBeforeDroppingEdits();
@@ -127,14 +131,50 @@ void TestListWindow::dropMapEditSave() {
     QCOMPARE(window.model()->rowCount(), 3);
     QCOMPARE(window.model()->columnCount(), 8);
 
-    auto *box = window.findChild<QComboBox *>();
-    QVERIFY(box);
-    QVERIFY(box->isVisible());
-    QCOMPARE(box->accessibleName(), u"Colonna per Sesso"_qs);
-    box->setCurrentIndex(4); // "(scegliere)", then the columns: "S" is the fourth
-    emit box->activated(4);
+    // The bar from the keyboard: its access key goes to the column still to pick; the arrows
+    // move without reading the list again, Return chooses.
+    const auto sexBox = [&] {
+        for (QComboBox *box : window.findChildren<QComboBox *>()) {
+            if (box->accessibleName() == u"Colonna per Sesso" && box->isVisible())
+                return box;
+        }
+        return static_cast<QComboBox *>(nullptr);
+    };
+    QVERIFY(sexBox());
+    QVERIFY(window.countsText().contains(u"indicare le colonne"_qs));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(sexBox() && QApplication::focusWidget() == sexBox());
+    QComboBox *box = sexBox();
+    QCOMPARE(box->currentText(), u"(scegliere)"_qs);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->currentText(), u"S"_qs);
+    QVERIFY(!window.busy());
+    QCOMPARE(finished.count(), 1);
+    QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(finished.count(), 2);
-    QVERIFY(!window.findChild<QComboBox *>() || !window.findChild<QComboBox *>()->isVisible());
+    // The bar stays, showing the choice, which can be changed: "Nome" as the sex refuses every
+    // row, "S" again mends them.
+    box = sexBox();
+    QVERIFY(box);
+    QCOMPARE(box->currentText(), u"S"_qs);
+    QVERIFY(QApplication::focusWidget() == box);
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_N);
+    QCOMPARE(box->currentText(), u"Nome"_qs);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE(finished.count(), 3);
+    QVERIFY(window.countsText().contains(u"3 DA CONTROLLARE"_qs));
+    box = sexBox();
+    QTest::keyClick(box, Qt::Key_S);
+    QCOMPARE(box->currentText(), u"S"_qs);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE(finished.count(), 4);
+    // Alt+O from inside the bar hides it, every column being known.
+    QTest::keyClick(sexBox(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(!sexBox());
     const auto outcome = [&](int row) { return window.filter()->index(row, 7).data().toString(); };
     QCOMPARE(outcome(0), u"corretto"_qs);
     QCOMPARE(outcome(1), u"DA CONTROLLARE: Data di nascita non valida."_qs);
@@ -147,6 +187,16 @@ void TestListWindow::dropMapEditSave() {
     QCOMPARE(window.filter()->index(2, 6).data().toString(), u"MSTTLI31L49G086S"_qs);
     QVERIFY(window.filter()->index(2, 0).data(Qt::BackgroundRole).isValid());
     QVERIFY(window.countsText().contains(u"2 DA CONTROLLARE (1 con avviso)"_qs));
+    // What a screen reader is told: the counts themselves, in a label reached with Tab.
+    QLabel *counts = nullptr;
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->text() == window.countsText())
+            counts = label;
+    }
+    QVERIFY(counts);
+    QVERIFY(counts->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(QAccessible::queryAccessibleInterface(counts)->text(QAccessible::Name),
+             window.countsText());
 
     // Only the rows to check, then all again.
     window.findChild<QCheckBox *>()->setChecked(true);
@@ -172,13 +222,14 @@ void TestListWindow::dropMapEditSave() {
     const QString out = dir_.filePath(u"classe-codici.csv"_qs);
     chooser_->answer = out;
     window.save();
-    QTRY_COMPARE(finished.count(), 3);
+    QTRY_COMPARE(finished.count(), 5);
     QCOMPARE(chooser_->suggested, out);
     QFile saved(out);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(
         saved.readAll(),
-        "Cognome;Nome;Data di nascita;S;Luogo di nascita;Codice fiscale;Codice fiscale;Esito\r\n"
+        "Cognome;Nome;Data di nascita;S;Luogo di nascita;Codice fiscale;Codice fiscale (Quendra);"
+        "Esito (Quendra)\r\n"
         "Pavoretti;Gianfranco;07/09/1975;M;Roma;PVRGFR75P07H501A;PVRGFR75P07H501A;corretto\r\n"
         "Rossi;Mario;28/02/1980;M;Roma;;RSSMRA80B28H501O;calcolato\r\n"
         "Mastro;Italia;09/07/1931;F;Oratino;;MSTTLI31L49G086S;DA CONTROLLARE: calcolato, con "
@@ -206,6 +257,43 @@ void TestListWindow::cancelHalfWayWritesNothing() {
     QCOMPARE(window.model()->rowCount(), 0);
     QVERIFY(window.statusText().contains(u"Annullato"_qs));
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+}
+
+void TestListWindow::codesNoColumnNames_data() {
+    QTest::addColumn<QString>("file");
+    for (const char *file :
+         {"codici-non-indicati.xlsx", "codici-non-indicati.ods", "codici-non-indicati.csv"})
+        QTest::newRow(file) << QString::fromLatin1(file);
+}
+
+// A code in a column no title names: the bar asks for the code's column before any row is
+// computed; "Note" chosen, the code there is compared with Quendra's.
+void TestListWindow::codesNoColumnNames() {
+    QFETCH(QString, file);
+    ListWindow window(registerPath());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy finished(&window, &ListWindow::jobFinished);
+    QVERIFY(window.openList(QStringLiteral(QUENDRA_LIST_FIXTURES) + u'/' + file));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(window.model()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(window.filter()->index(row, 7).data().toString(), QString());
+    QVERIFY(window.countsText().contains(u"Nessun codice calcolato"_qs));
+    QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
+    QComboBox *box = nullptr;
+    QTRY_VERIFY((box = qobject_cast<QComboBox *>(QApplication::focusWidget())));
+    QCOMPARE(box->accessibleName(), u"Colonna per Codice fiscale"_qs);
+    QCOMPARE(box->currentText(), u"(scegliere)"_qs);
+    QTest::keyClick(box, Qt::Key_End); // the last column, "Note"
+    QCOMPARE(box->currentText(), u"Note"_qs);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(window.filter()->index(0, 7).data().toString().left(28),
+             u"DA CONTROLLARE: il codice no"_qs);
+    QVERIFY(
+        window.filter()->index(1, 7).data().toString().startsWith(u"DA CONTROLLARE: diverso"_qs));
 }
 
 void TestListWindow::sheetPicker_data() {

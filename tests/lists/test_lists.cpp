@@ -121,6 +121,17 @@ QString python() {
     return {};
 }
 
+// The shared register and a chief town that it lacks, for a province named in words.
+municipality::MunicipalityList listWithLecce() {
+    testing::FixtureSources sources = testing::fixtureSources();
+    sources.archive.push_back(testing::place("LECCE", "LE", "E506"));
+    return testing::fixtureList(sources);
+}
+
+QString fixturePath(const QString &name) {
+    return QStringLiteral(QUENDRA_LIST_FIXTURES) + u'/' + name;
+}
+
 } // namespace
 
 class TestLists : public QObject {
@@ -135,6 +146,16 @@ private slots:
     void verdict();
     void roundTrip_data();
     void roundTrip();
+    void titles_data();
+    void titles();
+    void sexWords_data();
+    void sexWords();
+    void provinceNames_data();
+    void provinceNames();
+    void officeFiles_data();
+    void officeFiles();
+    void secondSaveRewritesInPlace_data();
+    void secondSaveRewritesInPlace();
     void readBackWithOpenpyxl();
     void readBackWithLibreOffice();
     void csvKeepsEncodingSeparatorAndLineEnds();
@@ -155,7 +176,7 @@ private slots:
     void formulasStayText();
 
 private:
-    const municipality::MunicipalityList list_{testing::fixtureList()};
+    const municipality::MunicipalityList list_{listWithLecce()};
     QTemporaryDir dir_;
     std::map<QString, Grid> saved_; // file name -> the grid it must hold
 };
@@ -300,7 +321,28 @@ void TestLists::verdict_data() {
         << u"DA CONTROLLARE: diverso in luogo; Quendra calcola MSTTLI31L49G086S; avviso: "_qs +
                kOratinoNotice;
     QTest::newRow("blank row") << QStringList{{}, u" "_qs, {}, {}, {}, {}, {}}
-                               << int(Verdict::Blank) << 0 << QString();
+                               << int(Verdict::Skipped) << 0 << QString();
+    QTest::newRow("a total under the surnames") << QStringList{u"Totale"_qs, {}, {}, {}, {}, {}, {}}
+                                                << int(Verdict::Skipped) << 0 << QString();
+    QTest::newRow("a note with a code, nobody's")
+        << QStringList{{}, {}, {}, {}, {}, {}, kRight} << int(Verdict::Skipped) << 0 << QString();
+    // A surname and a code without name and date is a person's row, half filled: to check.
+    QTest::newRow("surname and code only")
+        << QStringList{u"Pavoretti"_qs, {}, {}, {}, {}, {}, kRight} << int(Verdict::Refused) << 0
+        << QString();
+    QTest::newRow("sex in words")
+        << QStringList{u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs,
+                       u" Maschio "_qs, u"Roma"_qs,       {},
+                       kRight}
+        << int(Verdict::Correct) << 0 << u"corretto"_qs;
+    QTest::newRow("province by name")
+        << QStringList{u"Rizzo"_qs,  u"Lucia"_qs, u"10/10/1990"_qs,      u"Donna"_qs,
+                       u"Castro"_qs, u"Lecce"_qs, u"RZZLCU90R50M261U"_qs}
+        << int(Verdict::Correct) << 0 << u"corretto"_qs;
+    QTest::newRow("province name of no place")
+        << QStringList{u"Rizzo"_qs,   u"Lucia"_qs, u"10/10/1990"_qs, u"F"_qs, u"Castro"_qs,
+                       u"Salento"_qs, {}}
+        << int(Verdict::Refused) << 0 << QString();
 }
 
 void TestLists::verdict() {
@@ -427,7 +469,7 @@ void TestLists::roundTrip() {
         while (result[std::size_t(row)].size() < used)
             result[std::size_t(row)] << QString();
         if (header && row == 0)
-            result[0] << u"Codice fiscale"_qs << u"Esito"_qs;
+            result[0] << u"Codice fiscale (Quendra)"_qs << u"Esito (Quendra)"_qs;
         else
             result[std::size_t(row)] << list.codeText(row) << list.outcome(row);
     }
@@ -438,6 +480,231 @@ void TestLists::roundTrip() {
     QVERIFY2(back.open(path, error), qPrintable(error));
     QCOMPARE(gridOf(back), result);
     saved_[name] = result;
+}
+
+void TestLists::titles_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("role"); // -1: no role
+    QTest::addColumn<bool>("exact");
+    const auto row = [](const char *title, int role, bool exact = true) {
+        QTest::newRow(title) << QString::fromUtf8(title) << role << exact;
+    };
+    const int surname = int(Role::Surname), name = int(Role::Name), date = int(Role::Date),
+              sex = int(Role::Sex), place = int(Role::Place), province = int(Role::Province),
+              code = int(Role::Code);
+    row("CodiceFiscale", code);
+    row("Cod. Fisc.", code);
+    row("CODFISC", code);
+    row("C.F.", code);
+    row("cf", code);
+    row("Codice fiscale dipendente", code, false);
+    row("CodiceFiscaleDipendente", code, false);
+    row("Steuernummer", code);
+    row("Tax code", code);
+    row("COGNOME", surname);
+    row("Cognome dipendente", surname, false);
+    row("Nachname", surname);
+    row("Last name", surname);
+    row("Nome", name);
+    row("Vorname", name);
+    row("Nato/a il", date);
+    row("DataNascita", date);
+    row("Data di nascita (gg/mm/aaaa)", date, false);
+    row("Geburtsdatum", date);
+    row("M/F", sex);
+    row("Sesso", sex);
+    row("Geschlecht", sex);
+    row("Luogo nascita", place);
+    row("Comune di nascita", place);
+    row("Geburtsort", place);
+    row("Prov.", province);
+    row("Provincia di nascita", province);
+    // Titles of other things, though they start like one.
+    row("Data assunzione", -1);
+    row("Cognome e nome", -1);
+    row("Codice dipendente", -1);
+    row("Provincia di residenza", -1);
+    row("Comune di residenza", -1);
+    row("CF azienda", -1);
+    row("Codice fiscale (Quendra)", code, false); // the list's own reading skips it: see below
+    row("", -1);
+}
+
+void TestLists::titles() {
+    QFETCH(QString, title);
+    QFETCH(int, role);
+    QFETCH(bool, exact);
+    Role found = Role::Surname;
+    const TitleMatch match = matchTitle(title, found);
+    QCOMPARE(match == TitleMatch::None ? -1 : int(found), role);
+    if (role >= 0)
+        QCOMPARE(match == TitleMatch::Exact, exact);
+}
+
+void TestLists::sexWords_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("letter");
+    for (const char *male :
+         {"M", "m.", "Maschio", "MASCHILE", "Uomo", "männlich", "maennlich", "male", "Man"})
+        QTest::newRow(male) << QString::fromUtf8(male) << u"M"_qs;
+    for (const char *female :
+         {"F", "F.", "Femmina", "femminile", "Donna", "weiblich", "W", "female", "Woman"})
+        QTest::newRow(female) << QString::fromUtf8(female) << u"F"_qs;
+    QTest::newRow("unknown word as written") << u"X"_qs << u"X"_qs;
+    QTest::newRow("both") << u"M/F"_qs << u"M/F"_qs;
+}
+
+void TestLists::sexWords() {
+    QFETCH(QString, written);
+    QFETCH(QString, letter);
+    QCOMPARE(sexLetter(written), letter);
+}
+
+void TestLists::provinceNames_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("born");
+    QTest::addColumn<QStringList>("provinces");
+    const QDate born(1980, 1, 1);
+    QTest::newRow("two letters") << u" le "_qs << born << QStringList{u"LE"_qs};
+    QTest::newRow("Milano") << u"Milano"_qs << born << QStringList{u"MI"_qs};
+    QTest::newRow("Lecce") << u"lecce"_qs << born << QStringList{u"LE"_qs};
+    QTest::newRow("Bolzano") << u"Bolzano"_qs << born << QStringList{u"BZ"_qs};
+    QTest::newRow("its second name") << u"Bozen"_qs << born << QStringList{u"BZ"_qs};
+    QTest::newRow("two towns") << u"Forlì-Cesena"_qs << born << QStringList{u"FC"_qs};
+    // Of the birth day as well as today's: Forlì del Sannio was in Campobasso's until 1970.
+    QTest::newRow("province of the birth day")
+        << u"Forlì del Sannio"_qs << QDate(1960, 1, 1) << QStringList{u"IS"_qs, u"CB"_qs};
+    QTest::newRow("a name of several places") << u"Castro"_qs << born << QStringList();
+    QTest::newRow("no place") << u"Salento"_qs << born << QStringList();
+}
+
+void TestLists::provinceNames() {
+    QFETCH(QString, text);
+    QFETCH(QDate, born);
+    QFETCH(QStringList, provinces);
+    QCOMPARE(provincesNamed(text, list_, born, kToday), provinces);
+}
+
+void TestLists::officeFiles_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("headerRow");
+    QTest::addColumn<int>("codeColumn");
+    QTest::addColumn<QList<int>>("verdicts"); // of the rows after the header
+    const int correct = int(Verdict::Correct), different = int(Verdict::Different),
+              computed = int(Verdict::Computed), skipped = int(Verdict::Skipped),
+              blank = int(Verdict::Blank);
+    for (const char *format : {"xlsx", "ods", "csv"}) {
+        const auto add = [&](const char *name, int header, int column, QList<int> verdicts) {
+            const QString file = QString::fromLatin1(name) + u'.' + QString::fromLatin1(format);
+            QTest::newRow(qPrintable(file)) << file << header << column << verdicts;
+        };
+        add("intestazione-riga-3", 2, 6, {correct, different, computed, skipped, skipped, skipped});
+        add("titoli", 0, 5, {correct, different});
+        add("senza-intestazione", -1, 5, {correct, different});
+        add("titolo-imprevisto", 0, 5, {correct, different});
+        // Codes in a column no title names: nothing is computed, nothing called "calcolato".
+        add("codici-non-indicati", 0, -1, {blank, blank, blank});
+        add("sesso-provincia", 0, 6, {correct, correct, correct, correct, computed});
+    }
+}
+
+// Files as LibreOffice and openpyxl write them: each row's verdict, then the saved file read
+// back here and, below, by LibreOffice and openpyxl.
+void TestLists::officeFiles() {
+    QFETCH(QString, file);
+    QFETCH(int, headerRow);
+    QFETCH(int, codeColumn);
+    QFETCH(QList<int>, verdicts);
+    PersonList list;
+    QString error;
+    QVERIFY2(list.open(fixturePath(file), error), qPrintable(error));
+    QCOMPARE(list.headerRow(), headerRow);
+    QCOMPARE(list.columns()[Role::Code], codeColumn);
+    QCOMPARE(list.ready(), codeColumn >= 0);
+    if (codeColumn < 0)
+        QCOMPARE(list.unmappedCodeColumn(), 5);
+    QVERIFY(list.computeAll(list_, kToday));
+    const int first = list.firstPersonRow();
+    QList<int> found;
+    for (int row = first; row < list.cells().rowCount(); ++row)
+        found << int(list.verdictKind(row));
+    while (found.size() > verdicts.size() && found.back() == int(Verdict::Skipped))
+        found.removeLast(); // blank rows a program leaves at the end
+    QCOMPARE(found, verdicts);
+    for (int row = first; row < list.cells().rowCount(); ++row) {
+        const QString cell = list.cells().cell(row, std::max(codeColumn, 0)).toString();
+        if (looksLikeCode(cell))
+            QVERIFY2(!list.outcome(row).startsWith(u"calcolato"_qs), qPrintable(cell));
+    }
+    if (codeColumn < 0)
+        return;
+
+    const QString name = u"ufficio-"_qs + file;
+    const QString path = dir_.filePath(name);
+    QVERIFY2(list.save(path, error), qPrintable(error));
+    PersonList back;
+    QVERIFY2(back.open(path, error), qPrintable(error));
+    const Grid grid = gridOf(back);
+    Grid expected = gridOf(list);
+    const int used = list.usedColumns();
+    for (int row = 0; row < int(expected.size()); ++row) {
+        QStringList &cells = expected[std::size_t(row)];
+        QString code, outcome;
+        if (row == headerRow) {
+            code = u"Codice fiscale (Quendra)"_qs;
+            outcome = u"Esito (Quendra)"_qs;
+        } else if (row >= first && list.verdictKind(row) != Verdict::Skipped) {
+            code = list.codeText(row);
+            outcome = list.outcome(row);
+        } else {
+            continue;
+        }
+        while (cells.size() < used)
+            cells << QString();
+        cells << code << outcome;
+    }
+    expected = trimmed(expected);
+    QCOMPARE(grid, expected);
+    // The header found again, and Quendra's columns taken for none of the file's.
+    QCOMPARE(back.headerRow(), headerRow);
+    QCOMPARE(back.columns()[Role::Code], codeColumn);
+    if (headerRow >= 0) // without titles Quendra's columns are like any other
+        QCOMPARE(back.usedColumns(), used);
+    saved_[name] = expected;
+}
+
+void TestLists::secondSaveRewritesInPlace_data() {
+    QTest::addColumn<QString>("file");
+    for (const char *file :
+         {"intestazione-riga-3.xlsx", "intestazione-riga-3.ods", "intestazione-riga-3.csv"})
+        QTest::newRow(file) << QString::fromLatin1(file);
+}
+
+// A saved list saved again: Quendra's two columns rewritten where they are, with what the
+// rows say now, and never a second pair.
+void TestLists::secondSaveRewritesInPlace() {
+    QFETCH(QString, file);
+    PersonList list;
+    QString error;
+    QVERIFY2(list.open(fixturePath(file), error), qPrintable(error));
+    QVERIFY(list.computeAll(list_, kToday));
+    const QString once = dir_.filePath(u"una-volta-"_qs + file);
+    QVERIFY2(list.save(once, error), qPrintable(error));
+
+    PersonList saved;
+    QVERIFY2(saved.open(once, error), qPrintable(error));
+    QVERIFY(saved.computeAll(list_, kToday));
+    // The wrong code mended: its row's outcome changes in place.
+    const int wrong = saved.firstPersonRow() + 1;
+    saved.setCell(wrong, 6, u"RSSMRA80A01H501U"_qs, list_, kToday);
+    const QString twice = dir_.filePath(u"due-volte-"_qs + file);
+    QVERIFY2(saved.save(twice, error), qPrintable(error));
+    PersonList back;
+    QVERIFY2(back.open(twice, error), qPrintable(error));
+    Grid expected = gridOf(saved);
+    expected[std::size_t(wrong)][8] = u"corretto"_qs;
+    QCOMPARE(gridOf(back), expected);
+    QCOMPARE(back.cells().columnCount(), 9);
 }
 
 void TestLists::readBackWithOpenpyxl() {
@@ -547,7 +814,7 @@ void TestLists::csvKeepsEncodingSeparatorAndLineEnds() {
     QVERIFY(list.computeAll(list_, kToday));
     const QByteArray out = list.saveData(error);
     const QByteArray noe = list.codeText(1).toLatin1();
-    QCOMPARE(out, "cognome,nome,data,sesso,luogo,Codice fiscale,Esito\r\n"
+    QCOMPARE(out, "cognome,nome,data,sesso,luogo,Codice fiscale (Quendra),Esito (Quendra)\r\n"
                   "Bianchi,\"No\xE8\",01/01/1990,F,\"Forl\xEC\"," +
                       noe +
                       ",calcolato\r\n"
@@ -602,7 +869,7 @@ void TestLists::editedCellIsWritten() {
     PersonList back;
     QVERIFY(back.openData(saved, f, error));
     QCOMPARE(gridOf(back), (Grid{{u"Cognome"_qs, u"Nome"_qs, u"Data"_qs, u"Sesso"_qs, u"Luogo"_qs,
-                                  u"Codice fiscale"_qs, u"Esito"_qs},
+                                  u"Codice fiscale (Quendra)"_qs, u"Esito (Quendra)"_qs},
                                  {u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs,
                                   u"Roma"_qs, kRight, u"calcolato"_qs}}));
 }
@@ -726,7 +993,8 @@ void TestLists::otherSheet() {
     const QByteArray saved = file.readAll();
 
     const Grid people{{u"Cognome"_qs, u"Nome"_qs, u"Data di nascita"_qs, u"Sesso"_qs,
-                       u"Luogo di nascita"_qs, u"Codice fiscale"_qs, u"Esito"_qs},
+                       u"Luogo di nascita"_qs, u"Codice fiscale (Quendra)"_qs,
+                       u"Esito (Quendra)"_qs},
                       {u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs, u"Roma"_qs,
                        kRight, u"calcolato"_qs}};
     const Grid notes{{u"Aula"_qs, u"Piano"_qs}, {u"3B"_qs, u"2"_qs}};
