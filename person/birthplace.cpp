@@ -40,17 +40,68 @@ std::vector<const PlaceName *> byCode(const std::vector<const PlaceName *> &name
     return codes;
 }
 
-// "AMPEZZO (BL), AMPEZZO (UD)": each place by its name and province, and by its code as well
-// where two share the province.
-Birthplace ask(const std::vector<const PlaceName *> &places) {
-    QHash<QString, int> inProvince;
+// The province a code had on a day by the register's dated names; empty when it had none then.
+QString provinceOn(const QString &code, QDate day, const MunicipalityList &list) {
+    const auto named = list.nameOn(code, day);
+    return named && !named->from.isNull() && named->contains(day) ? named->province : QString();
+}
+
+// Whether "NAME (PROV)" reaches a name: the province of the name's period, its place's today, or
+// its place's on the birth date.
+bool reachedBy(const PlaceName &name, QStringView province, std::optional<QDate> birthDate,
+               const MunicipalityList &list) {
+    return name.province == province || list.currentProvince(name.code) == province ||
+           (birthDate && provinceOn(name.code, *birthDate, list) == province);
+}
+
+// "AMPEZZO (BL), AMPEZZO (UD)": each place by its name and a province that reaches no other of
+// them (that day's, its name's, today's), else by a province and its code ("MALS (BZ E862)"), so
+// that every form typed back gives one place.
+Birthplace ask(const std::vector<const PlaceName *> &places,
+               const std::vector<const PlaceName *> &names, std::optional<QDate> birthDate,
+               const MunicipalityList &list) {
+    // Every province by which each place can be reached with this name.
+    QHash<QString, QSet<QString>> reach;
+    const auto add = [&](const PlaceName *name) {
+        QSet<QString> &provinces = reach[name->code];
+        provinces.insert(name->province);
+        provinces.insert(list.currentProvince(name->code));
+        if (birthDate)
+            provinces.insert(provinceOn(name->code, *birthDate, list));
+    };
+    QSet<QString> codes;
     for (const PlaceName *place : places)
-        ++inProvince[place->province];
+        codes.insert(place->code);
+    for (const PlaceName *name : names)
+        if (codes.contains(name->code))
+            add(name);
+    for (const PlaceName *place : places)
+        for (const PlaceName *name : list.namesMatching(place->name))
+            if (codes.contains(name->code))
+                add(name);
     QStringList forms;
-    for (const PlaceName *place : places)
-        forms << (inProvince.value(place->province) > 1
-                      ? placeText(place->name, place->province + u' ' + place->code)
-                      : placeText(place->name, place->province));
+    for (const PlaceName *place : places) {
+        QStringList provinces;
+        if (birthDate)
+            provinces << provinceOn(place->code, *birthDate, list);
+        provinces << place->province << list.currentProvince(place->code);
+        provinces.removeAll(QString());
+        QString form;
+        for (const QString &province : provinces) {
+            const bool alone = std::none_of(places.begin(), places.end(), [&](auto *other) {
+                return other->code != place->code && reach.value(other->code).contains(province);
+            });
+            if (alone) {
+                form = placeText(place->name, province);
+                break;
+            }
+        }
+        if (form.isEmpty())
+            form = placeText(place->name,
+                             (provinces.isEmpty() ? QString() : provinces.front() + u' ') +
+                                 place->code);
+        forms << form;
+    }
     forms.sort();
     return {{}, {}, {}, kAmbiguousBirthplace.arg(forms.join(u", "_qs))};
 }
@@ -60,7 +111,7 @@ Birthplace oneOf(const std::vector<const PlaceName *> &names, std::optional<QDat
                  const MunicipalityList &list) {
     const std::vector<const PlaceName *> codes = byCode(names);
     if (codes.size() > 1)
-        return ask(codes);
+        return ask(codes, names, birthDate, list);
     const PlaceName *place = codes.front();
     // The province of that day: this name's, or the code's under the name it then had.
     QString province = place->province;
@@ -162,7 +213,7 @@ Birthplace resolveNames(std::vector<const PlaceName *> names, std::optional<QDat
         if (list.firstValidDay(place->code, *birthDate, std::max(*birthDate, kCodesAssigned)))
             agencyCodes.push_back(place);
     if (agencyCodes.size() > 1)
-        return ask(agencyCodes);
+        return ask(agencyCodes, names, birthDate, list);
     if (agencyCodes.size() == 1)
         return *tolerated(agencyCodes.front()->code, *birthDate, names, list);
     return refusal(names, *birthDate, list);
@@ -219,7 +270,7 @@ Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
         const QString code = parts.captured(3).toUpper();
         for (const PlaceName *name : list.namesMatching(parts.capturedView(1)))
             if ((code.isEmpty() || name->code == code) &&
-                (name->province == province || list.currentProvince(name->code) == province))
+                reachedBy(*name, province, birthDate, list))
                 names.push_back(name);
     }
     return resolveNames(std::move(names), birthDate, list);

@@ -405,10 +405,11 @@ void TestOrdinaryUse::sameAsCommandLine() {
               QStringList{u"--register"_qs, registerPath, u"--lingua"_qs, language} + entries);
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()).trimmed(), code);
-    const QString firstError = QString::fromUtf8(cli.readAllStandardError()).section(u'\n', 0, 0);
+    const QString errors = QString::fromUtf8(cli.readAllStandardError());
+    const QString firstError = errors.section(u'\n', 0, 0);
     if (message.isEmpty()) {
         QCOMPARE(cli.exitCode(), 0);
-        QCOMPARE(firstError, notice);
+        QCOMPARE(errors.trimmed(), notice);
     } else {
         QCOMPARE(cli.exitCode(), 1);
         QVERIFY2(firstError.section(u": "_qs, 1).startsWith(message), qPrintable(firstError));

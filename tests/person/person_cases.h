@@ -112,7 +112,7 @@ inline void addPersonCases() {
           u"RSSMRA21T15A266O");
     refused("one name and province, two codes",
             row(u"Rossi", u"Mario", u"15/06/1871", u"M", u"Capranica (RM)"),
-            ask(u"CAPRANICA (RM B687), CAPRANICA (RM B688)"));
+            ask(u"CAPRANICA (RM B687), CAPRANICA (VT)"));
     old("the code that tells them apart",
         row(u"Rossi", u"Mario", u"15/06/1871", u"M", u"Capranica (RM B687)"), u"RSSMRA71H15B687S");
     old("the code of that day", row(u"Rossi", u"Mario", u"12/01/1899", u"M", u"CAPRANICA (RM)"),
@@ -146,6 +146,34 @@ inline void addPersonCases() {
           u"RSSMRA80C15Z118L");
     found("Sud Africa, ANPR's name", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Sud Africa"),
           u"RSSMRA80C15Z347T");
+
+    // Every form a question offers gives one place; a name of another time goes with the
+    // province of the birth date as with today's.
+    refused("a question whose forms each give one place",
+            row(u"Rossi", u"Mario", u"01/06/1910", u"M", u"MALS"),
+            ask(u"MALS (BZ E862), MALS (TN)"));
+    refused("the province alone reaches both",
+            row(u"Rossi", u"Mario", u"01/06/1910", u"M", u"Mals (BZ)"),
+            ask(u"MALS (BZ E862), MALS (TN)"));
+    noticed("the form with its code",
+            row(u"Rossi", u"Mario", u"01/06/1910", u"M", u"MALS (BZ E862)"), u"RSSMRA10H01E862F",
+            u"La data di nascita 01/06/1910 è di oltre 110 anni fa: controllare l'anno.\n"_qs +
+                agencyNotice(u"MALS (BZ)"_qs, u"01/06/1910"_qs, u"lo fu dal 26/01/1928"_qs,
+                             u"E862"_qs, u"MALS"_qs));
+    noticed("the other form", row(u"Rossi", u"Mario", u"01/06/1910", u"M", u"MALS (TN)"),
+            u"RSSMRA10H01E861A",
+            u"La data di nascita 01/06/1910 è di oltre 110 anni fa: controllare l'anno.\n"_qs +
+                agencyNotice(u"MALS (TN)"_qs, u"01/06/1910"_qs, u"lo fu dal 16/10/1920"_qs,
+                             u"E861"_qs, u"MALS"_qs));
+    found("Latina with Littoria's province",
+          row(u"Rossi", u"Mario", u"27/04/1933", u"M", u"LATINA (RM)"), u"RSSMRA33D27E472P");
+    old("Ispica with Spaccaforno's province",
+        row(u"Rossi", u"Mario", u"15/03/1909", u"M", u"ISPICA (SR)"), u"RSSMRA09C15E366P");
+    old("Valdigna d'Aosta with Morgex's province",
+        row(u"Rossi", u"Mario", u"15/03/1900", u"M", u"VALDIGNA D'AOSTA (TO)"),
+        u"RSSMRA00C15F726N");
+    found("Aldino with Valdagno's province",
+          row(u"Rossi", u"Mario", u"15/03/1922", u"M", u"ALDINO (TN)"), u"RSSMRA22C15A179I");
 
     // The agency's tolerance: the code it gave people born there in a gap.
     noticed("Oratino 1931", row(u"Mastro", u"Italia", u"09/07/1931", u"F", u"Oratino"),

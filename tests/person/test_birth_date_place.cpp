@@ -5,6 +5,7 @@
 #include "person/person_rules.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -101,4 +102,56 @@ void TestBirthDatePlace::archiveSweep() {
     QVERIFY2(wrong.isEmpty(),
              qPrintable(QString::number(wrong.size()) + u"\n"_qs + wrong.join(u'\n')));
     qInfo("%d records, %d forms asked which place", records, asked);
+}
+
+// Every name of the register, on the days its places began and ended (and a few others): where
+// the answer is a question, each form it offers, typed back on that day, gives one place, and
+// no two forms the same.
+void TestBirthDatePlace::questionsRoundTrip() {
+    const municipality::MunicipalityList &list = shipped();
+    QSet<QString> typed;
+    for (const municipality::Municipality &row : list.rows())
+        typed.insert(municipality::plainName(row));
+    const QDate first(1861, 3, 17);
+    const QString askPrefix = person::kAmbiguousBirthplace.arg(QString());
+    int questions = 0;
+    QStringList wrong;
+    for (const QString &name : std::as_const(typed)) {
+        QSet<QDate> days{first,
+                         QDate(1900, 1, 1),
+                         QDate(1910, 1, 1),
+                         QDate(1925, 1, 1),
+                         QDate(1950, 1, 1),
+                         QDate(1980, 1, 1),
+                         kToday};
+        for (const municipality::PlaceName *place : list.namesMatching(name)) {
+            if (place->from.isNull())
+                continue;
+            days << place->from << place->from.addDays(-1);
+            if (!place->to.isNull())
+                days << place->to << place->to.addDays(1);
+        }
+        for (const QDate day : std::as_const(days)) {
+            if (day < first || day > kToday)
+                continue;
+            const person::Birthplace asked = person::resolveBirthplace(name, day, list);
+            if (asked.found() || !asked.error.startsWith(askPrefix))
+                continue;
+            ++questions;
+            // Forms end with ")" and names hold no ", ".
+            const QStringList forms = asked.error.mid(askPrefix.size()).split(u", "_qs);
+            QSet<QString> codes;
+            for (const QString &form : forms) {
+                const person::Birthplace answer = person::resolveBirthplace(form, day, list);
+                if (!answer.found() || codes.contains(answer.code))
+                    wrong << name + u' ' + day.toString(Qt::ISODate) + u": "_qs + form +
+                                 u" -> "_qs + (answer.found() ? answer.code : answer.error);
+                codes.insert(answer.code);
+            }
+        }
+    }
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(QString::number(wrong.size()) + u"\n"_qs + wrong.mid(0, 20).join(u'\n')));
+    QVERIFY(questions > 0);
+    qInfo("%lld names, %d questions answered by their forms", qlonglong(typed.size()), questions);
 }

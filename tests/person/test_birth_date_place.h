@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// The person rules on the shipped register: the table of cases, and the sweep of the archive.
+// The person rules on the shipped register: the table of cases, the sweep of the archive, and
+// every question's forms typed back.
 class TestBirthDatePlace : public QObject {
     Q_OBJECT
 
@@ -11,4 +12,5 @@ private slots:
     void cases();
     void withoutDate();
     void archiveSweep();
+    void questionsRoundTrip();
 };
