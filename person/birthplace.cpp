@@ -19,6 +19,8 @@ using municipality::PlaceName;
 // Codes were first given to everyone alive in 1976-77: a place that was a municipality again by
 // then has the code the agency gave its people.
 const QDate kCodesAssigned(1977, 1, 1);
+// The last day of the municipalities the peace treaty ceded (Pola, Fiume, Zara, Briga, Tenda...).
+const QDate kTreatyCession(1947, 9, 15);
 
 QString day(QDate date) {
     return date.toString(u"dd/MM/yyyy"_qs);
@@ -106,9 +108,34 @@ Birthplace ask(const std::vector<const PlaceName *> &places,
     return {{}, {}, {}, kAmbiguousBirthplace.arg(forms.join(u", "_qs))};
 }
 
-// The one code of these names, or the question which one.
+// Whether a code's last period ended with the peace treaty's cessions.
+bool ceded(const QString &code, const MunicipalityList &list) {
+    const std::vector<municipality::ValidityInterval> *periods = list.intervals(code);
+    return periods && !periods->empty() && periods->back().to == kTreatyCession;
+}
+
+// A place reached by a name it did not have on the birth date: its name that day, and, where the
+// name was a place ceded before the birth too, that this one may be meant.
+QString renamedNotice(const PlaceName &place, QDate birthDate,
+                      const std::vector<const PlaceName *> &names, const MunicipalityList &list) {
+    const auto named = list.nameOn(place.code, birthDate);
+    if (!named || named->from.isNull() || !named->contains(birthDate) ||
+        engine::placeNameKey(named->name) == engine::placeNameKey(place.name))
+        return {};
+    QString notice =
+        kRenamed.arg(placeText(place.name, place.province), named->name, day(birthDate));
+    for (const PlaceName *other : names)
+        if (other->code != place.code && ceded(other->code, list) && birthDate > kTreatyCession) {
+            notice +=
+                u' ' + kCededToo.arg(placeText(other->name, other->province), day(kTreatyCession));
+            break;
+        }
+    return notice;
+}
+
+// The one code of these names, or the question which one. `all`: every name the text matched.
 Birthplace oneOf(const std::vector<const PlaceName *> &names, std::optional<QDate> birthDate,
-                 const MunicipalityList &list) {
+                 const MunicipalityList &list, const std::vector<const PlaceName *> &all = {}) {
     const std::vector<const PlaceName *> codes = byCode(names);
     if (codes.size() > 1)
         return ask(codes, names, birthDate, list);
@@ -120,7 +147,10 @@ Birthplace oneOf(const std::vector<const PlaceName *> &names, std::optional<QDat
     else if (!place->contains(*birthDate))
         if (const auto named = list.nameOn(place->code, *birthDate))
             province = named->province;
-    return {place->code, province, {}, {}};
+    QString notice;
+    if (birthDate && !place->contains(*birthDate))
+        notice = renamedNotice(*place, *birthDate, all, list);
+    return {place->code, province, notice, {}};
 }
 
 // The agency's code for a place that was no municipality on the birth date (see
@@ -168,6 +198,8 @@ Birthplace refusal(const std::vector<const PlaceName *> &names, QDate birthDate,
         if (place->from > latest->from)
             latest = place;
     const QString place = placeText(latest->name, latest->province);
+    if (span.after(birthDate) && span.last == kTreatyCession)
+        return {{}, {}, {}, kCeded.arg(place, day(span.last))};
     if (span.before(birthDate))
         return {{}, {}, {}, kFoundedLater.arg(place, day(span.first))};
     if (span.after(birthDate))
@@ -205,7 +237,7 @@ Birthplace resolveNames(std::vector<const PlaceName *> names, std::optional<QDat
         if (list.validityOn(place->code, *birthDate) != MunicipalityList::Validity::NotValid)
             renamed.push_back(place);
     if (!renamed.empty())
-        return oneOf(renamed, birthDate, list);
+        return oneOf(renamed, birthDate, list, names);
 
     // The agency's tolerance.
     std::vector<const PlaceName *> agencyCodes;

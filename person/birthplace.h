@@ -24,6 +24,18 @@ inline const app::Text kFoundedLater{QT_TRANSLATE_NOOP(
 inline const app::Text kCeasedBefore{
     QT_TRANSLATE_NOOP("message", "%1 è cessato il %2: indicare il comune di nascita di allora.")};
 inline const app::Text kDidNotExist{QT_TRANSLATE_NOOP("message", "%1 non esisteva il %2.")};
+// A place of the territories ceded by the peace treaty, for a birth after their cession: "%1" the
+// place as "NAME (PROV)", "%2" the day of the cession.
+inline const app::Text kCeded{QT_TRANSLATE_NOOP(
+    "message", "%1 è passato a un altro stato il %2: chi vi è nato dopo è nato all'estero, "
+               "indicare lo stato di allora.")};
+// A place reached by a name it did not have on the birth date: "%1" the name typed as "NAME
+// (PROV)", "%2" its name that day, "%3" the birth date.
+inline const app::Text kRenamed{QT_TRANSLATE_NOOP("message", "%1 si chiamava %2 il %3.")};
+// Beside kRenamed, when the name was also a place ceded before the birth: "%1", "%2" as kCeded.
+inline const app::Text kCededToo{QT_TRANSLATE_NOOP(
+    "message", "Se si tratta di %1, passato a un altro stato il %2, la nascita è all'estero: "
+               "indicare lo stato di allora.")};
 // The agency's code for a place that was no municipality on the birth date: "%1" the place as
 // "NAME (PROV)", "%2" the birth date, "%3" when it was one (kWasUntilAndAgain or kWasFrom),
 // "%4" the code, "%5" the name.
@@ -43,8 +55,10 @@ bool isTypedCadastralCode(QStringView text);
 struct Birthplace {
     QString code;     // the cadastral code; empty when not found
     QString province; // the province the place had on the birth date (today's without a date)
-    QString notice;   // the code is the agency's for a place that was no municipality that day
-    QString error;    // the message when not found
+    // What goes with the code: the agency's code for a place that was no municipality that day,
+    // or the place's name that day when it was reached by another
+    QString notice;
+    QString error; // the message when not found
     bool found() const { return !code.isEmpty(); }
 };
 
@@ -55,11 +69,13 @@ struct Birthplace {
 // be left out when that matches no other name); a province matches the place's province of that
 // day or its current one.
 // - The names of that day first: one code, that code; several, kAmbiguousBirthplace.
-// - Else every name a code ever had (a renamed place): of those codes, the one valid that day.
+// - Else every name a code ever had (a renamed place): of those codes, the one valid that day,
+//   with kRenamed (and kCededToo where the name was also a ceded place) as the notice.
 // - Else the revenue agency's tolerance: a code of that name valid on some day from the birth
 //   date up to 1 January 1977 (when codes were first given to everyone alive), or the birth date
 //   itself when later, is the code, with kAgencyCode as the notice.
-// - Else a refusal: kFoundedLater, kCeasedBefore or kDidNotExist. Blanks only give
+// - Else a refusal: kFoundedLater, kCeasedBefore (kCeded for the peace treaty's cessions) or
+//   kDidNotExist. Blanks only give
 //   kNoBirthplace; no such place kUnknownBirthplace. A code of unknown validity (a foreign
 //   state) is never refused. Without a birth date, the names in use today.
 Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,

@@ -1436,6 +1436,18 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>%1 Zeilen übersprungen: weder Nachname noch Vorname noch Geburtsdatum
 </translation>
     </message>
+    <message>
+        <source>%1 è passato a un altro stato il %2: chi vi è nato dopo è nato all&apos;estero, indicare lo stato di allora.</source>
+        <translation>%1 ist am %2 an einen anderen Staat übergegangen: wer danach dort geboren ist, ist im Ausland geboren; den damaligen Staat angeben.</translation>
+    </message>
+    <message>
+        <source>%1 si chiamava %2 il %3.</source>
+        <translation>%1 hieß am %3 %2.</translation>
+    </message>
+    <message>
+        <source>Se si tratta di %1, passato a un altro stato il %2, la nascita è all&apos;estero: indicare lo stato di allora.</source>
+        <translation>Ist %1 gemeint, am %2 an einen anderen Staat übergegangen, so ist die Geburt im Ausland: den damaligen Staat angeben.</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -1434,6 +1434,18 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>%1 rows skipped: no surname, no name, no birth date
 </translation>
     </message>
+    <message>
+        <source>%1 è passato a un altro stato il %2: chi vi è nato dopo è nato all&apos;estero, indicare lo stato di allora.</source>
+        <translation>%1 passed to another state on %2: whoever was born there later was born abroad; give the state of that time.</translation>
+    </message>
+    <message>
+        <source>%1 si chiamava %2 il %3.</source>
+        <translation>On %3, %1 was called %2.</translation>
+    </message>
+    <message>
+        <source>Se si tratta di %1, passato a un altro stato il %2, la nascita è all&apos;estero: indicare lo stato di allora.</source>
+        <translation>If %1 is meant, which passed to another state on %2, the birth was abroad: give the state of that time.</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -117,10 +117,12 @@ inline void addPersonCases() {
         row(u"Rossi", u"Mario", u"15/06/1871", u"M", u"Capranica (RM B687)"), u"RSSMRA71H15B687S");
     old("the code of that day", row(u"Rossi", u"Mario", u"12/01/1899", u"M", u"CAPRANICA (RM)"),
         u"RSSMRA99A12B688I");
-    found("today's name for an older birth", row(u"Rossi", u"Mario", u"15/03/1930", u"M", u"OLBIA"),
-          u"RSSMRA30C15G015B");
-    found("the older name for a later birth",
-          row(u"Rossi", u"Mario", u"15/03/1975", u"M", u"TERRANOVA PAUSANIA"), u"RSSMRA75C15G015Q");
+    noticed("today's name for an older birth",
+            row(u"Rossi", u"Mario", u"15/03/1930", u"M", u"OLBIA"), u"RSSMRA30C15G015B",
+            u"OLBIA (SS) si chiamava TERRANOVA PAUSANIA il 15/03/1930."_qs);
+    noticed("the older name for a later birth",
+            row(u"Rossi", u"Mario", u"15/03/1975", u"M", u"TERRANOVA PAUSANIA"),
+            u"RSSMRA75C15G015Q", u"TERRANOVA PAUSANIA (SS) si chiamava OLBIA il 15/03/1975."_qs);
     old("a plain name goes to the place of that day",
         row(u"Rossi", u"Mario", u"16/08/1914", u"M", u"BIENO"), u"RSSMRA14M16A862W");
     old("same name and province, the older code",
@@ -165,15 +167,46 @@ inline void addPersonCases() {
             u"La data di nascita 01/06/1910 è di oltre 110 anni fa: controllare l'anno.\n"_qs +
                 agencyNotice(u"MALS (TN)"_qs, u"01/06/1910"_qs, u"lo fu dal 16/10/1920"_qs,
                              u"E861"_qs, u"MALS"_qs));
-    found("Latina with Littoria's province",
-          row(u"Rossi", u"Mario", u"27/04/1933", u"M", u"LATINA (RM)"), u"RSSMRA33D27E472P");
-    old("Ispica with Spaccaforno's province",
-        row(u"Rossi", u"Mario", u"15/03/1909", u"M", u"ISPICA (SR)"), u"RSSMRA09C15E366P");
-    old("Valdigna d'Aosta with Morgex's province",
-        row(u"Rossi", u"Mario", u"15/03/1900", u"M", u"VALDIGNA D'AOSTA (TO)"),
-        u"RSSMRA00C15F726N");
-    found("Aldino with Valdagno's province",
-          row(u"Rossi", u"Mario", u"15/03/1922", u"M", u"ALDINO (TN)"), u"RSSMRA22C15A179I");
+    noticed("Latina with Littoria's province",
+            row(u"Rossi", u"Mario", u"27/04/1933", u"M", u"LATINA (RM)"), u"RSSMRA33D27E472P",
+            u"LATINA (LT) si chiamava LITTORIA il 27/04/1933."_qs);
+    noticed("Ispica with Spaccaforno's province",
+            row(u"Rossi", u"Mario", u"15/03/1909", u"M", u"ISPICA (SR)"), u"RSSMRA09C15E366P",
+            u"La data di nascita 15/03/1909 è di oltre 110 anni fa: controllare l'anno.\n"_qs +
+                u"ISPICA (RG) si chiamava SPACCAFORNO il 15/03/1909."_qs);
+    noticed("Valdigna d'Aosta with Morgex's province",
+            row(u"Rossi", u"Mario", u"15/03/1900", u"M", u"VALDIGNA D'AOSTA (TO)"),
+            u"RSSMRA00C15F726N",
+            u"La data di nascita 15/03/1900 è di oltre 110 anni fa: controllare l'anno.\n"_qs +
+                u"VALDIGNA D'AOSTA (AO) si chiamava MORGEX il 15/03/1900."_qs);
+    noticed("Aldino with Valdagno's province",
+            row(u"Rossi", u"Mario", u"15/03/1922", u"M", u"ALDINO (TN)"), u"RSSMRA22C15A179I",
+            u"ALDINO (BZ) si chiamava VALDAGNO il 15/03/1922."_qs);
+
+    // A name of another time: the place's name that day said; the territories the peace treaty
+    // ceded are abroad for a later birth.
+    noticed("Fiume 1960: Fiume Veneto, and Rijeka maybe meant",
+            row(u"Rossi", u"Mario", u"01/01/1960", u"M", u"Fiume"), u"RSSMRA60A01D621Q",
+            u"FIUME (UD) si chiamava FIUME VENETO il 01/01/1960. Se si tratta di FIUME (FU), "
+            u"passato a un altro stato il 15/09/1947, la nascita è all'estero: indicare lo stato "
+            u"di allora."_qs);
+    refused("Fiume (FU) after the treaty",
+            row(u"Rossi", u"Mario", u"01/01/1960", u"M", u"Fiume (FU)"),
+            u"FIUME (FU) è passato a un altro stato il 15/09/1947: chi vi è nato dopo è nato "
+            u"all'estero, indicare lo stato di allora."_qs);
+    refused("Pola after the treaty", row(u"Rossi", u"Mario", u"01/01/1960", u"M", u"Pola"),
+            u"POLA (PL) è passato a un altro stato il 15/09/1947: chi vi è nato dopo è nato "
+            u"all'estero, indicare lo stato di allora."_qs);
+    refused("Zara the day after", row(u"Rossi", u"Mario", u"16/09/1947", u"M", u"Zara"),
+            u"ZARA (ZA) è passato a un altro stato il 15/09/1947: chi vi è nato dopo è nato "
+            u"all'estero, indicare lo stato di allora."_qs);
+    found("Zara its last day", row(u"Rossi", u"Mario", u"15/09/1947", u"M", u"Zara"),
+          u"RSSMRA47P15M149Y");
+    refused("Tenda, ceded to France", row(u"Rossi", u"Mario", u"01/01/1960", u"M", u"Tenda"),
+            u"TENDA (CN) è passato a un altro stato il 15/09/1947: chi vi è nato dopo è nato "
+            u"all'estero, indicare lo stato di allora."_qs);
+    found("Olbia under its name of that day",
+          row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Olbia"), u"RSSMRA80C15G015N");
 
     // The agency's tolerance: the code it gave people born there in a gap.
     noticed("Oratino 1931", row(u"Mastro", u"Italia", u"09/07/1931", u"F", u"Oratino"),
@@ -260,8 +293,9 @@ inline void addPersonCases() {
             agencyNotice(u"AIETA (CS)"_qs, u"15/03/1930"_qs,
                          u"lo fu fino al 11/05/1928 e di nuovo dal 18/07/1937"_qs, u"A105"_qs,
                          u"AIETA"_qs));
-    found("Abano Terme, before it bore that name",
-          row(u"Rossi", u"Mario", u"01/01/1920", u"M", u"Abano Terme"), u"RSSMRA20A01A001N");
+    noticed("Abano Terme, before it bore that name",
+            row(u"Rossi", u"Mario", u"01/01/1920", u"M", u"Abano Terme"), u"RSSMRA20A01A001N",
+            u"ABANO TERME (PD) si chiamava ABANO il 01/01/1920."_qs);
     found("a former foreign state",
           row(u"Rossi", u"Mario", u"01/01/2025", u"M", u"Arabia Meridionale Federazione"),
           u"RSSMRA25A01Z201V");
