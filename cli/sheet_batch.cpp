@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <new>
+
 namespace cli {
 namespace {
 
@@ -94,7 +96,13 @@ int runSheetBatch(const QString &in, const QString &out, const QString &sheet,
                         .arg(lists::columnLetters(column),
                              title.isEmpty() ? QString() : u" (\""_qs + title + u"\")"_qs, in));
     }
-    people.computeAll(list, today);
+    try {
+        people.computeAll(list, today);
+    } catch (const std::bad_alloc &) {
+        people = lists::PersonList();
+        return fail(QCoreApplication::translate(
+            "lists", "Memoria insufficiente per questo elenco: nessun file è stato scritto."));
+    }
 
     QString lines;
     for (int row = people.firstPersonRow(); row < people.cells().rowCount(); ++row) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace lists {
 
@@ -39,6 +40,21 @@ QString PersonList::suggestedOutputPath(const QString &path) {
 }
 
 namespace {
+
+QString outOfMemory() {
+    return QCoreApplication::translate(
+        "lists", "Memoria insufficiente per questo elenco: nessun file è stato scritto.");
+}
+
+// Memory running out on a list too large is the list's failure, not the program's end.
+template <typename Work> bool guarded(QString &error, Work work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc &) {
+        error = outOfMemory();
+        return false;
+    }
+}
 
 QString unknownFormat() {
     return QCoreApplication::translate(
@@ -88,10 +104,15 @@ bool PersonList::open(const QString &path, QString &error, Progress *progress, i
         error = unknownFormat();
         return false;
     }
-    QByteArray data;
-    if (!readFile(path, data, error, progress))
+    try {
+        QByteArray data;
+        return readFile(path, data, error, progress) &&
+               openData(data, format, error, progress, sheet);
+    } catch (const std::bad_alloc &) {
+        *this = PersonList(); // what was read goes at once
+        error = outOfMemory();
         return false;
-    return openData(data, format, error, progress, sheet);
+    }
 }
 
 bool PersonList::sheetNamesOf(const QString &path, QStringList &names, QString &error) {
@@ -117,16 +138,22 @@ bool PersonList::openData(const QByteArray &data, Format format, QString &error,
         return false;
     }
     bool ok = false;
-    switch (format) {
-    case Format::Csv:
-        ok = readCsv(*this, error, progress);
-        break;
-    case Format::Xlsx:
-        ok = readXlsx(*this, error, progress);
-        break;
-    case Format::Ods:
-        ok = readOds(*this, error, progress);
-        break;
+    try {
+        switch (format) {
+        case Format::Csv:
+            ok = readCsv(*this, error, progress);
+            break;
+        case Format::Xlsx:
+            ok = readXlsx(*this, error, progress);
+            break;
+        case Format::Ods:
+            ok = readOds(*this, error, progress);
+            break;
+        }
+    } catch (const std::bad_alloc &) {
+        *this = PersonList(); // what was read goes at once
+        error = outOfMemory();
+        return false;
     }
     if (!ok)
         return false;
@@ -494,6 +521,10 @@ bool writeWhole(const QString &path, const QByteArray &data, QString &error) {
 } // namespace
 
 bool PersonList::save(const QString &path, QString &error) const {
+    return guarded(error, [&] { return saveWhole(path, error); });
+}
+
+bool PersonList::saveWhole(const QString &path, QString &error) const {
     if (format_ != Format::Csv)
         return writeThrough(path, error,
                             [&](QFile &file, QString &e) { return saveSheet(file, e); });
@@ -504,7 +535,7 @@ bool PersonList::save(const QString &path, QString &error) const {
 }
 
 bool PersonList::exportProblems(const QString &path, QString &error) const {
-    return writeWhole(path, problemsData(), error);
+    return guarded(error, [&] { return writeWhole(path, problemsData(), error); });
 }
 
 } // namespace lists

@@ -151,6 +151,7 @@ private:
 
     QByteArray saveCsv(bool onlyToCheck) const;
     QByteArray encodeCsvRow(const QStringList &fields, bool quoted) const;
+    bool saveWhole(const QString &path, QString &error) const;
     // A workbook written to device as it is patched.
     bool saveSheet(QIODevice &device, QString &error) const;
     bool saveXlsx(QIODevice &device, QString &error) const;

@@ -555,6 +555,10 @@ jede Steuernummer wird berechnet oder geprüft.</translation>
         <source>DA CONTROLLARE: codice numerico di 11 cifre, provvisorio o di un&apos;organizzazione; Quendra calcola %1</source>
         <translation>ZU PRÜFEN: 11-stelliger numerischer Code, vorläufig oder einer Organisation; Quendra berechnet %1</translation>
     </message>
+    <message>
+        <source>Memoria insufficiente per questo elenco: nessun file è stato scritto.</source>
+        <translation>Nicht genug Speicher für diese Liste: keine Datei wurde geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>message</name>

@@ -555,6 +555,10 @@ every fiscal code will be computed or checked.</translation>
         <source>DA CONTROLLARE: codice numerico di 11 cifre, provvisorio o di un&apos;organizzazione; Quendra calcola %1</source>
         <translation>TO CHECK: numeric code of 11 digits, temporary or an organisation&apos;s; Quendra computes %1</translation>
     </message>
+    <message>
+        <source>Memoria insufficiente per questo elenco: nessun file è stato scritto.</source>
+        <translation>Not enough memory for this list: no file was written.</translation>
+    </message>
 </context>
 <context>
     <name>message</name>

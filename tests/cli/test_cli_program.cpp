@@ -43,6 +43,7 @@ private slots:
     void sheetBatchRefusals();
     void hostileSheets_data();
     void hostileSheets();
+    void listLargerThanMemory();
     void outOnlyToRegularFiles_data();
     void outOnlyToRegularFiles();
     void officeLists_data();
@@ -654,6 +655,36 @@ void TestCliProgram::hostileSheets() {
     QVERIFY2(process.exitCode() == 2, err.constData());
     QVERIFY2(err.contains(message), err.constData());
     QVERIFY(!QFile::exists(out));
+}
+
+// A list past the memory the program may take: refused with the reason and nothing written, or
+// written whole; never an abort.
+void TestCliProgram::listLargerThanMemory() {
+    const QString prlimit = QStandardPaths::findExecutable(u"prlimit"_qs);
+    if (prlimit.isEmpty())
+        QSKIP("prlimit (util-linux) is missing");
+    const QString in = dir_.filePath(u"tanti.csv"_qs);
+    const QString out = dir_.filePath(u"tanti-codici.csv"_qs);
+    constexpr int kRows = 400000;
+    QByteArray data = "Cognome;Nome;Data di nascita;Sesso;Luogo di nascita\r\n";
+    for (int i = 0; i < kRows; ++i)
+        data += "Pavoretti;Gianfranco;07/09/1975;M;Roma\r\n";
+    writeFile(in, data);
+    QProcess process;
+    process.start(prlimit, {u"--as=200000000"_qs, QStringLiteral(QUENDRA_CF), u"--register"_qs,
+                            fixture_, u"--batch"_qs, in, u"--out"_qs, out});
+    QVERIFY(process.waitForFinished(120000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    if (process.exitCode() == 2) {
+        QVERIFY2(err.contains("Memoria insufficiente per questo elenco"), err.constData());
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QVERIFY2(process.exitCode() == 0, err.constData());
+    QFile written(out);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().count("PVRGFR75P07H501A"), kRows);
 }
 
 void TestCliProgram::outOnlyToRegularFiles_data() {
