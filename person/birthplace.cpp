@@ -251,6 +251,33 @@ Birthplace resolveNames(std::vector<const PlaceName *> names, std::optional<QDat
     return refusal(names, *birthDate, list);
 }
 
+// The names a text matches: as a whole, else as the bilingual form "ITALIAN/GERMAN" that South
+// Tyrol and other bilingual places write ("Bolzano/Bozen"): the names of the codes both halves
+// name.
+std::vector<const PlaceName *> namesOf(QStringView text, const MunicipalityList &list) {
+    std::vector<const PlaceName *> names = list.namesMatching(text);
+    const qsizetype slash = text.indexOf(u'/');
+    if (!names.empty() || slash < 0 || text.indexOf(u'/', slash + 1) >= 0)
+        return names;
+    const QStringView first = text.left(slash).trimmed();
+    const QStringView second = text.mid(slash + 1).trimmed();
+    if (first.isEmpty() || second.isEmpty())
+        return names;
+    const std::vector<const PlaceName *> firstNames = list.namesMatching(first);
+    const std::vector<const PlaceName *> secondNames = list.namesMatching(second);
+    QSet<QString> firstCodes, bothCodes;
+    for (const PlaceName *name : firstNames)
+        firstCodes.insert(name->code);
+    for (const PlaceName *name : secondNames)
+        if (firstCodes.contains(name->code))
+            bothCodes.insert(name->code);
+    for (const auto *side : {&firstNames, &secondNames})
+        for (const PlaceName *name : *side)
+            if (bothCodes.contains(name->code))
+                names.push_back(name);
+    return names;
+}
+
 } // namespace
 
 bool isTypedCadastralCode(QStringView text) {
@@ -291,7 +318,7 @@ Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
     }
 
     // The whole text as a name, else "NAME (PROV)" or "NAME (PROV CODE)".
-    std::vector<const PlaceName *> names = list.namesMatching(trimmed);
+    std::vector<const PlaceName *> names = namesOf(trimmed, list);
     if (names.empty()) {
         static const QRegularExpression labelled(
             u"^(.*\\S)\\s*\\(\\s*([A-Za-z]{2})(?:\\s+([A-Za-z]\\d{3}))?\\s*\\)$"_qs);
@@ -300,7 +327,7 @@ Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
             return {{}, {}, {}, kUnknownBirthplace};
         const QString province = parts.captured(2).toUpper();
         const QString code = parts.captured(3).toUpper();
-        for (const PlaceName *name : list.namesMatching(parts.capturedView(1)))
+        for (const PlaceName *name : namesOf(parts.capturedView(1), list))
             if ((code.isEmpty() || name->code == code) &&
                 reachedBy(*name, province, birthDate, list))
                 names.push_back(name);

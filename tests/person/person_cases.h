@@ -301,6 +301,15 @@ inline void addPersonCases() {
           u"RSSMRA25A01Z201V");
     found("a name in the second language", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Bozen"),
           u"RSSMRA80C15A952X");
+    found("the bilingual form", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Bolzano/Bozen"),
+          u"RSSMRA80C15A952X");
+    found("the bilingual form, blanks and province",
+          row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"bozen / bolzano (BZ)"),
+          u"RSSMRA80C15A952X");
+    found("the bilingual form, Slovene",
+          row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Trieste/Trst"), u"RSSMRA80C15L424X");
+    refused("two places joined", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Roma/Milano"),
+            u"Comune non in elenco"_qs);
     found("Ampezzo today: the one of Udine",
           row(u"Rossi", u"Mario", u"15/03/2020", u"M", u"Ampezzo"), u"RSSMRA20C15A267G");
 }
