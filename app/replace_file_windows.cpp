@@ -3,19 +3,22 @@
 #include <QCoreApplication>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 
 // Windows names are UTF-16, which Qt keeps whole: Qt's own file calls serve. Stale temporaries
 // are left: without the POSIX lock no update can tell one from a running update's.
 namespace replace_file {
 namespace {
 
-std::filesystem::path fsPath(const QString &path) {
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
+std::wstring nativePath(const QString &path) {
+    return QDir::toNativeSeparators(path).toStdWString();
 }
 
 } // namespace
@@ -39,26 +42,34 @@ QString refusal(const QString &path) {
 void removeStale(const QString &) {}
 
 struct Temporary::State {
-    QTemporaryFile file;
+    QString path;
     QString error;
+    bool replaced = false;
 };
 
 Temporary::Temporary(const QString &target) : state_(std::make_unique<State>()) {
-    state_->file.setFileTemplate(target + QLatin1String(kTemporaryMark) + u"XXXXXX"_qs);
-    if (state_->file.open())
-        state_->file.close();
-    else
-        state_->error = state_->file.errorString();
+    // Only the name is kept: a QTemporaryFile holds its file open until it goes, and Windows
+    // renames no file that is open without shared delete access.
+    QTemporaryFile file(target + QLatin1String(kTemporaryMark) + u"XXXXXX"_qs);
+    if (file.open()) {
+        file.setAutoRemove(false);
+        state_->path = file.fileName();
+    } else {
+        state_->error = file.errorString();
+    }
 }
 
-Temporary::~Temporary() = default;
+Temporary::~Temporary() {
+    if (!state_->path.isEmpty() && !state_->replaced)
+        QFile::remove(state_->path);
+}
 
 QString Temporary::error() const {
     return state_->error;
 }
 
 QString Temporary::path() const {
-    return state_->file.fileName();
+    return state_->path;
 }
 
 bool Temporary::open(QFile &file) {
@@ -82,11 +93,12 @@ void Temporary::useDefaultMode() {
 }
 
 QString Temporary::replace(const QString &target) {
-    std::error_code error;
-    std::filesystem::rename(fsPath(path()), fsPath(target), error);
-    if (error)
-        return QString::fromLocal8Bit(error.message());
-    state_->file.setAutoRemove(false);
+    // Beside the target, so never a copy: the rename is one step. The system's words when it
+    // refuses, such as for a register that a running program holds open.
+    if (!MoveFileExW(nativePath(path()).c_str(), nativePath(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return qt_error_string(int(GetLastError()));
+    state_->replaced = true;
     return {};
 }
 

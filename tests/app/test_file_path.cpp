@@ -31,8 +31,10 @@ void TestFilePath::bytesKept() {
     QFETCH(QString, text);
     QCOMPARE(files::decodeKeepingBytes(bytes), text);
     QCOMPARE(files::encodeKeepingBytes(text), bytes);
+#ifndef Q_OS_WIN // Windows names are UTF-16, never bytes
     QCOMPARE(files::toSystem(text), bytes);
     QCOMPARE(files::sqlitePath(text), bytes);
+#endif
 }
 
 void TestFilePath::registerBesideProgram_data() {
