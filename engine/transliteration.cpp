@@ -181,11 +181,56 @@ struct Transliteration {
     const char16_t *letters;
 };
 constexpr Transliteration kLatinLetters[] = {
-    {u'À', u"A"},  {u'È', u"E"}, {u'Ë', u"E"},  {u'Ì', u"I"},  {u'Ï', u"I"},
-    {u'Ò', u"O"},  {u'Ù', u"U"}, {u'Æ', u"AE"}, {u'Œ', u"OE"}, {u'Ø', u"O"},
-    {u'Ł', u"L"},  {u'Ŀ', u"L"}, {u'Đ', u"D"},  {u'Ð', u"D"},  {u'Ħ', u"H"},
-    {u'Þ', u"TH"}, {u'Ŧ', u"T"}, {u'Ŋ', u"N"},  {u'Ĳ', u"IJ"}, {u'ĸ', u"K"},
+    {u'À', u"A"},
+    {u'È', u"E"},
+    {u'Ë', u"E"},
+    {u'Ì', u"I"},
+    {u'Ï', u"I"},
+    {u'Ò', u"O"},
+    {u'Ù', u"U"},
+    {u'Æ', u"AE"},
+    {u'Œ', u"OE"},
+    {u'Ø', u"O"},
+    {u'Ł', u"L"},
+    {u'Ŀ', u"L"},
+    {u'Đ', u"D"},
+    {u'Ð', u"D"},
+    {u'Ħ', u"H"},
+    {u'Þ', u"TH"},
+    {u'Ŧ', u"T"},
+    {u'Ŋ', u"N"},
+    {u'Ĳ', u"IJ"},
+    {u'ĸ', u"K"},
+    // Letters with a stroke or a hook of African and other alphabets: their base letter.
+    {u'Ƀ', u"B"},
+    {u'Ɓ', u"B"},
+    {u'Ƈ', u"C"},
+    {u'Ɗ', u"D"},
+    {u'Ɖ', u"D"},
+    {u'Ƒ', u"F"},
+    {u'Ɠ', u"G"},
+    {u'Ǥ', u"G"},
+    {u'Ɨ', u"I"},
+    {u'Ƙ', u"K"},
+    {u'Ƚ', u"L"},
+    {u'Ɲ', u"N"},
+    {u'Ɵ', u"O"},
+    {u'Ƥ', u"P"},
+    {u'Ƭ', u"T"},
+    {u'Ʈ', u"T"},
+    {u'Ʋ', u"V"},
+    {u'Ƴ', u"Y"},
+    {u'Ƶ', u"Z"},
+    {u'Ȥ', u"Z"},
 };
+
+// A letter of the table, by its upper case; null when it is not one.
+const char16_t *tableLetters(char16_t upper) {
+    for (const Transliteration &t : kLatinLetters)
+        if (t.letter == upper)
+            return t.letters;
+    return nullptr;
+}
 
 // The A-Z letters one letter stands for; empty for a sign or mark that is no letter; null for a
 // letter that has none (another script, or a Latin letter outside the table).
@@ -201,18 +246,18 @@ std::optional<QString> latinLetters(QChar c) {
     const char16_t upper = c.toUpper().unicode();
     if (isAsciiUpper(upper)) // a few letters upper-case into A-Z (dotless i, long s)
         return QString(QChar(upper));
-    for (const Transliteration &t : kLatinLetters)
-        if (t.letter == upper)
-            return QString::fromUtf16(t.letters);
+    if (const char16_t *letters = tableLetters(upper))
+        return QString::fromUtf16(letters);
     if (const char16_t *plain = commonFold(upper))
         return QString::fromUtf16(plain);
-    // Ñ, Å, Ý, ǅ and other letters with marks or ligatures: their A-Z letters.
+    // Ñ, Å, Ý, ǅ, Ǿ and other letters with marks or ligatures: the letters of their parts.
     QString letters;
     for (const QChar part : QString(QChar(upper)).normalized(QString::NormalizationForm_KD)) {
-        if (isAsciiUpper(part.unicode()))
-            letters += part;
-        else if (part.isLetter() && isAsciiUpper(part.toUpper().unicode()))
-            letters += part.toUpper();
+        const char16_t partUpper = part.toUpper().unicode();
+        if (isAsciiUpper(partUpper))
+            letters += QChar(partUpper);
+        else if (const char16_t *fromTable = tableLetters(partUpper))
+            letters += QStringView(fromTable);
         else if (!part.isMark())
             return std::nullopt;
     }

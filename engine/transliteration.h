@@ -30,7 +30,9 @@ QString loosePlaceNameKey(QStringView name);
 // transliterated (Â→A, Ä→AE, Ö→OE, Ü→UE, ß→SS, any acute or grave vowel → the vowel), and so
 // are the Latin letters that no decomposition brings to A-Z:
 //   Æ AE   Œ OE   Ø O   Ł L   Ŀ L   Đ D   Ð D   Ħ H   Þ TH   Ŧ T   Ŋ N   Ĳ IJ   ĸ K   ı I
-// any other letter whose (compatibility) decomposition is A-Z and marks as those letters. Blanks,
+// and the letters with a stroke or hook of African and other alphabets as their base letter
+// (Ɓ B, Ɗ D, Ƙ K, Ƴ Y, Ɨ I...); any other letter whose (compatibility) decomposition is made of
+// those letters and marks as those letters (Ñ N, ǅ DZ, Ǿ O, ǽ AE). Blanks,
 // apostrophes and other signs are dropped, and so is a letter without an A-Z form (see
 // letterWithoutLatinForm). "Noè" gives NOE, "Müller" MUELLER, "Łukasz" LUKASZ.
 QString transliterateName(QStringView typed);

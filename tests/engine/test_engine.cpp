@@ -381,6 +381,8 @@ void TestEngine::transliteratedNames_data() {
     QTest::newRow("stroke T, eng, middle dot") << u"Ŧaŋa Ŀl"_qs << u"TANALL"_qs << u"TNL"_qs;
     QTest::newRow("ligatures ij, dz, fi") << u"Ĳsǆeﬁ"_qs << u"IJSDZEFI"_qs << u"JSD"_qs;
     QTest::newRow("kra") << u"ĸa"_qs << u"KA"_qs << u"KAX"_qs;
+    QTest::newRow("hooks of African alphabets") << u"Ɓaƙo Ɗiƴa"_qs << u"BAKODIYA"_qs << u"BKD"_qs;
+    QTest::newRow("a table letter with an accent") << u"Ǿlǽr"_qs << u"OLAER"_qs << u"LRO"_qs;
     QTest::newRow("no letters: digits") << u"123"_qs << QString() << u"XXX"_qs;
     QTest::newRow("no letters: other script") << u"王"_qs << QString() << u"XXX"_qs;
     QTest::newRow("no letters: apostrophe") << u"'"_qs << QString() << u"XXX"_qs;
