@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace person {
@@ -333,6 +334,54 @@ Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
                 names.push_back(name);
     }
     return resolveNames(std::move(names), birthDate, list);
+}
+
+std::vector<Candidate> birthplaceCandidates(QStringView typed, std::optional<QDate> birthDate,
+                                            const MunicipalityList &list) {
+    std::vector<Candidate> out;
+    const QStringView trimmed = typed.trimmed();
+    if (trimmed.isEmpty() || isTypedCadastralCode(trimmed))
+        return out;
+    const auto ofTheDay = [&](const PlaceName *name) {
+        return birthDate ? name->contains(*birthDate) : name->to.isNull();
+    };
+    std::vector<const PlaceName *> names;
+    // "NAME (" with none, one or both letters of a province, the bracket closed or not.
+    static const QRegularExpression labelled(u"^(.*\\S)\\s*\\(\\s*([A-Za-z]{0,2})\\s*\\)?$"_qs);
+    const QRegularExpressionMatch parts = labelled.match(trimmed.toString());
+    if (parts.hasMatch()) {
+        const QString province = parts.captured(2).toUpper();
+        for (const PlaceName *name : list.namesMatching(parts.capturedView(1)))
+            if (ofTheDay(name) && (name->province.startsWith(province) ||
+                                   list.currentProvince(name->code).startsWith(province)))
+                names.push_back(name);
+    } else {
+        for (const PlaceName *name : list.namesBeginningWith(trimmed))
+            if (ofTheDay(name))
+                names.push_back(name);
+    }
+    // A place once, by the first of its names in order (BOLZANO before BOZEN).
+    std::sort(names.begin(), names.end(), [](const PlaceName *a, const PlaceName *b) {
+        return std::tie(a->name, a->province, a->code) < std::tie(b->name, b->province, b->code);
+    });
+    for (const PlaceName *place : byCode(names)) {
+        Candidate candidate{place->name, place->province, place->code, {}};
+        if (!birthDate)
+            candidate.province = list.currentProvince(place->code);
+        // The shortest form that names it alone, as the question's forms do.
+        for (const QString &form :
+             {candidate.name, placeText(candidate.name, candidate.province),
+              placeText(candidate.name, candidate.province + u' ' + candidate.code)}) {
+            if (resolveBirthplace(form, birthDate, list).code == candidate.code) {
+                candidate.text = form;
+                break;
+            }
+        }
+        if (candidate.text.isEmpty())
+            candidate.text = candidate.code;
+        out.push_back(std::move(candidate));
+    }
+    return out;
 }
 
 QString agencyNotice(QStringView code, QDate birthDate, const MunicipalityList &list) {

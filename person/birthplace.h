@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The birthplace as the person's documents give it, resolved against the register's dated names.
 namespace person {
@@ -80,6 +81,22 @@ struct Birthplace {
 //   state) is never refused. Without a birth date, the names in use today.
 Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
                              const municipality::MunicipalityList &list);
+
+// A place a typed birthplace may stand for, as a clerk picks it from a list.
+struct Candidate {
+    QString name;     // its name on the day
+    QString province; // its province on the day
+    QString code;
+    QString text; // the birthplace that resolveBirthplace resolves to this place alone that day
+};
+
+// The places of the day (today's names without a date) that a typed birthplace may stand for,
+// by name, province and code: those named by it whole and those whose name goes on from it
+// after a blank ("castel san pietro": ...ROMANO and ...TERME); for "NAME (" and the start of a
+// province, the places of that name and province. The caller decides what several mean: the
+// typed text itself may still resolve to one of them (ALBA beside ALBA ADRIATICA).
+std::vector<Candidate> birthplaceCandidates(QStringView typed, std::optional<QDate> birthDate,
+                                            const municipality::MunicipalityList &list);
 
 // The notice for a place code on a day it was no municipality, when the agency's tolerance
 // covers that day; empty otherwise (valid that day, unknown, or beyond the tolerance).

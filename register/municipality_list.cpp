@@ -105,6 +105,21 @@ std::vector<const PlaceName *> MunicipalityList::namesMatching(QStringView typed
     return out;
 }
 
+std::vector<const PlaceName *> MunicipalityList::namesBeginningWith(QStringView typed) const {
+    const std::string key = engine::loosePlaceNameKey(typed).toStdString();
+    std::vector<const PlaceName *> out;
+    if (key.empty())
+        return out;
+    for (const auto &[name, indices] : placeNamesByLooseKey_) {
+        if (name.size() < key.size() || name.compare(0, key.size(), key) != 0 ||
+            (name.size() > key.size() && name[key.size()] != ' '))
+            continue;
+        for (const int i : indices)
+            out.push_back(&placeNames_[std::size_t(i)]);
+    }
+    return out;
+}
+
 std::optional<QDate> MunicipalityList::firstValidDay(QStringView code, QDate from, QDate to) const {
     const std::vector<ValidityInterval> *periods = intervals(code);
     if (!periods)

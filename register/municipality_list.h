@@ -82,6 +82,11 @@ public:
     // Every period's name matching a typed name (engine::placeNameKey), in no particular order;
     // when none does, those matching with a final accent left out (engine::loosePlaceNameKey).
     std::vector<const PlaceName *> namesMatching(QStringView typed) const;
+    // Every period's name that a typed text begins as whole words, its loose keys compared
+    // (engine::loosePlaceNameKey): the name itself, or the name going on after a blank
+    // ("castel san pietro" finds CASTEL SAN PIETRO TERME and CASTEL SAN PIETRO ROMANO); in no
+    // particular order.
+    std::vector<const PlaceName *> namesBeginningWith(QStringView typed) const;
     // Whether a code was valid on some day from `from` to `to`, both included; the first such
     // day, else nothing. Unknown validity: `from`.
     std::optional<QDate> firstValidDay(QStringView code, QDate from, QDate to) const;

@@ -57,6 +57,59 @@ void TestBirthDatePlace::withoutDate() {
     QCOMPARE(outcome.problems.front().message, person::kBadDate);
 }
 
+void TestBirthDatePlace::candidates_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("date");       // empty: today's names
+    QTest::addColumn<QStringList>("places"); // "text=code" of each candidate, in order
+
+    QTest::newRow("homonyms and a longer name")
+        << u"castro"_qs << u"1980-03-15"_qs
+        << QStringList{u"CASTRO (BG)=C337"_qs, u"CASTRO (LE)=M261"_qs,
+                       u"CASTRO DEI VOLSCI=C338"_qs};
+    QTest::newRow("before the second place of that name")
+        << u"castro"_qs << u"1970-03-15"_qs
+        << QStringList{u"CASTRO=C337"_qs, u"CASTRO DEI VOLSCI=C338"_qs};
+    QTest::newRow("the whole start of two names")
+        << u"Castel San Pietro"_qs << u"1980-03-15"_qs
+        << QStringList{u"CASTEL SAN PIETRO ROMANO=C266"_qs, u"CASTEL SAN PIETRO TERME=C265"_qs};
+    QTest::newRow("the names of that day") << u"castel san pietro"_qs << u"1920-03-15"_qs
+                                           << QStringList{u"CASTEL SAN PIETRO DELL'EMILIA=C265"_qs,
+                                                          u"CASTEL SAN PIETRO MONFERRATO=C264"_qs,
+                                                          u"CASTEL SAN PIETRO ROMANO=C266"_qs};
+    QTest::newRow("one Samone in 1944")
+        << u"samone"_qs << u"1944-05-24"_qs << QStringList{u"SAMONE=H753"_qs};
+    QTest::newRow("province of the day")
+        << u"peglio"_qs << u"1980-03-15"_qs
+        << QStringList{u"PEGLIO (CO)=G415"_qs, u"PEGLIO (PS)=G416"_qs};
+    QTest::newRow("today's names without a date")
+        << u"peglio"_qs << QString() << QStringList{u"PEGLIO (CO)=G415"_qs, u"PEGLIO (PU)=G416"_qs};
+    QTest::newRow("an open bracket") << u"livo ("_qs << u"1980-03-15"_qs
+                                     << QStringList{u"LIVO (CO)=E623"_qs, u"LIVO (TN)=E624"_qs};
+    QTest::newRow("the start of a province")
+        << u"livo (t"_qs << u"1980-03-15"_qs << QStringList{u"LIVO (TN)=E624"_qs};
+    QTest::newRow("a word cut short is no whole start")
+        << u"castel san pie"_qs << u"1980-03-15"_qs << QStringList{};
+    QTest::newRow("a final accent left out") << u"san dona di piave"_qs << u"1980-03-15"_qs
+                                             << QStringList{u"SAN DONA' DI PIAVE=H823"_qs};
+    QTest::newRow("a cadastral code") << u"h501"_qs << u"1980-03-15"_qs << QStringList{};
+    QTest::newRow("blanks") << u"  "_qs << u"1980-03-15"_qs << QStringList{};
+}
+
+// Every place offered is named alone by the text the list would write.
+void TestBirthDatePlace::candidates() {
+    QFETCH(QString, typed);
+    QFETCH(QString, date);
+    QFETCH(QStringList, places);
+    const std::optional<QDate> day =
+        date.isEmpty() ? std::nullopt : std::optional(QDate::fromString(date, Qt::ISODate));
+    QStringList found;
+    for (const person::Candidate &c : person::birthplaceCandidates(typed, day, shipped())) {
+        found << c.text + u'=' + c.code;
+        QCOMPARE(person::resolveBirthplace(c.text, day, shipped()).code, c.code);
+    }
+    QCOMPARE(found, places);
+}
+
 // Every record of the archive, by its name with and without its province of the time, on a day
 // inside its period: that record's code, or a question; never another code.
 void TestBirthDatePlace::archiveSweep() {

@@ -11,6 +11,8 @@ private slots:
     void cases_data();
     void cases();
     void withoutDate();
+    void candidates_data();
+    void candidates();
     void archiveSweep();
     void questionsRoundTrip();
 };
