@@ -62,8 +62,15 @@ QStringList apostropheForms(const QString &key, bool last) {
 std::optional<Completion> recordCompletion(RegisterRecordset &recordset, qsizetype typed) {
     if (recordset.noMatch() || recordset.eof())
         return std::nullopt;
-    return Completion{recordset.field(u"COMU_DESCR"_qs), recordset.field(u"COMU_PROV"_qs),
-                      recordset.field(u"COMU_COD"_qs), typed};
+    Completion found{recordset.field(u"COMU_DESCR"_qs), recordset.field(u"COMU_PROV"_qs),
+                     recordset.field(u"COMU_COD"_qs), typed};
+    // "CASTRO (BG)" is one of several CASTRO: the label is the clerk's to choose, not the first
+    // row's to impose, until the text reaches into it.
+    static const QRegularExpression label(uR"(^(.*[^ ]) \(([A-Z]{2})(?: [A-Z][0-9]{3})?\)$)"_qs);
+    const QRegularExpressionMatch match = label.match(found.name);
+    if (match.hasMatch() && match.captured(2) == found.province && typed <= match.capturedLength(1))
+        found.name = match.captured(1);
+    return found;
 }
 
 // "NAME (" and the start of a province, or "NAME (PROV)", when NAME had that province today
@@ -172,8 +179,6 @@ std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,
                 actions.push_back({CompletionAction::SetText, written});
                 actions.push_back(
                     {CompletionAction::SetSelection, QString(), typed, written.size() - typed});
-                actions.push_back({CompletionAction::SetProvince, found->province});
-                actions.push_back({CompletionAction::SetCode, found->code});
             }
         } else if (startsACode(key)) {
             actions.push_back({CompletionAction::SetProvince, QString()});

@@ -49,8 +49,8 @@ struct CompletionAction {
     enum Kind {
         SetText,         // the birthplace field's text
         SetSelection,    // start, length
-        SetProvince,     // Text2
-        SetCode,         // Text3
+        SetProvince,     // Text2: "?" after a miss, blank while a code is typed
+        SetCode,         // Text3: likewise
         ShowMissMessage, // the name is in no record: the window says so, beside the field
         FocusField,      // give the focus back to the birthplace field
         SetColour,       // the birthplace field's text colour
@@ -71,7 +71,10 @@ struct CompletionAction {
 // Of the names that begin with the text, one of today's is offered first; older names are
 // reached by typing more of them. A final accent may be left out inside the text ("san dona d"
 // reaches SAN DONA' DI PIAVE). "NAME (" and the start of a province NAME had, today or in an
-// earlier period, complete to "NAME (PROV)" with that province and its code.
+// earlier period, complete to "NAME (PROV)"; a homonym's label is not written until the text
+// reaches into it ("castro" completes to CASTRO, not CASTRO (BG)).
+// It only proposes a text: the province and code of a hit are not its to say (the card resolves
+// the field's text on the birth date, as Elabora does); it writes them only as "?" after a miss.
 // A text typed over the whole selected text starts a new name: the tag of the text it replaced
 // no longer holds the completion back.
 std::vector<CompletionAction> completeBirthplace(const BirthplaceField &field,

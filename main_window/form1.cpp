@@ -31,6 +31,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +40,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTreeWidget>
 
 namespace {
 
@@ -201,6 +204,10 @@ void Form1::buildControls() {
     cboSesso->setFont(bold);
     setColours(*cboSesso, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
     setColours(*cboSesso, QPalette::Button, Qt::white, QPalette::ButtonText, Qt::black);
+    // No sex chosen (a refused letter): a dark red "?", until M or F is.
+    cboSesso->setPlaceholderText(u"?"_qs);
+    setColours(*cboSesso, QPalette::Base, Qt::white, QPalette::PlaceholderText,
+               QColor::fromRgb(validity::kDarkRed));
 
     Text1 = lineEdit(u"Text1"_qs, twips(1800, 3540, 4275, 285));
     Text1->setMaxLength(40);
@@ -223,6 +230,16 @@ void Form1::buildControls() {
     missNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     missNotice_->hide();
     accessibility::exposeAsAlert(missNotice_);
+    // In the same place: what the code of a resolved place needs said (the agency's code for a
+    // birth in a gap). One line; the whole text in its tool tip and to the reader.
+    placeNotice_ = new QLabel(this);
+    placeNotice_->setObjectName(u"placeNotice"_qs);
+    placeNotice_->setGeometry(missNotice_->geometry());
+    placeNotice_->setFont(sansSerif(11));
+    setColours(*placeNotice_, QPalette::Window, QColor(), QPalette::WindowText, kNavy);
+    placeNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeNotice_->hide();
+    accessibility::exposeAsAlert(placeNotice_);
 
     auto captionLabel = [this, &bold](const QString &name, const QString &text, QRect geometry) {
         auto *label = new QLabel(text, this);
@@ -315,6 +332,12 @@ void Form1::buildControls() {
         if (!text1KeyDown_)
             Text1_ChangedWithoutKey();
     });
+    // The birthplace is the place of the birth day: another day may be another place.
+    connect(txtDataNascita, &QLineEdit::textChanged, this, [this] {
+        if (placeResolved_)
+            settleBirthplace();
+    });
+    cboSesso->installEventFilter(this);
     // Enter presses the focused button, as Space does.
     for (QPushButton *b : {cmdElabora, cmdStampa, cmdEsci})
         b->installEventFilter(this);
@@ -419,6 +442,26 @@ bool Form1::eventFilter(QObject *watched, QEvent *event) {
         }
     } else if (watched == Text1 && event->type() == QEvent::FocusOut) {
         text1KeyDown_ = false;
+        closeCandidates();
+    }
+    if (watched == Text1 && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && candidateList_ &&
+        candidateList_->isVisible()) {
+        // Esc closes the open list, not the program.
+        event->accept();
+        return true;
+    }
+    if (watched == Text1 && event->type() == QEvent::KeyPress &&
+        candidateKey(*static_cast<QKeyEvent *>(event)))
+        return true;
+    if (watched == cboSesso && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && text[0].isPrint() && !text[0].isSpace() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            cboSesso_KeyPress(text);
+            return true;
+        }
     }
     if (watched == txtDataNascita && event->type() == QEvent::FocusOut) {
         // Only a move inside the window; switching to another window or a menu is no leaving.
@@ -515,6 +558,9 @@ void Form1::clearResult() {
 void Form1::Text1_ChangedWithoutKey() {
     Text2->clear();
     Text3->clear();
+    placeResolved_ = false;
+    closeCandidates();
+    showPlaceNotice({});
     // The text that missed is gone; the next miss is a new run of wrong typing.
     clearMiss();
     describeBirthplace();
@@ -540,6 +586,7 @@ void Form1::showMissNotice(bool shown) {
 
 // The same rules as quendra-cf: the code is that of the birthplace the field shows.
 void Form1::cmdElabora_Click() {
+    closeCandidates();
     static const municipality::MunicipalityList noRegister;
     const person::Outcome outcome =
         person::compute({txtCognome->text(), txtNome->text(), txtDataNascita->text(),
@@ -553,16 +600,16 @@ void Form1::cmdElabora_Click() {
     txtNome->setText(upperCase(txtNome->text()));
     Text2->setText(outcome.birthplace.province);
     Text3->setText(outcome.birthplace.code);
+    placeResolved_ = true;
     // A pasted name that an earlier text missed is a place after all: no dark red beside its code.
     clearMiss();
-    describeBirthplace();
+    // A very old birth date, the agency's code for a place that was no municipality that day:
+    // said why under the place, not in a box that would take the next keys (no beep: not a
+    // refusal).
+    showPlaceNotice(outcome.notices().join(u'\n'));
     txtCodiceFiscale->setText(outcome.code);
     // Said where the user is: a screen reader speaks a new description of the focused button.
     describe(*cmdElabora, tr("Codice fiscale: %1").arg(spelledOut(outcome.code)));
-    // A very old birth date, the agency's code for a place that was no municipality that day:
-    // shown, and said why, over the card that already shows it (no beep: not a refusal).
-    if (const QStringList notices = outcome.notices(); !notices.isEmpty())
-        app::Notifier::instance().message(this, notices.join(u'\n'));
 }
 
 void Form1::txtDataNascita_LostFocus() {
@@ -624,6 +671,7 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
                                             text1AfterRelease_,
                                             keyCode == Qt::Key_Control ||
                                                 shift.testFlag(Qt::ControlModifier)};
+    bool failed = false;
     for (const CompletionAction &action : completeBirthplace(field, recordset_.get())) {
         switch (action.kind) {
         case CompletionAction::SetText:
@@ -643,6 +691,7 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
             showMissNotice(true);
             break;
         case CompletionAction::ShowError:
+            failed = true;
             app::Notifier::instance().message(this, action.text);
             break;
         case CompletionAction::FocusField:
@@ -656,6 +705,17 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
             break;
         }
     }
+    // The completion proposed a text; what it names on the birth day is the person rules' to say.
+    if (!failed && !field.controlHeld) {
+        if (validity::textColour(*Text1) == validity::TextColour::DarkRed) {
+            closeCandidates();
+            showPlaceNotice({});
+            placeResolved_ = false;
+        } else {
+            offerCandidates();
+            settleBirthplace();
+        }
+    }
     describeBirthplace();
     text1AfterRelease_ = completion::FieldState{Text1->text(), Text1->cursorPosition(),
                                                 Text1->selectionStart(), Text1->selectionLength()};
@@ -664,14 +724,237 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
         showMissNotice(false);
 }
 
-// Province and code beside the field, which a reader does not see: told in its description.
+// Province and code beside the field, which a reader does not see: told in its description,
+// and so are the places offered under it and the one the arrows are on.
 void Form1::describeBirthplace() {
     QString description = birthplaceDescription();
-    if (Text2->text() == u"?")
+    const int current = candidateList_ && candidateList_->isVisible()
+                            ? candidateList_->indexOfTopLevelItem(candidateList_->currentItem())
+                            : -2;
+    if (current >= 0) {
+        const person::Candidate &c = candidates_[std::size_t(current)];
+        description = tr("%1, provincia %2, codice catastale %3").arg(c.name, c.province, c.code);
+    } else if (current == -1) {
+        description = tr("%1 comuni possibili: freccia giù per sceglierne uno")
+                          .arg(QString::number(candidates_.size()));
+    } else if (Text2->text() == u"?") {
         description = person::kUnknownBirthplace;
-    else if (!Text2->text().isEmpty())
+    } else if (!Text2->text().isEmpty()) {
         description = tr("Provincia %1, codice catastale %2").arg(Text2->text(), Text3->text());
+    }
+    if (placeNotice_->isVisible())
+        description += u". "_qs + placeNotice_->toolTip();
     describe(*Text1, description);
+}
+
+std::optional<QDate> Form1::birthDate() const {
+    return engine::readDate(txtDataNascita->text(), app::Clock::instance().today(),
+                            typingLanguage());
+}
+
+void Form1::settleBirthplace() {
+    if (!places_)
+        return;
+    const person::Birthplace place =
+        person::resolveBirthplace(Text1->text(), birthDate(), *places_);
+    if (place.found()) {
+        Text2->setText(place.province);
+        Text3->setText(place.code);
+    } else if (Text2->text() != u"?") {
+        // A miss keeps its "?" until the text completes again.
+        Text2->clear();
+        Text3->clear();
+    }
+    placeResolved_ = true;
+    showPlaceNotice(place.found() ? place.notice : QString());
+    describeBirthplace();
+}
+
+void Form1::offerCandidates() {
+    if (!places_)
+        return closeCandidates();
+    const std::optional<QDate> day = birthDate();
+    // Several places, and the text itself not naming one of them (ALBA beside ALBA ADRIATICA).
+    const auto several = [&](const QString &text) {
+        std::vector<person::Candidate> found = person::birthplaceCandidates(text, day, *places_);
+        if (found.size() < 2 || person::resolveBirthplace(text, day, *places_).found())
+            found.clear();
+        return found;
+    };
+    const QString text = Text1->text();
+    const bool remainder = Text1->hasSelectedText() &&
+                           Text1->selectionStart() + Text1->selectionLength() == text.size();
+    const QString typed = remainder ? text.left(Text1->selectionStart()) : text;
+    // What the clerk typed first ("castel san pietro", not the ROMANO proposed after it);
+    // then the name proposed, when that is a homonym ("pegl" proposing PEGLIO).
+    std::vector<person::Candidate> offered = several(typed);
+    if (!offered.empty() && remainder)
+        Text1->setText(typed);
+    else if (offered.empty() && remainder)
+        offered = several(text);
+    if (offered.empty())
+        return closeCandidates();
+    const QString key = completion::trimBlanks(Text1->text()).toUpper() + u'|' +
+                        (day ? day->toString(Qt::ISODate) : QString());
+    if (key == dismissedKey_)
+        return closeCandidates();
+    showCandidates(std::move(offered), key);
+}
+
+void Form1::showCandidates(std::vector<person::Candidate> candidates, const QString &key) {
+    if (!candidateList_) {
+        // A window of its own, since the card has no room below the field; it never takes the
+        // focus, so that every key still reaches the field.
+        candidateList_ = new QTreeWidget(this);
+        candidateList_->setObjectName(u"candidateList"_qs);
+        candidateList_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint |
+                                       Qt::WindowDoesNotAcceptFocus);
+        candidateList_->setAttribute(Qt::WA_ShowWithoutActivating);
+        candidateList_->setFocusPolicy(Qt::NoFocus);
+        candidateList_->setColumnCount(3);
+        candidateList_->setHeaderHidden(true);
+        candidateList_->setRootIsDecorated(false);
+        candidateList_->setUniformRowHeights(true);
+        candidateList_->setSelectionMode(QAbstractItemView::SingleSelection);
+        candidateList_->setAccessibleName(tr("Comuni possibili"));
+        candidateList_->setFont(sansSerif(11));
+        connect(candidateList_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+            takeCandidate(candidateList_->indexOfTopLevelItem(item));
+        });
+    }
+    if (key == candidatesKey_ && candidateList_->isVisible())
+        return; // the same places: the row the arrows are on stays
+    candidatesKey_ = key;
+    candidates_ = std::move(candidates);
+    candidateList_->clear();
+    QList<QTreeWidgetItem *> rows;
+    for (const person::Candidate &c : candidates_)
+        rows << new QTreeWidgetItem(QStringList{c.name, c.province, c.code});
+    candidateList_->addTopLevelItems(rows);
+    candidateList_->setCurrentItem(nullptr);
+    candidateList_->clearSelection();
+    for (int column = 0; column < 3; ++column)
+        candidateList_->resizeColumnToContents(column);
+    const int shown = std::min<int>(int(candidates_.size()), 8);
+    const int rowHeight = candidateList_->sizeHintForRow(0);
+    const int width =
+        std::max(Text1->width() + Text2->width(),
+                 candidateList_->header()->length() + 2 * candidateList_->frameWidth() +
+                     candidateList_->verticalScrollBar()->sizeHint().width());
+    candidateList_->resize(width, shown * rowHeight + 2 * candidateList_->frameWidth());
+    candidateList_->move(Text1->mapToGlobal(QPoint(0, Text1->height())));
+    candidateList_->show();
+    describeBirthplace();
+}
+
+void Form1::closeCandidates() {
+    if (!candidateList_ || !candidateList_->isVisible())
+        return;
+    candidateList_->hide();
+    candidatesKey_.clear();
+    describeBirthplace();
+}
+
+void Form1::takeCandidate(int row) {
+    if (row < 0 || std::size_t(row) >= candidates_.size())
+        return;
+    const QString text = candidates_[std::size_t(row)].text;
+    closeCandidates();
+    Text1->setText(text);
+    Text1->setProperty("Tag", completion::trimBlanks(text));
+    text1AfterRelease_ = completion::FieldState{Text1->text(), Text1->cursorPosition(),
+                                                Text1->selectionStart(), Text1->selectionLength()};
+    clearMiss();
+    clearResult();
+    settleBirthplace();
+}
+
+bool Form1::candidateKey(const QKeyEvent &key) {
+    if (!candidateList_ || !candidateList_->isVisible())
+        return false;
+    const int count = candidateList_->topLevelItemCount();
+    const int current = candidateList_->indexOfTopLevelItem(candidateList_->currentItem());
+    const auto moveTo = [&](int row) {
+        candidateList_->setCurrentItem(row < 0 ? nullptr : candidateList_->topLevelItem(row));
+        if (row < 0)
+            candidateList_->clearSelection();
+        describeBirthplace();
+        return true;
+    };
+    switch (key.key()) {
+    case Qt::Key_Down:
+        return moveTo(std::min(current + 1, count - 1));
+    case Qt::Key_Up:
+        return moveTo(std::max(current - 1, -1));
+    case Qt::Key_PageDown:
+        return moveTo(std::min(current + 8, count - 1));
+    case Qt::Key_PageUp:
+        return moveTo(std::max(current - 8, 0));
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        if (current >= 0 && key.key() != Qt::Key_Escape) {
+            takeCandidate(current);
+        } else {
+            // Closed by the clerk: not offered again for the same text and day.
+            dismissedKey_ = candidatesKey_;
+            closeCandidates();
+        }
+        return true;
+    case Qt::Key_Tab:
+        // Takes the row the arrows are on, then goes on to the next field as Tab does.
+        if (current >= 0)
+            takeCandidate(current);
+        else
+            closeCandidates();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void Form1::showPlaceNotice(const QString &notice) {
+    if (notice == placeNotice_->toolTip() && placeNotice_->isVisible() == !notice.isEmpty())
+        return;
+    placeNotice_->setToolTip(notice);
+    placeNotice_->setAccessibleName(notice);
+    placeNotice_->setText(QFontMetrics(placeNotice_->font())
+                              .elidedText(QString(notice).replace(u'\n', u' '), Qt::ElideRight,
+                                          placeNotice_->width()));
+    placeNotice_->setVisible(!notice.isEmpty());
+    if (!notice.isEmpty()) {
+        QAccessibleEvent alert(placeNotice_, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+void Form1::cboSesso_KeyPress(const QString &letter) {
+    const QString typed = letter.toUpper();
+    int index = typed == u"M" ? 0 : typed == u"F" ? 1 : -1;
+    // The letters of the window's language: weiblich.
+    if (index < 0 && app::currentLanguage() == app::Language::German && typed == u"W")
+        index = 1;
+    if (index < 0) {
+        // Never the previous person's sex by default: none chosen, and Elabora says so.
+        app::Notifier::instance().beep();
+        cboSesso->setCurrentIndex(-1);
+        describe(*cboSesso, person::kBadSex);
+        return;
+    }
+    cboSesso->setCurrentIndex(index);
+    describe(*cboSesso, tr("M o F"));
+}
+
+void Form1::moveEvent(QMoveEvent *event) {
+    // The list stands under the field: it does not stay behind where the card was.
+    closeCandidates();
+    QWidget::moveEvent(event);
+}
+
+void Form1::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        closeCandidates();
+    QWidget::changeEvent(event);
 }
 
 // Prints the card without its buttons and Label6; each failing step says so and the rest runs.

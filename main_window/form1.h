@@ -12,15 +12,22 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace list_window {
 class ListWindow;
 }
 
 class QComboBox;
+class QKeyEvent;
+class QTreeWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace person {
+struct Candidate;
+}
 
 namespace municipality {
 class MunicipalityList;
@@ -55,11 +62,16 @@ public:
     // The list window, shown (one for the card), with the file opened when one is given.
     list_window::ListWindow *openListWindow(const QString &path = {});
 
+    // The places the birthplace may stand for, offered under it; null until first offered.
+    QTreeWidget *candidateList() const { return candidateList_; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -100,6 +112,25 @@ private:
     // The birthplace no longer shows a miss: black text, no notice.
     void clearMiss();
 
+    // The birth date as typed, when it reads as one: the day the birthplace is resolved on.
+    std::optional<QDate> birthDate() const;
+    // Province, code and notice of the birthplace's text on the birth date, as Elabora resolves
+    // it: nothing of the card's own choosing where that names no one place.
+    void settleBirthplace();
+    // After a key release: where the typed letters fit several places, the list of them under
+    // the field instead of a completion; otherwise no list.
+    void offerCandidates();
+    void showCandidates(std::vector<person::Candidate> candidates, const QString &key);
+    void closeCandidates();
+    void takeCandidate(int row);
+    // Down, Up, Return, Tab and Esc while the list is open; true when the key was the list's.
+    bool candidateKey(const QKeyEvent &key);
+    // The agency's tolerance and the like, below the birthplace; empty hides it.
+    void showPlaceNotice(const QString &notice);
+    // A letter typed into the sex list: the window language's letters choose, any other is
+    // refused aloud and leaves no sex chosen.
+    void cboSesso_KeyPress(const QString &letter);
+
     QString registerPath_;
     QPointer<list_window::ListWindow> listWindow_;
     // Declared in this order so that the recordset goes before its database.
@@ -111,6 +142,15 @@ private:
     std::optional<completion::FieldState> text1AfterRelease_;
     // A key that types is down in Text1: its release will look the text up.
     bool text1KeyDown_ = false;
+    // Text2 and Text3 hold what the person rules made of Text1 (not a paste's blanks): a new
+    // birth date resolves it again.
+    bool placeResolved_ = false;
+    // The places offered (a top-level list without focus, so that the keys stay in Text1), the
+    // text and day they were offered for, and the last such text the clerk closed the list on.
+    QTreeWidget *candidateList_ = nullptr;
+    std::vector<person::Candidate> candidates_;
+    QString candidatesKey_;
+    QString dismissedKey_;
 
     // Controls (owned by the window as their parent), under their historic names; what each
     // one is:
@@ -120,7 +160,8 @@ private:
     //   txtDataNascita    birth date                       Label2        its caption
     //   cboSesso          sex (M / F)                      Label3        its caption
     //   Text1             birthplace, completed from the register as it is typed
-    //   Label4            its caption; missNotice_, "not in the list" below it
+    //   Label4            its caption; missNotice_, "not in the list" below it, or
+    //                     placeNotice_, what the code of that place needs said
     //   Text2             the birthplace's province (read-only, filled by the completion)
     //   Text3             the birthplace's cadastral code (hidden, filled by the completion)
     //   Label6            the date the register is current to
@@ -147,6 +188,7 @@ private:
     QLabel *Image1 = nullptr;
     QLabel *Label6 = nullptr;
     QLabel *missNotice_ = nullptr;
+    QLabel *placeNotice_ = nullptr;
     QPushButton *cmdElabora = nullptr;
     QPushButton *cmdStampa = nullptr;
     QPushButton *cmdEsci = nullptr;

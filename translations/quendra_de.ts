@@ -65,7 +65,7 @@
     </message>
     <message>
         <source>M o F</source>
-        <translation>M oder F</translation>
+        <translation>M oder W (auch F)</translation>
     </message>
     <message>
         <source>Provincia</source>
@@ -94,6 +94,18 @@
     <message>
         <source>Provincia %1, codice catastale %2</source>
         <translation>Provinz %1, Katastercode %2</translation>
+    </message>
+    <message>
+        <source>%1, provincia %2, codice catastale %3</source>
+        <translation>%1, Provinz %2, Katastercode %3</translation>
+    </message>
+    <message>
+        <source>%1 comuni possibili: freccia giù per sceglierne uno</source>
+        <translation>%1 mögliche Gemeinden: Pfeil nach unten, um eine zu wählen</translation>
+    </message>
+    <message>
+        <source>Comuni possibili</source>
+        <translation>Mögliche Gemeinden</translation>
     </message>
 </context>
 <context>

@@ -95,6 +95,18 @@
         <source>Provincia %1, codice catastale %2</source>
         <translation>Province %1, cadastral code %2</translation>
     </message>
+    <message>
+        <source>%1, provincia %2, codice catastale %3</source>
+        <translation>%1, province %2, cadastral code %3</translation>
+    </message>
+    <message>
+        <source>%1 comuni possibili: freccia giù per sceglierne uno</source>
+        <translation>%1 possible municipalities: Down arrow to choose one</translation>
+    </message>
+    <message>
+        <source>Comuni possibili</source>
+        <translation>Possible municipalities</translation>
+    </message>
 </context>
 <context>
     <name>ListWindow</name>

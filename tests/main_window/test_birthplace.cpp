@@ -65,8 +65,9 @@ void TestBirthplace::typing_data() {
 
     QTest::newRow("next letter replaces the selection")
         << u"ro"_qs << u"ROMA"_qs << u"MA"_qs << u"black"_qs << u"RM"_qs << u"H501"_qs << false;
+    // Province and code are those of the text the field holds, as Elabora reads it.
     QTest::newRow("backspace takes the completed part away")
-        << u"ro\b"_qs << u"RO"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << false;
+        << u"ro\b"_qs << u"RO"_qs << QString() << u"black"_qs << QString() << QString() << false;
     QTest::newRow("arrow collapses the selection")
         << u"ro>"_qs << u"ROMA"_qs << QString() << u"black"_qs << u"RM"_qs << u"H501"_qs << false;
     QTest::newRow("shift alone leaves the completion")
@@ -75,7 +76,7 @@ void TestBirthplace::typing_data() {
         << u"romxyz"_qs << u"ROMxyz"_qs << QString() << u"darkred"_qs << u"?"_qs << u"?"_qs << true;
     QTest::newRow("name over the field's 40 characters")
         << u"nu"_qs << u"NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-IN"_qs
-        << u"OVE EBRIDI (ISOLE CONDOMINIO FRANCO-IN"_qs << u"black"_qs << u"EE"_qs << u"Z717"_qs
+        << u"OVE EBRIDI (ISOLE CONDOMINIO FRANCO-IN"_qs << u"black"_qs << QString() << QString()
         << false;
 }
 

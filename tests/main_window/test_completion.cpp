@@ -78,14 +78,14 @@ void TestCompletion::keyRelease_data() {
               red = int(TextColour::DarkRed);
 
     QTest::newRow("one letter") << u"r"_qs << def << QString()
-                                << u"text=RAPALLO | sel=1,6 | prov=GE | code=H183 | "
+                                << u"text=RAPALLO | sel=1,6 | "
                                    u"colour=black | tag=r"_qs;
     QTest::newRow("next letter") << u"ro"_qs << black << u"r"_qs
-                                 << u"text=ROMA | sel=2,2 | prov=RM | code=H501 | tag=ro"_qs;
+                                 << u"text=ROMA | sel=2,2 | tag=ro"_qs;
     QTest::newRow("backspace: shorter, no completion")
         << u"ro"_qs << black << u"rom"_qs << u"tag=ro"_qs;
     QTest::newRow("key that changes nothing") << u"ROMA"_qs << black << u"ro"_qs
-                                              << u"text=ROMA | sel=4,0 | prov=RM | code=H501 | "
+                                              << u"text=ROMA | sel=4,0 | "
                                                  u"tag=ROMA"_qs;
     QTest::newRow("same length, no completion") << u"rx"_qs << black << u"ro"_qs
                                                 << u"message | prov=? | "
@@ -103,24 +103,23 @@ void TestCompletion::keyRelease_data() {
     QTest::newRow("empty") << QString() << red << u"rom"_qs << u"tag="_qs;
     QTest::newRow("blanks only") << u"   "_qs << red << u"rom"_qs << u"tag="_qs;
     QTest::newRow("after every name") << u"zz"_qs << red << u"z"_qs << u"colour=black | tag=zz"_qs;
-    QTest::newRow("leading blanks") << u"  ro"_qs << black << u"r"_qs
-                                    << u"text=ROMA | sel=2,2 | prov=RM | code=H501 | tag=ro"_qs;
+    QTest::newRow("leading blanks")
+        << u"  ro"_qs << black << u"r"_qs << u"text=ROMA | sel=2,2 | tag=ro"_qs;
     QTest::newRow("trailing blank kept out of the key")
-        << u"castro "_qs << black << u"castr"_qs
-        << u"text=CASTRO (BG) | sel=6,5 | prov=BG | code=C337 | tag=castro"_qs;
+        << u"castro "_qs << black << u"castr"_qs << u"text=CASTRO | sel=6,0 | tag=castro"_qs;
+    QTest::newRow("a homonym's label not proposed")
+        << u"castr"_qs << black << u"cast"_qs << u"text=CASTRO | sel=5,1 | tag=castr"_qs;
     QTest::newRow("homonym by province") << u"castro (l"_qs << black << u"castro ("_qs
-                                         << u"text=CASTRO (LE) | sel=9,2 | prov=LE | "
-                                            u"code=M261 | tag=castro (l"_qs;
+                                         << u"text=CASTRO (LE) | sel=9,2 | tag=castro (l"_qs;
     QTest::newRow("name over 40 characters is cut")
         << u"nuove"_qs << black << u"nuov"_qs
-        << u"text=NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-IN | sel=5,35 | prov=EE | code=Z717 | "
+        << u"text=NUOVE EBRIDI (ISOLE CONDOMINIO FRANCO-IN | sel=5,35 | "
            u"tag=nuove"_qs;
     QTest::newRow("apostrophe in the key") << u"forli'"_qs << black << u"forli"_qs
-                                           << u"text=FORLI' | sel=6,0 | prov=FC | code=D704 | "
+                                           << u"text=FORLI' | sel=6,0 | "
                                               u"tag=forli'"_qs;
     QTest::newRow("accent typed: the caret after the folded text")
-        << u"forlì"_qs << black << u"forl"_qs
-        << u"text=FORLI' | sel=6,0 | prov=FC | code=D704 | tag=forlì"_qs;
+        << u"forlì"_qs << black << u"forl"_qs << u"text=FORLI' | sel=6,0 | tag=forlì"_qs;
     QTest::newRow("accent typed, then nothing longer")
         << u"FORLI'"_qs << black << u"forlì"_qs << u"tag=FORLI'"_qs;
     QTest::newRow("a cadastral code being typed is no miss")
@@ -158,7 +157,7 @@ void TestCompletion::unchangedRelease_data() {
     // After "ro" completed to ROMA: caret at 2, "MA" selected, Tag "ro".
     QTest::newRow("as the last release left it: nothing") << 4 << 2 << 2 << QString();
     QTest::newRow("caret moved: the completion runs again")
-        << 4 << -1 << 0 << u"text=ROMA | sel=4,0 | prov=RM | code=H501 | tag=ROMA"_qs;
+        << 4 << -1 << 0 << u"text=ROMA | sel=4,0 | tag=ROMA"_qs;
 }
 
 void TestCompletion::unchangedRelease() {
@@ -181,7 +180,7 @@ void TestCompletion::afterSelection_data() {
     QTest::newRow("release of Ctrl+A: the selection stays") << u"ROMA"_qs << true << QString();
     QTest::newRow("a paste with Ctrl held: not looked up") << u"RAPALLO"_qs << true << QString();
     QTest::newRow("a letter over the whole text completes")
-        << u"r"_qs << false << u"text=RAPALLO | sel=1,6 | prov=GE | code=H183 | tag=r"_qs;
+        << u"r"_qs << false << u"text=RAPALLO | sel=1,6 | tag=r"_qs;
     QTest::newRow("Backspace over the whole text") << QString() << false << u"tag="_qs;
 }
 
@@ -207,48 +206,42 @@ void TestCompletion::shippedRegister_data() {
     QTest::addColumn<QString>("expected");
     const QString miss = u"message | prov=? | code=? | focus | colour=darkred | tag="_qs;
     QTest::newRow("today's code of a name first")
-        << u"montalcino"_qs << u"montalcin"_qs
-        << u"text=MONTALCINO | sel=10,0 | prov=SI | code=M378 | tag=montalcino"_qs;
+        << u"montalcino"_qs << u"montalcin"_qs << u"text=MONTALCINO | sel=10,0 | tag=montalcino"_qs;
     QTest::newRow("today's name before an older one")
         << u"castrocaro"_qs << u"castroca"_qs
-        << u"text=CASTROCARO TERME E TERRA DEL SOLE | sel=10,23 | prov=FC | code=C339 | "
+        << u"text=CASTROCARO TERME E TERRA DEL SOLE | sel=10,23 | "
            u"tag=castrocaro"_qs;
-    QTest::newRow("an older name reached")
-        << u"castrocaro e"_qs << u"castrocaro"_qs
-        << u"text=CASTROCARO E TERRA DEL SOLE | sel=12,15 | prov=FO | code=C339 | "
-           u"tag=castrocaro e"_qs;
+    QTest::newRow("an older name reached") << u"castrocaro e"_qs << u"castrocaro"_qs
+                                           << u"text=CASTROCARO E TERRA DEL SOLE | sel=12,15 | "
+                                              u"tag=castrocaro e"_qs;
     QTest::newRow("final accent left out inside the text")
         << u"san dona d"_qs << u"san dona"_qs
-        << u"text=SAN DONA' DI PIAVE | sel=11,7 | prov=VE | code=H823 | tag=san dona d"_qs;
+        << u"text=SAN DONA' DI PIAVE | sel=11,7 | tag=san dona d"_qs;
     QTest::newRow("an accent inside a word, typed last")
-        << u"verrè"_qs << u"verr"_qs
-        << u"text=VERRES | sel=5,1 | prov=AO | code=C282 | tag=verrè"_qs;
+        << u"verrè"_qs << u"verr"_qs << u"text=VERRES | sel=5,1 | tag=verrè"_qs;
     QTest::newRow("a letter typed over the completed end of an accented word")
-        << u"VERREs"_qs << u"verrè"_qs
-        << u"text=VERRES | sel=6,0 | prov=AO | code=C282 | tag=VERREs"_qs;
+        << u"VERREs"_qs << u"verrè"_qs << u"text=VERRES | sel=6,0 | tag=VERREs"_qs;
     QTest::newRow("an accent inside a word, typed whole")
-        << u"Sampèyre"_qs << u"Sampèyr"_qs
-        << u"text=SAMPEYRE | sel=8,0 | prov=CN | code=H755 | tag=Sampèyre"_qs;
+        << u"Sampèyre"_qs << u"Sampèyr"_qs << u"text=SAMPEYRE | sel=8,0 | tag=Sampèyre"_qs;
     QTest::newRow("an accent at the start of a name")
-        << u"Ètr"_qs << u"Èt"_qs << u"text=ETROUBLES | sel=3,6 | prov=AO | code=D444 | tag=Ètr"_qs;
+        << u"Ètr"_qs << u"Èt"_qs << u"text=ETROUBLES | sel=3,6 | tag=Ètr"_qs;
     QTest::newRow("name and an opening bracket")
         << u"Montalcino ("_qs << u"Montalcino"_qs
-        << u"text=MONTALCINO (SI) | sel=12,3 | prov=SI | code=M378 | tag=Montalcino ("_qs;
+        << u"text=MONTALCINO (SI) | sel=12,3 | tag=Montalcino ("_qs;
     QTest::newRow("no blank before the bracket")
-        << u"roma(r"_qs << u"roma("_qs
-        << u"text=ROMA (RM) | sel=7,2 | prov=RM | code=H501 | tag=roma(r"_qs;
+        << u"roma(r"_qs << u"roma("_qs << u"text=ROMA (RM) | sel=7,2 | tag=roma(r"_qs;
     QTest::newRow("name and province complete")
         << u"Montalcino (SI)"_qs << u"Montalcino (SI"_qs
-        << u"text=MONTALCINO (SI) | sel=15,0 | prov=SI | code=M378 | tag=Montalcino (SI)"_qs;
+        << u"text=MONTALCINO (SI) | sel=15,0 | tag=Montalcino (SI)"_qs;
     QTest::newRow("province of another period")
         << u"abbasanta (c"_qs << u"abbasanta ("_qs
-        << u"text=ABBASANTA (CA) | sel=12,2 | prov=CA | code=A007 | tag=abbasanta (c"_qs;
+        << u"text=ABBASANTA (CA) | sel=12,2 | tag=abbasanta (c"_qs;
     QTest::newRow("province of a homonym that ceased")
         << u"ampezzo (u"_qs << u"ampezzo ("_qs
-        << u"text=AMPEZZO (UD) | sel=10,2 | prov=UD | code=A267 | tag=ampezzo (u"_qs;
+        << u"text=AMPEZZO (UD) | sel=10,2 | tag=ampezzo (u"_qs;
     QTest::newRow("name without accent and its province")
         << u"san dona di piave (ve)"_qs << u"san dona di piave (ve"_qs
-        << u"text=SAN DONA' DI PIAVE (VE) | sel=23,0 | prov=VE | code=H823 | "
+        << u"text=SAN DONA' DI PIAVE (VE) | sel=23,0 | "
            u"tag=san dona di piave (ve)"_qs;
     QTest::newRow("a province the name never had")
         << u"montalcino (f"_qs << u"montalcino ("_qs << miss + u"montalcino (f"_qs;

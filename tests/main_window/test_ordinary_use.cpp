@@ -5,10 +5,13 @@
 #include "test_fakes.h"
 
 #include "app/language.h"
+#include "lists/row_check.h"
 #include "main_window/validity_colour.h"
+#include "person/person_rules.h"
 #include "print/card_printer.h"
 
 #include <QApplication>
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -89,7 +93,8 @@ void tab(QWidget &form, bool back) {
 //   "field~text"  the same with overlapping keys;
 //   "field<text"  pastes over the field's text with the mouse (no key at all);
 //   ":text", "~text"  types into the focused control;
-//   "Tab", "Backtab", "Backspace", "Ctrl+A", "Ctrl+V=text" (the text on the clipboard first);
+//   "Tab", "Backtab", "Backspace", "Delete", "Down", "Up", "Return", "Escape", "Ctrl+A",
+//   "Ctrl+V=text" (the text on the clipboard first);
 //   "Elabora" clicks the button; "Enter" presses Enter on the focused Elabora button.
 void run(Form1 &form, const QStringList &steps) {
     for (const QString &step : steps) {
@@ -107,9 +112,15 @@ void run(Form1 &form, const QStringList &steps) {
             tab(form, step == u"Backtab");
             continue;
         }
-        if (step == u"Backspace") {
-            key(form, QTest::Press, Qt::Key_Backspace, QString(), Qt::NoModifier);
-            key(form, QTest::Release, Qt::Key_Backspace, QString(), Qt::NoModifier);
+        const std::pair<const char16_t *, Qt::Key> named[] = {
+            {u"Backspace", Qt::Key_Backspace}, {u"Delete", Qt::Key_Delete},
+            {u"Down", Qt::Key_Down},           {u"Up", Qt::Key_Up},
+            {u"Return", Qt::Key_Return},       {u"Escape", Qt::Key_Escape}};
+        if (const auto *k = std::find_if(std::begin(named), std::end(named),
+                                         [&](const auto &n) { return step == n.first; });
+            k != std::end(named)) {
+            key(form, QTest::Press, k->second, QString(), Qt::NoModifier);
+            key(form, QTest::Release, k->second, QString(), Qt::NoModifier);
             continue;
         }
         if (step == u"Ctrl+A") {
@@ -144,8 +155,8 @@ void run(Form1 &form, const QStringList &steps) {
     }
 }
 
-QStringList person(const QString &cognome, const QString &nome, const QString &data,
-                   const QString &luogo) {
+QStringList personSteps(const QString &cognome, const QString &nome, const QString &data,
+                        const QString &luogo) {
     return {u"txtCognome:"_qs + cognome, u"txtNome:"_qs + nome, u"txtDataNascita:"_qs + data,
             u"Text1:"_qs + luogo};
 }
@@ -172,9 +183,9 @@ void TestOrdinaryUse::typing_data() {
     const auto refused = [](const char16_t *message) {
         return QStringList{u"beep"_qs, QString::fromUtf16(message)};
     };
-    const QStringList rossi = person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs);
+    const QStringList rossi = personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"roma"_qs);
     QTest::newRow("capitals with Shift")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Roma"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Roma"_qs) +
                QStringList{u"Elabora"_qs}
         << u"ROMA"_qs << u"RM"_qs << u"RSSMRA80A01H501U"_qs << none << false;
     QTest::newRow("overlapping keys")
@@ -182,17 +193,17 @@ void TestOrdinaryUse::typing_data() {
                        u"Text1~mil"_qs,        u"Text1~ano"_qs,     u"Elabora"_qs}
         << u"MILANO"_qs << u"MI"_qs << u"RSSMRA80A01F205X"_qs << none << false;
     QTest::newRow("bracket with Shift")
-        << person(u"rossi"_qs, u"mario"_qs, u"01/01/1980"_qs, u"samone (to"_qs) +
+        << personSteps(u"rossi"_qs, u"mario"_qs, u"01/01/1980"_qs, u"samone (to"_qs) +
                QStringList{u"Elabora"_qs}
         << u"SAMONE (TO)"_qs << u"TO"_qs << u"RSSMRA80A01H753K"_qs << none << false;
     QTest::newRow("Tab into a completed place, then type")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Sant'Agata di M"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Sant'Agata di M"_qs) +
                QStringList{u"Elabora"_qs} +
                nextPerson(u"Bianchi"_qs, u"Luigi"_qs, u"02/02/1981"_qs, u"Bolzano"_qs) +
                QStringList{u"Elabora"_qs}
         << u"BOLZANO"_qs << u"BZ"_qs << u"BNCLGU81B02A952Q"_qs << none << false;
     QTest::newRow("Backtab into a completed place, then type")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Sant'Agata di M"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Sant'Agata di M"_qs) +
                QStringList{u"Elabora"_qs, u"txtCodiceFiscale:"_qs, u"Backtab"_qs, u"Backtab"_qs,
                            u"Backtab"_qs, u"Backtab"_qs,           u":Milano"_qs, u"Elabora"_qs}
         << u"MILANO"_qs << u"MI"_qs << u"RSSMRA80A01F205X"_qs << none << false;
@@ -207,35 +218,35 @@ void TestOrdinaryUse::typing_data() {
                QStringList{u"Ctrl+A"_qs, u":m"_qs, u"Ctrl+A"_qs, u"Ctrl+V=Milano"_qs, u"Elabora"_qs}
         << u"Milano"_qs << u"MI"_qs << u"RSSMRA80A01F205X"_qs << none << false;
     QTest::newRow("a province in brackets")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"Montalcino (SI)"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"Montalcino (SI)"_qs) +
                QStringList{u"Elabora"_qs}
         << u"MONTALCINO (SI)"_qs << u"SI"_qs << u"RSSMRA80C15F402L"_qs << none << false;
     QTest::newRow("a fast run of letters after a miss")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
                QStringList{u"~abcdefgh"_qs}
         << u"ROMxabcdefgh"_qs << u"?"_qs << QString() << none << true;
     QTest::newRow("the miss told again at compute")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
                QStringList{u"Elabora"_qs}
         << u"ROMx"_qs << u"?"_qs << QString() << refused(u"Comune non in elenco") << true;
     QTest::newRow("the notice goes with the wrong letters")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
                QStringList{u"Backspace"_qs}
         << u"ROM"_qs << u"?"_qs << QString() << none << false;
     QTest::newRow("final accent left out")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"san dona di piave"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"san dona di piave"_qs) +
                QStringList{u"Elabora"_qs}
         << u"SAN DONA' DI PIAVE"_qs << u"VE"_qs << u"RSSMRA80A01H823J"_qs << none << false;
     QTest::newRow("a paste over a miss")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Romx"_qs) +
                QStringList{u"Ctrl+A"_qs, u"Ctrl+V=Milano"_qs}
         << u"Milano"_qs << QString() << QString() << none << false;
     QTest::newRow("a paste blanks the province")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"messina"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"messina"_qs) +
                QStringList{u"Text1<Milano"_qs}
         << u"Milano"_qs << QString() << QString() << none << false;
     QTest::newRow("a paste, then the province at compute")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"messina"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"messina"_qs) +
                QStringList{u"Text1<Milano"_qs, u"Elabora"_qs}
         << u"Milano"_qs << u"MI"_qs << u"RSSMRA80A01F205X"_qs << none << false;
     QTest::newRow("paste of no name")
@@ -243,11 +254,11 @@ void TestOrdinaryUse::typing_data() {
         << QString() << refused(u"Comune non in elenco") << false;
     // The province the place had on the birth date: Forlì-Cesena is FC only since 1992.
     QTest::newRow("accents in names and birthplace")
-        << person(u"Rossi"_qs, u"Noè"_qs, u"15/03/1980"_qs, u"forlì"_qs) +
+        << personSteps(u"Rossi"_qs, u"Noè"_qs, u"15/03/1980"_qs, u"forlì"_qs) +
                QStringList{u"Elabora"_qs}
         << u"FORLI'"_qs << u"FO"_qs << u"RSSNOE80C15D704D"_qs << none << false;
     QTest::newRow("accent at the end of a birthplace")
-        << person(u"Müller"_qs, u"Zoë"_qs, u"01/01/1980"_qs, u"cantù"_qs) +
+        << personSteps(u"Müller"_qs, u"Zoë"_qs, u"01/01/1980"_qs, u"cantù"_qs) +
                QStringList{u"Elabora"_qs}
         << u"CANTU'"_qs << u"CO"_qs << u"MLLZOE80A01B639D"_qs << none << false;
     QTest::newRow("result cleared by an edit")
@@ -260,17 +271,18 @@ void TestOrdinaryUse::typing_data() {
         << rossi + QStringList{u"Elabora"_qs, u"txtDataNascita:9"_qs, u"Elabora"_qs} << u"ROMA"_qs
         << u"RM"_qs << QString() << refused(u"Data di nascita non valida.") << false;
     QTest::newRow("two-digit year not in the future")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"01/01/29"_qs, u"roma"_qs) + QStringList{u"Elabora"_qs}
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/29"_qs, u"roma"_qs) +
+               QStringList{u"Elabora"_qs}
         << u"ROMA"_qs << u"RM"_qs << u"RSSMRA29A01H501P"_qs << none << false;
     // The birth date picks the code of the completed name.
     QTest::newRow("Montalcino typed, born 1980")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"montalcino"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"montalcino"_qs) +
                QStringList{u"Elabora"_qs}
         << u"MONTALCINO"_qs << u"SI"_qs << u"RSSMRA80C15F402L"_qs << none << false;
     QTest::newRow("Valsamoggia typed, born 1980")
-        << person(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"valsamoggia"_qs) +
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"valsamoggia"_qs) +
                QStringList{u"Elabora"_qs}
-        << u"VALSAMOGGIA"_qs << u"BO"_qs << QString()
+        << u"VALSAMOGGIA"_qs << QString() << QString()
         << refused(u"VALSAMOGGIA (BO) è stato istituito il 01/01/2014: indicare il comune di "
                    u"nascita di allora.")
         << false;
@@ -363,6 +375,61 @@ void TestOrdinaryUse::failedPrintKeepsTheCard() {
     QCOMPARE(notifier->places, QList<QRect>({client, client}));
 }
 
+// A letter typed into the sex list after a man: the window language's letters choose; any other
+// is refused aloud and leaves no sex, never the man's M.
+void TestOrdinaryUse::sexLetters_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QString>("sex"); // empty: refused
+    const auto row = [](const char *tag, const char16_t *language, const char16_t *letter,
+                        const char16_t *sex) {
+        QTest::newRow(tag) << QString::fromUtf16(language) << QString::fromUtf16(letter)
+                           << QString::fromUtf16(sex);
+    };
+    row("M", u"it", u"M", u"M");
+    row("F", u"it", u"F", u"F");
+    row("m", u"it", u"m", u"M");
+    row("f", u"it", u"f", u"F");
+    row("F in German", u"de", u"F", u"F");
+    row("W in German", u"de", u"W", u"F");
+    row("w in German", u"de", u"w", u"F");
+    row("F in English", u"en", u"f", u"F");
+    row("W in Italian", u"it", u"W", u"");
+    row("D", u"it", u"D", u"");
+    row("U", u"it", u"U", u"");
+    row("U in German", u"de", u"U", u"");
+    row("a digit", u"en", u"1", u"");
+}
+
+void TestOrdinaryUse::sexLetters() {
+    QFETCH(QString, language);
+    QFETCH(QString, letter);
+    QFETCH(QString, sex);
+    QVERIFY(app::useLanguage(*app::languageFromCode(language)));
+    const auto italianAgain = qScopeGuard([] { app::useLanguage(app::Language::Italian); });
+    testing::ScopedNotifier notifier;
+    testing::ScopedClock clock(QDate(2026, 12, 12));
+    Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    run(form, personSteps(u"Rossi"_qs, u"Mario"_qs, u"15/03/1980"_qs, u"bolzano"_qs) +
+                  QStringList{u"Elabora"_qs} +
+                  QStringList{u"txtCognome:"_qs, u"Ctrl+A"_qs, u":Huber"_qs, u"Tab"_qs,
+                              u":Maria"_qs, u"Tab"_qs, u"Ctrl+A"_qs, u":15/03/1980"_qs, u"Tab"_qs,
+                              u":"_qs + letter, u"Elabora"_qs});
+    const auto *sesso = form.findChild<QComboBox *>(u"cboSesso"_qs);
+    QCOMPARE(sesso->currentText(), sex);
+    const QString code = sex == u"F"   ? u"HBRMRA80C55A952P"_qs
+                         : sex == u"M" ? u"HBRMRA80C15A952L"_qs
+                                       : QString();
+    QCOMPARE(edit(form, u"txtCodiceFiscale"_qs)->text(), code);
+    // The refused letter beeps; Elabora then asks for the sex.
+    QStringList events;
+    if (sex.isEmpty())
+        events << u"beep"_qs << u"beep"_qs << person::kBadSex;
+    QCOMPARE(notifier->events, events);
+}
+
 // The person rules' own table, through the window and quendra-cf alike.
 void TestOrdinaryUse::sameAsCommandLine_data() {
     testing::addPersonCases();
@@ -391,15 +458,57 @@ void TestOrdinaryUse::sameAsCommandLine() {
     form.findChild<QComboBox *>(u"cboSesso"_qs)->setCurrentText(entries[3].trimmed().toUpper());
     run(form, {u"Elabora"_qs});
     QCOMPARE(edit(form, u"txtCodiceFiscale"_qs)->text(), code);
-    // A refusal beeps with its message; the agency's code comes with its notice, no beep.
+    // A refusal beeps with its message; the agency's code comes with its notice under the
+    // place, no beep and no box.
     QStringList events;
     if (!message.isEmpty())
         events = QStringList{u"beep"_qs, message};
-    else if (!notice.isEmpty())
-        events = QStringList{notice};
     QCOMPARE(notifier->events, events);
+    const auto *placeNotice = form.findChild<QLabel *>(u"placeNotice"_qs);
+    QCOMPARE(placeNotice->isVisible(), !notice.isEmpty());
+    QCOMPARE(placeNotice->toolTip(), notice);
 
     // quendra-cf: the same code and notice, or the same text as its first complaint.
+    const municipality::MunicipalityList places =
+        municipality::MunicipalityList::load(registerPath);
+    // The place the rules make of the birthplace on the birth date, whatever the other fields.
+    const QString place = person::compute({entries[0], entries[1], entries[2], entries[3],
+                                           entries[4], app::localeLanguage(speaks)},
+                                          places, QDate(2026, 12, 12), person::Checks::ReportAll)
+                              .birthplace.code;
+
+    // The card again, every entry typed with real keys, the sex by its letter, and the
+    // birthplace as the clerk leaves it (Delete drops a proposed remainder).
+    {
+        Form1 typed(registerPath);
+        typed.show();
+        QVERIFY(QTest::qWaitForWindowActive(&typed));
+        notifier->events.clear();
+        run(typed, {u"txtCognome:"_qs + entries[0], u"Tab"_qs, u":"_qs + entries[1], u"Tab"_qs,
+                    u":"_qs + entries[2], u"Tab"_qs, u":"_qs + entries[3].trimmed(), u"Tab"_qs,
+                    u":"_qs + entries[4], u"Delete"_qs});
+        // Before Elabora the card shows no code of a place Elabora would not use.
+        const QString shown = edit(typed, u"Text3"_qs)->text();
+        QVERIFY2(shown.isEmpty() || shown == u"?" || shown == place, qPrintable(shown));
+        QCOMPARE(notifier->events, QStringList());
+        run(typed, {u"Elabora"_qs});
+        QCOMPARE(edit(typed, u"txtCodiceFiscale"_qs)->text(), code);
+        QCOMPARE(notifier->events, events);
+        if (!code.isEmpty())
+            QCOMPARE(edit(typed, u"Text3"_qs)->text(), code.mid(11, 4));
+        QCOMPARE(typed.findChild<QLabel *>(u"placeNotice"_qs)->toolTip(), notice);
+    }
+
+    // The lists: the same row through the list's check.
+    {
+        const lists::RowVerdict row =
+            lists::checkRow({entries[0], entries[1], entries[2], entries[3], entries[4], {}, {}},
+                            places, QDate(2026, 12, 12));
+        QCOMPARE(row.code, code);
+        QCOMPARE(row.notice, notice);
+        QVERIFY2(row.problems.startsWith(message), qPrintable(row.problems));
+    }
+
     QProcess cli;
     cli.start(QStringLiteral(QUENDRA_CF),
               QStringList{u"--register"_qs, registerPath, u"--lingua"_qs, language} + entries);

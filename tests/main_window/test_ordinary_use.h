@@ -12,6 +12,8 @@ private slots:
     void tabSelectsTheWholeText_data();
     void tabSelectsTheWholeText();
     void failedPrintKeepsTheCard();
+    void sexLetters_data();
+    void sexLetters();
     void sameAsCommandLine_data();
     void sameAsCommandLine();
 };

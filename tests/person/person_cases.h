@@ -207,6 +207,42 @@ inline void addPersonCases() {
             u"all'estero, indicare lo stato di allora."_qs);
     found("Olbia under its name of that day",
           row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Olbia"), u"RSSMRA80C15G015N");
+    // Names several places share: every one that current municipalities share, and some of
+    // older days. A question, or the place the province names; never the first homonym.
+    refused("Castro 1980", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"castro"),
+            ask(u"CASTRO (BG), CASTRO (LE)"));
+    refused("Peglio 1980", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"peglio"),
+            ask(u"PEGLIO (CO), PEGLIO (PS)"));
+    refused("Livo 1980", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"livo"),
+            ask(u"LIVO (CO), LIVO (TN)"));
+    refused("San Teodoro 1980", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"san teodoro"),
+            ask(u"SAN TEODORO (ME), SAN TEODORO (NU)"));
+    found("Castro before the second one", row(u"Rossi", u"Mario", u"15/03/1970", u"M", u"castro"),
+          u"RSSMRA70C15C337T");
+    found("Peglio by the province of the day",
+          row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"peglio (ps)"), u"RSSMRA80C15G416X");
+    found("Livo by its province", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"livo (tn)"),
+          u"RSSMRA80C15E624W");
+    found("San Teodoro by its province",
+          row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"san teodoro (nu)"), u"RSSMRA80C15I329E");
+    found("the one Samone of 1944", row(u"Greco", u"Teresa", u"24/05/1944", u"F", u"samone"),
+          u"GRCTRS44E64H753Z");
+    refused("the whole start of two names",
+            row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"castel san pietro"),
+            u"Comune non in elenco"_qs);
+    found("one of them whole",
+          row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"castel san pietro terme"),
+          u"RSSMRA80C15C265S");
+    refused("Arsago 1890", row(u"Rossi", u"Mario", u"15/03/1890", u"M", u"arsago"),
+            ask(u"ARSAGO (BG), ARSAGO (MI)"));
+    found("Arsago 1890 by its province",
+          row(u"Rossi", u"Mario", u"15/03/1890", u"M", u"Arsago (MI)"), u"RSSMRA90C15A441H");
+    refused("Castagneto 1897", row(u"Rossi", u"Mario", u"15/03/1897", u"M", u"castagneto"),
+            ask(u"CASTAGNETO (PI), CASTAGNETO (TO)"));
+    refused("Lago 1867", row(u"Rossi", u"Mario", u"01/06/1867", u"M", u"lago"),
+            ask(u"LAGO (CS), LAGO (TV)"));
+    found("Ischia 1921 by its province",
+          row(u"Rossi", u"Mario", u"15/03/1921", u"M", u"ischia (tn)"), u"RSSMRA21C15E331T");
 
     // The agency's tolerance: the code it gave people born there in a gap.
     noticed("Oratino 1931", row(u"Mastro", u"Italia", u"09/07/1931", u"F", u"Oratino"),
