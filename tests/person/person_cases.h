@@ -235,8 +235,8 @@ inline void addPersonCases() {
           u"RSSMRA80C15C265S");
     refused("Arsago 1890", row(u"Rossi", u"Mario", u"15/03/1890", u"M", u"arsago"),
             ask(u"ARSAGO (BG), ARSAGO (MI)"));
-    found("Arsago 1890 by its province",
-          row(u"Rossi", u"Mario", u"15/03/1890", u"M", u"Arsago (MI)"), u"RSSMRA90C15A441H");
+    old("Arsago 1890 by its province", row(u"Rossi", u"Mario", u"15/03/1890", u"M", u"Arsago (MI)"),
+        u"RSSMRA90C15A441H");
     refused("Castagneto 1897", row(u"Rossi", u"Mario", u"15/03/1897", u"M", u"castagneto"),
             ask(u"CASTAGNETO (PI), CASTAGNETO (TO)"));
     refused("Lago 1867", row(u"Rossi", u"Mario", u"01/06/1867", u"M", u"lago"),
