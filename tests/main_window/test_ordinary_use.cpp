@@ -505,7 +505,8 @@ void TestOrdinaryUse::sameAsCommandLine() {
             lists::checkRow({entries[0], entries[1], entries[2], entries[3], entries[4], {}, {}},
                             places, QDate(2026, 12, 12));
         QCOMPARE(row.code, code);
-        QCOMPARE(row.notice, notice);
+        // Notices on one line, as a cell holds them.
+        QCOMPARE(row.notice, QString(notice).replace(u'\n', u"; "_qs));
         QVERIFY2(row.problems.startsWith(message), qPrintable(row.problems));
     }
 
