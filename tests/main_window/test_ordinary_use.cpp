@@ -35,11 +35,16 @@ Qt::Key keyOf(QChar c) {
     return u < 0x100 ? Qt::Key(u) : Qt::Key_unknown;
 }
 
+// Milliseconds between two key events; none: each key is handled before the next comes.
+int keyInterval = 0;
+
 // Keys go to the window as the windowing system hands them over, so that the focused control,
 // shortcuts and focus moves get them as on a desktop.
 void key(QWidget &form, QTest::KeyAction action, Qt::Key code, const QString &text,
          Qt::KeyboardModifiers mods) {
     QTest::sendKeyEvent(action, form.windowHandle(), code, text, mods);
+    if (keyInterval > 0)
+        QTest::qWait(keyInterval);
 }
 void press(QWidget &form, QChar c, Qt::KeyboardModifiers mods) {
     key(form, QTest::Press, keyOf(c), QString(c), mods);
@@ -428,6 +433,61 @@ void TestOrdinaryUse::sexLetters() {
     if (sex.isEmpty())
         events << u"beep"_qs << u"beep"_qs << person::kBadSex;
     QCOMPARE(notifier->events, events);
+}
+
+// A clerk at full speed, 10 ms a key: ten people in a row, the homonyms chosen from the list by
+// the keyboard, the sex by its letter, an agency's notice on the way that takes no key.
+void TestOrdinaryUse::tenPeopleAtSpeed() {
+    testing::ScopedNotifier notifier;
+    testing::ScopedClock clock(QDate(2026, 12, 12));
+    Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    keyInterval = 10;
+    const auto normalSpeed = qScopeGuard([] { keyInterval = 0; });
+    struct Person {
+        QStringList entries; // cognome, nome, data, sesso, luogo
+        QStringList listKeys;
+        QString code;
+    };
+    const auto e = [](std::initializer_list<const char16_t *> values) {
+        QStringList out;
+        for (const char16_t *v : values)
+            out << QString::fromUtf16(v);
+        return out;
+    };
+    const Person people[] = {
+        {e({u"Rossi", u"Mario", u"15/03/1980", u"m", u"roma"}), {}, u"RSSMRA80C15H501M"_qs},
+        {e({u"Huber", u"Maria", u"15/03/1980", u"f", u"bolzano"}), {}, u"HBRMRA80C55A952P"_qs},
+        {e({u"Bianchi", u"Luigi", u"02/02/1981", u"m", u"castro"}),
+         {u"Down"_qs, u"Down"_qs, u"Return"_qs},
+         u"BNCLGU81B02M261I"_qs},
+        {e({u"Verdi", u"Anna", u"01/01/1990", u"f", u"milano"}), {}, u"VRDNNA90A41F205M"_qs},
+        {e({u"Neri", u"Paolo", u"10/10/1975", u"m", u"peglio"}),
+         {u"Down"_qs, u"Tab"_qs},
+         u"NREPLA75R10G415W"_qs},
+        {e({u"Esposito", u"Ciro", u"05/05/1985", u"m", u"napoli"}), {}, u"SPSCRI85E05F839V"_qs},
+        {e({u"Gallo", u"Sara", u"20/07/1992", u"f", u"castel san pietro"}),
+         {u"Down"_qs, u"Down"_qs, u"Return"_qs},
+         u"GLLSRA92L60C265M"_qs},
+        {e({u"Greco", u"Teresa", u"24/05/1944", u"f", u"samone"}), {}, u"GRCTRS44E64H753Z"_qs},
+        {e({u"Mastro", u"Italia", u"09/07/1931", u"f", u"oratino"}), {}, u"MSTTLI31L49G086S"_qs},
+        {e({u"Conti", u"Marco", u"12/12/1979", u"m", u"livo"}),
+         {u"Down"_qs, u"Down"_qs, u"Return"_qs},
+         u"CNTMRC79T12E624A"_qs},
+    };
+    for (const Person &p : people) {
+        run(form, QStringList{u"txtCognome:"_qs, u"Ctrl+A"_qs, u":"_qs + p.entries[0], u"Tab"_qs,
+                              u":"_qs + p.entries[1], u"Tab"_qs, u":"_qs + p.entries[2], u"Tab"_qs,
+                              u":"_qs + p.entries[3], u"Tab"_qs, u":"_qs + p.entries[4]} +
+                      p.listKeys);
+        // Province and code on the card are those of the place Elabora uses.
+        QCOMPARE(edit(form, u"Text3"_qs)->text(), p.code.mid(11, 4));
+        run(form, {u"Elabora"_qs});
+        QCOMPARE(edit(form, u"txtCodiceFiscale"_qs)->text(), p.code);
+    }
+    // The agency's notice was said under the place, not in a box.
+    QCOMPARE(notifier->events, QStringList());
 }
 
 // The person rules' own table, through the window and quendra-cf alike.

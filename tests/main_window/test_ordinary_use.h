@@ -12,6 +12,7 @@ private slots:
     void tabSelectsTheWholeText_data();
     void tabSelectsTheWholeText();
     void failedPrintKeepsTheCard();
+    void tenPeopleAtSpeed();
     void sexLetters_data();
     void sexLetters();
     void sameAsCommandLine_data();
