@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
 
 namespace {
@@ -487,6 +488,104 @@ void TestOrdinaryUse::tenPeopleAtSpeed() {
         QCOMPARE(edit(form, u"txtCodiceFiscale"_qs)->text(), p.code);
     }
     // The agency's notice was said under the place, not in a box.
+    QCOMPARE(notifier->events, QStringList());
+}
+
+// The places offered under the birthplace, by the keyboard.
+void TestOrdinaryUse::candidateList_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("birthplace");  // Text1 at the end
+    QTest::addColumn<QString>("province");    // Text2
+    QTest::addColumn<QString>("code");        // Text3
+    QTest::addColumn<QStringList>("offered"); // the list's names and provinces, empty: closed
+    QTest::addColumn<bool>("closed");         // Chiudi was pressed
+
+    const auto born = [](const char16_t *date, const char16_t *place) {
+        return QStringList{u"txtDataNascita:"_qs + QString::fromUtf16(date),
+                           u"Text1:"_qs + QString::fromUtf16(place)};
+    };
+    const QStringList castro{u"CASTRO BG"_qs, u"CASTRO LE"_qs, u"CASTRO DEI VOLSCI FR"_qs};
+    QTest::newRow("homonyms offered, none chosen") << born(u"15/03/1980", u"castro") << u"CASTRO"_qs
+                                                   << QString() << QString() << castro << false;
+    QTest::newRow("Down and Return take the place")
+        << born(u"15/03/1980", u"castro") + QStringList{u"Down"_qs, u"Down"_qs, u"Return"_qs}
+        << u"CASTRO (LE)"_qs << u"LE"_qs << u"M261"_qs << QStringList() << false;
+    QTest::newRow("Up goes back") << born(u"15/03/1980", u"castro") +
+                                         QStringList{u"Down"_qs, u"Down"_qs, u"Up"_qs, u"Return"_qs}
+                                  << u"CASTRO (BG)"_qs << u"BG"_qs << u"C337"_qs << QStringList()
+                                  << false;
+    QTest::newRow("Return with no row closes the list only")
+        << born(u"15/03/1980", u"castro") + QStringList{u"Return"_qs} << u"CASTRO"_qs << QString()
+        << QString() << QStringList() << false;
+    QTest::newRow("Esc closes the list, not the program")
+        << born(u"15/03/1980", u"castro") + QStringList{u"Down"_qs, u"Escape"_qs} << u"CASTRO"_qs
+        << QString() << QString() << QStringList() << false;
+    QTest::newRow("Esc with no list is Chiudi")
+        << born(u"15/03/1980", u"castro") + QStringList{u"Escape"_qs, u"Escape"_qs} << u"CASTRO"_qs
+        << QString() << QString() << QStringList() << true;
+    QTest::newRow("Tab with no row chooses nothing")
+        << born(u"15/03/1980", u"castro") + QStringList{u"Tab"_qs} << u"CASTRO"_qs << QString()
+        << QString() << QStringList() << false;
+    QTest::newRow("more letters narrow the list")
+        << born(u"15/03/1980", u"castro (") << u"CASTRO ("_qs << QString() << QString()
+        << QStringList{u"CASTRO BG"_qs, u"CASTRO LE"_qs} << false;
+    QTest::newRow("down to one place, completed")
+        << born(u"15/03/1980", u"castro (l") << u"CASTRO (LE)"_qs << u"LE"_qs << u"M261"_qs
+        << QStringList() << false;
+    QTest::newRow("the whole start of two names")
+        << born(u"15/03/1980", u"castel san pietro") << u"CASTEL SAN PIETRO"_qs << QString()
+        << QString()
+        << QStringList{u"CASTEL SAN PIETRO ROMANO RM"_qs, u"CASTEL SAN PIETRO TERME BO"_qs}
+        << false;
+    QTest::newRow("a proposed homonym offered with it")
+        << born(u"15/03/1980", u"pegl") << u"PEGLIO"_qs << QString() << QString()
+        << QStringList{u"PEGLIO CO"_qs, u"PEGLIO PS"_qs} << false;
+    QTest::newRow("one place that day: completed, no list")
+        << born(u"24/05/1944", u"samone") << u"SAMONE"_qs << u"AO"_qs << u"H753"_qs << QStringList()
+        << false;
+    QTest::newRow("a whole name beside a longer one")
+        << born(u"15/03/1980", u"alba") << u"ALBA"_qs << u"CN"_qs << u"A124"_qs << QStringList()
+        << false;
+    QTest::newRow("today's names before a date")
+        << QStringList{u"Text1:peglio"_qs} << u"PEGLIO"_qs << QString() << QString()
+        << QStringList{u"PEGLIO CO"_qs, u"PEGLIO PU"_qs} << false;
+    QTest::newRow("a new date follows the place")
+        << born(u"24/05/1944", u"samone") +
+               QStringList{u"txtDataNascita:"_qs, u"Ctrl+A"_qs, u":15/03/1920"_qs}
+        << u"SAMONE"_qs << u"TO"_qs << u"H753"_qs << QStringList() << false;
+    QTest::newRow("a new date that makes it a homonym")
+        << born(u"24/05/1944", u"samone") +
+               QStringList{u"txtDataNascita:"_qs, u"Ctrl+A"_qs, u":15/03/1980"_qs}
+        << u"SAMONE"_qs << QString() << QString() << QStringList() << false;
+}
+
+void TestOrdinaryUse::candidateList() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, birthplace);
+    QFETCH(QString, province);
+    QFETCH(QString, code);
+    QFETCH(QStringList, offered);
+    QFETCH(bool, closed);
+    testing::ScopedNotifier notifier;
+    testing::ScopedClock clock(QDate(2026, 12, 12));
+    Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    bool chiudi = false;
+    // Chiudi ends the program: noted here, not done.
+    auto *esci = form.findChild<QPushButton *>(u"cmdEsci"_qs);
+    esci->disconnect(&form);
+    connect(esci, &QPushButton::clicked, &form, [&chiudi] { chiudi = true; });
+    run(form, steps);
+    QCOMPARE(edit(form, u"Text1"_qs)->text(), birthplace);
+    QCOMPARE(edit(form, u"Text2"_qs)->text(), province);
+    QCOMPARE(edit(form, u"Text3"_qs)->text(), code);
+    QStringList shown;
+    if (const QTreeWidget *list = form.candidateList(); list && list->isVisible())
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            shown << list->topLevelItem(row)->text(0) + u' ' + list->topLevelItem(row)->text(1);
+    QCOMPARE(shown, offered);
+    QCOMPARE(chiudi, closed);
     QCOMPARE(notifier->events, QStringList());
 }
 

@@ -13,6 +13,8 @@ private slots:
     void tabSelectsTheWholeText();
     void failedPrintKeepsTheCard();
     void tenPeopleAtSpeed();
+    void candidateList_data();
+    void candidateList();
     void sexLetters_data();
     void sexLetters();
     void sameAsCommandLine_data();
