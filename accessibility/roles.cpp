@@ -55,8 +55,10 @@ public:
         : QAccessibleWidget(widget, QAccessible::AlertMessage) {}
 
     QString text(QAccessible::Text t) const override {
+        // A notice cut to its one line on screen is read whole: its name says it all.
         if (t == QAccessible::Name)
-            return static_cast<QLabel *>(widget())->text();
+            return widget()->accessibleName().isEmpty() ? static_cast<QLabel *>(widget())->text()
+                                                        : widget()->accessibleName();
         return QAccessibleWidget::text(t);
     }
 };

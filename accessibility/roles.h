@@ -12,8 +12,9 @@ namespace accessibility {
 // description, and a press action that clicks it as the mouse would.
 void exposeAsLink(QLabel *label, const QString &target);
 
-// A notice that shows beside a field without taking the focus: role alert, named by its text,
-// so that the reader speaks it when it shows.
+// A notice that shows beside a field without taking the focus: role alert, named by its text
+// (or by its accessible name, when set: the whole of a text shown cut), so that the reader
+// speaks it when it shows.
 void exposeAsAlert(QLabel *label);
 
 // A picture that only decorates: left out of what the reader presents (no name, not showing).

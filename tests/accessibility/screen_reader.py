@@ -312,6 +312,40 @@ if check(notice is not None, f"a miss shows an alert ({text_of(birthplace)!r})")
     check(heard(notice, "object:state-changed:showing"), "an event tells the reader it showed")
 check(birthplace.description == "Comune non in elenco",
       f"the birthplace's description says it ({birthplace.description!r})")
+
+# Homonyms: the places offered under the field are told in its description, then the one the
+# arrows are on; Return takes it.
+fields["Data di nascita"].queryEditableText().setTextContents("15/03/1980")
+birthplace.queryEditableText().setTextContents("")
+birthplace.queryComponent().grabFocus()
+pump(0.3)
+for letter in "castro":
+    pyatspi.Registry.generateKeyboardEvent(ord(letter), None, pyatspi.KEY_SYM)
+    pump(0.1)
+check(wait_for(lambda: birthplace.description.startswith("3 comuni possibili")),
+      f"the places offered are told ({birthplace.description!r})")
+pyatspi.Registry.generateKeyboardEvent(0xff54, None, pyatspi.KEY_SYM)  # Down
+check(wait_for(lambda: birthplace.description == "CASTRO, provincia BG, codice catastale C337"),
+      f"the place the arrow is on is told ({birthplace.description!r})")
+pyatspi.Registry.generateKeyboardEvent(0xff0d, None, pyatspi.KEY_SYM)  # Return
+check(wait_for(lambda: text_of(birthplace) == "CASTRO (BG)"),
+      f"Return takes it ({text_of(birthplace)!r})")
+
+# The agency's code for a birth in a gap: an alert with the whole notice, no box.
+fields["Data di nascita"].queryEditableText().setTextContents("09/07/1931")
+birthplace.queryEditableText().setTextContents("")
+pump(0.3)
+events.clear()
+for letter in "oratino":
+    pyatspi.Registry.generateKeyboardEvent(ord(letter), None, pyatspi.KEY_SYM)
+    pump(0.1)
+agency = wait_for(lambda: next((n for n in walk(window) if n.getRole() == pyatspi.ROLE_ALERT
+                                and state(n, pyatspi.STATE_SHOWING)), None))
+if check(agency is not None, "the agency's notice shows as an alert"):
+    check(agency.name.startswith("ORATINO (CB) non era un comune il 09/07/1931")
+          and agency.name.endswith("usare quello."), f"the alert says it whole ({agency.name!r})")
+check(not any(state(app.getChildAtIndex(i), pyatspi.STATE_SHOWING)
+              for i in range(1, app.childCount)), "no box opens over the card")
 stop(process)
 
 print(f"{passed} passed, {len(failures)} failed")
