@@ -6,6 +6,7 @@
 #include "csv/csv_row.h"
 #include "csv/row_reader.h"
 #include "csv/text_encoding.h"
+#include "lists/columns.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -39,35 +40,30 @@ bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == npos;
 }
 
-std::string_view trimmedAscii(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
+// A first row of the five columns' titles, as a list's header names them ("Cognome;Nome;Data di
+// nascita;Sesso;Luogo di nascita"): in the batch's order, or in another one, which the batch
+// cannot follow.
+enum class Header { None, InOrder, OtherOrder };
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != b[i])
-            return false;
+Header headerOf(const std::vector<std::string_view> &fields) {
+    if (fields.size() != std::size(lists::kRequiredRoles))
+        return Header::None;
+    std::array<bool, std::size(lists::kRequiredRoles)> seen{};
+    bool inOrder = true;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        lists::Role role;
+        if (!lists::roleOfHeader(QString::fromUtf8(fields[i].data(), qsizetype(fields[i].size())),
+                                 role))
+            return Header::None;
+        const auto *found =
+            std::find(std::begin(lists::kRequiredRoles), std::end(lists::kRequiredRoles), role);
+        const std::size_t index = std::size_t(found - std::begin(lists::kRequiredRoles));
+        if (index >= seen.size() || seen[index])
+            return Header::None;
+        seen[index] = true;
+        inOrder = inOrder && index == i;
     }
-    return true;
-}
-
-bool isHeader(const std::vector<std::string_view> &fields) {
-    static constexpr std::array<std::string_view, kFieldCount> names = {"cognome", "nome", "data",
-                                                                        "sesso", "luogo"};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!equalsIgnoringCase(trimmedAscii(fields[i]), names[i]))
-            return false;
-    }
-    return true;
+    return inOrder ? Header::InOrder : Header::OtherOrder;
 }
 
 class Batch : public RowSink {
@@ -188,10 +184,21 @@ private:
             write(eol);
             return;
         }
-        if (number == 1 && fields.size() == std::size_t(kFieldCount) && isHeader(fields)) {
-            appendField("codice", row.allQuoted);
-            write(eol);
-            return;
+        if (number == 1) {
+            switch (headerOf(fields)) {
+            case Header::InOrder:
+                appendField("codice", row.allQuoted);
+                write(eol);
+                return;
+            case Header::OtherOrder:
+                // Read in the batch's order the rows would give other people's codes.
+                unreadable(QCoreApplication::translate(
+                    "message", "la prima riga dà le colonne in un altro ordine: servono cognome, "
+                               "nome, data, sesso e luogo in quest'ordine, oppure --out FILE"));
+                return;
+            case Header::None:
+                break;
+            }
         }
         ++result_.rows;
         if (fields.size() != std::size_t(kFieldCount)) {

@@ -38,7 +38,8 @@ struct BatchResult {
 // byte-order mark, or Windows-1252; fields may be quoted as Excel quotes them; the separator
 // is ";", or a tab or "," when the first row has five fields by it alone. What is added is
 // written in the row's encoding, separator and line end, so the file opens as it was. A first
-// line of the five column names is a header and gets "codice". Blank lines are copied as
+// line of the five columns' titles as a list names them ("cognome", "Data di nascita",
+// "Surname"...) is a header and gets "codice"; in another order it stops the batch (unreadable). Blank lines are copied as
 // they are. today decides two-digit years and dates in the future, as for a
 // single person.
 BatchResult runBatch(std::FILE *in, std::FILE *out, std::FILE *err,

@@ -1464,6 +1464,10 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <source>Se si tratta di %1, passato a un altro stato il %2, la nascita è all&apos;estero: indicare lo stato di allora.</source>
         <translation>Ist %1 gemeint, am %2 an einen anderen Staat übergegangen, so ist die Geburt im Ausland: den damaligen Staat angeben.</translation>
     </message>
+    <message>
+        <source>la prima riga dà le colonne in un altro ordine: servono cognome, nome, data, sesso e luogo in quest&apos;ordine, oppure --out FILE</source>
+        <translation>die erste Zeile nennt die Spalten in anderer Reihenfolge: nötig sind Nachname, Vorname, Datum, Geschlecht und Ort in dieser Reihenfolge, oder --out DATEI</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -1462,6 +1462,10 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>Se si tratta di %1, passato a un altro stato il %2, la nascita è all&apos;estero: indicare lo stato di allora.</source>
         <translation>If %1 is meant, which passed to another state on %2, the birth was abroad: give the state of that time.</translation>
     </message>
+    <message>
+        <source>la prima riga dà le colonne in un altro ordine: servono cognome, nome, data, sesso e luogo in quest&apos;ordine, oppure --out FILE</source>
+        <translation>the first line gives the columns in another order: surname, name, date, sex and place are needed in this order, or --out FILE</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -29,6 +29,7 @@ private slots:
     void batch();
     void batchNulInputRefusedWhole_data();
     void batchNulInputRefusedWhole();
+    void batchHeaderInOtherOrderRefused();
     void batchLongLineIsCopiedThrough();
 
 private:
@@ -193,6 +194,21 @@ void TestCliCore::batch_data() {
         << QByteArray(" Cognome ;NOME;data;Sesso;luogo;codice\nLo;Ida;1/3/1984;F;Roma;"
                       "LOXDIA84C41H501N\n")
         << 0 << QByteArray();
+    QTest::newRow("header of a list's titles")
+        << QByteArray(
+               "Cognome;Nome;Data di nascita;Sesso;Luogo di nascita\nLo;Ida;1/3/1984;F;Roma\n")
+        << QByteArray("Cognome;Nome;Data di nascita;Sesso;Luogo di nascita;codice\n"
+                      "Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n")
+        << 0 << QByteArray();
+    QTest::newRow("header in English, quoted")
+        << QByteArray("\"Surname\";\"First name\";\"Date of birth\";\"Sex\";\"Place of birth\"\n"
+                      "Lo;Ida;1/3/1984;F;Roma\n")
+        << QByteArray("\"Surname\";\"First name\";\"Date of birth\";\"Sex\";\"Place of birth\";"
+                      "\"codice\"\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n")
+        << 0 << QByteArray();
+    QTest::newRow("a person whose surname is a title")
+        << QByteArray("Nome;Ida;1/3/1984;F;Roma\n")
+        << QByteArray("Nome;Ida;1/3/1984;F;Roma;NMODIA84C41H501N\n") << 0 << QByteArray();
     QTest::newRow("header only on the first line")
         << QByteArray("Lo;Ida;1/3/1984;F;Roma\ncognome;nome;data;sesso;luogo\n")
         << QByteArray("Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\ncognome;nome;data;sesso;luogo;\n")
@@ -294,6 +310,15 @@ void TestCliCore::batchNulInputRefusedWhole() {
     const BatchRun run = runBatch(QByteArray(size, '\0'), list_);
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.result.unreadable.contains(u"UTF-16"_qs), qPrintable(run.result.unreadable));
+}
+
+// Titles in another order than the batch reads: each row would be another person's code.
+void TestCliCore::batchHeaderInOtherOrderRefused() {
+    const BatchRun run = runBatch(
+        "Nome;Cognome;Data di nascita;Sesso;Luogo di nascita\nIda;Lo;1/3/1984;F;Roma\n", list_);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.result.unreadable.contains(u"in un altro ordine"_qs),
+             qPrintable(run.result.unreadable));
 }
 
 void TestCliCore::batchLongLineIsCopiedThrough() {
