@@ -106,7 +106,7 @@ int runSheetBatch(const QString &in, const QString &out, const QString &sheet,
 
     QString lines;
     for (int row = people.firstPersonRow(); row < people.cells().rowCount(); ++row) {
-        if (people.toCheck(row))
+        if (people.toCheck(row) || people.verdict(row).sameAs > 0)
             lines += QCoreApplication::translate("message", "riga %1, ").arg(row + 1) +
                      people.outcome(row) + u'\n';
     }
@@ -121,15 +121,19 @@ int runSheetBatch(const QString &in, const QString &out, const QString &sheet,
               .arg(counts.computed)
               .arg(counts.correct + counts.omocode)
               .arg(counts.toCheck()));
-    if (counts.skipped > 0)
-        print(err, QCoreApplication::translate(
-                       "message", "%1 righe saltate: né cognome, né nome, né data di nascita\n")
-                       .arg(counts.skipped));
     // As the CSV batch: notices counted apart, and a code with a notice is no failure.
     if (counts.notices > 0)
         print(err, QCoreApplication::translate("message", "%1 righe su %2 elaborate con un avviso")
                            .arg(QString::number(counts.notices), QString::number(counts.rows)) +
                        u'\n');
+    if (counts.duplicates > 0)
+        print(err, QCoreApplication::translate(
+                       "message", "%1 righe della stessa persona di una riga precedente\n")
+                       .arg(counts.duplicates));
+    if (counts.skipped > 0)
+        print(err, QCoreApplication::translate(
+                       "message", "%1 righe saltate: né cognome, né nome, né data di nascita\n")
+                       .arg(counts.skipped));
     return counts.different + counts.refused > 0 ? kExitInvalid : kExitOk;
 }
 

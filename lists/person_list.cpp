@@ -349,17 +349,61 @@ void PersonList::store(int row, const RowVerdict &v) {
     std::memset(r.code, 0, sizeof r.code);
     for (qsizetype i = 0; i < v.code.size() && i < 16; ++i)
         r.code[i] = char(v.code[i].unicode());
-    r.problems = 0;
     // A refused row has no code, so no notice: the one index serves both.
-    const QString &text = v.verdict == Verdict::Refused ? v.problems : v.notice;
-    if (!text.isEmpty()) {
-        auto it = problemIndex_.constFind(text);
-        if (it == problemIndex_.cend()) {
-            it = problemIndex_.insert(text, std::uint32_t(problems_.size()));
-            problems_.push_back(text);
-        }
-        r.problems = *it;
+    r.problems = textIndex(v.verdict == Verdict::Refused ? v.problems : v.notice);
+    r.cause = textIndex(v.cause);
+}
+
+std::uint32_t PersonList::textIndex(const QString &text) {
+    if (text.isEmpty())
+        return 0;
+    auto it = problemIndex_.constFind(text);
+    if (it == problemIndex_.cend()) {
+        it = problemIndex_.insert(text, std::uint32_t(problems_.size()));
+        problems_.push_back(text);
     }
+    return *it;
+}
+
+void PersonList::findDuplicates() {
+    // Each row's keys (its computed code and the file's, fifteen characters, omocode letters as
+    // digits), sorted: the rows of one key are one person's. Sorting keeps a million rows to a
+    // few tens of megabytes.
+    using Key = std::array<char16_t, 15>;
+    std::vector<std::pair<Key, int>> keys;
+    const int codeColumn = columns_[Role::Code];
+    const auto add = [&keys](const QString &key, int row) {
+        if (key.size() != 15)
+            return;
+        Key k;
+        std::copy(key.utf16(), key.utf16() + 15, k.begin());
+        keys.emplace_back(k, row);
+    };
+    for (int row = 0; row < int(results_.size()); ++row) {
+        Result &r = results_[std::size_t(row)];
+        r.sameAs = 0;
+        if (r.verdict == Verdict::Blank || r.verdict == Verdict::Skipped ||
+            r.verdict == Verdict::Refused)
+            continue;
+        add(codeKey(QString::fromLatin1(r.code, 16)), row);
+        if (codeColumn >= 0)
+            add(codeKey(cells_.cell(row, codeColumn)), row);
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (keys[i].first != keys[i - 1].first)
+            continue;
+        // The first row of the key, which sorts first.
+        std::size_t first = i - 1;
+        while (first > 0 && keys[first - 1].first == keys[i].first)
+            --first;
+        const int earlier = keys[first].second;
+        Result &r = results_[std::size_t(keys[i].second)];
+        if (earlier != keys[i].second && (r.sameAs == 0 || earlier + 1 < r.sameAs))
+            r.sameAs = earlier + 1;
+    }
+    counts_.duplicates = int(std::count_if(results_.begin(), results_.end(),
+                                           [](const Result &r) { return r.sameAs > 0; }));
 }
 
 bool PersonList::computeAll(const municipality::MunicipalityList &list, QDate today,
@@ -383,6 +427,7 @@ bool PersonList::computeAll(const municipality::MunicipalityList &list, QDate to
                 return false;
         }
     }
+    findDuplicates();
     if (progress)
         progress->done = cells_.rowCount();
     return true;
@@ -394,6 +439,7 @@ void PersonList::computeRow(int row, const municipality::MunicipalityList &list,
     if (results_.size() != std::size_t(cells_.rowCount()))
         results_.resize(std::size_t(cells_.rowCount()));
     store(row, ready() ? checkRow(entries(row), list, today) : RowVerdict());
+    findDuplicates();
 }
 
 void PersonList::setCell(int row, int column, const QString &text,
@@ -431,6 +477,8 @@ RowVerdict PersonList::verdict(int row) const {
     v.parts = r.parts;
     v.code = codeText(row);
     (r.verdict == Verdict::Refused ? v.problems : v.notice) = problems_[r.problems];
+    v.cause = problems_[r.cause];
+    v.sameAs = r.sameAs;
     return v;
 }
 

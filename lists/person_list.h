@@ -141,7 +141,13 @@ private:
         std::uint8_t parts = 0;
         char code[16] = {};
         std::uint32_t problems = 0; // index into problems_: a refusal's messages, or the notice
+        std::uint32_t cause = 0;    // index into problems_: why a code differs
+        std::int32_t sameAs = 0;    // the sheet's number of an earlier row of this person
     };
+    // Marks each row of a person an earlier row has already: the same code computed, or codes
+    // in the file equal but for omocodia.
+    void findDuplicates();
+    std::uint32_t textIndex(const QString &text);
     void detectColumns();
     void findCodeColumns();
     void store(int row, const RowVerdict &verdict);

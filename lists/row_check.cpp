@@ -88,6 +88,14 @@ RowVerdict compare(const QString &written, const QString &computed) {
 
 } // namespace
 
+QString codeKey(QStringView code) {
+    QString text = code.toString().toUpper();
+    text.remove(u' ');
+    if (!isCodeShape(text))
+        return {};
+    return withDigits(text).left(15);
+}
+
 QString sexLetter(QStringView text) {
     // Lower case, accents and everything but letters off: "M." is m, "männlich" mannlich.
     const QString decomposed = text.toString().normalized(QString::NormalizationForm_D);
@@ -158,6 +166,99 @@ QStringList provincesNamed(QStringView text, const municipality::MunicipalityLis
     return provinces;
 }
 
+namespace {
+
+QString dayText(QDate day) {
+    return day.toString(u"dd/MM/yyyy"_qs);
+}
+
+// The likely cause of a difference, into v.cause. A code whose only difference is a code the
+// birthplace had in another period is right: v becomes Correct, and the notice to give with it
+// is returned.
+QString explain(RowVerdict &v, const QString &written, const person::Entries &entries,
+                const person::Outcome &outcome, const municipality::MunicipalityList &list,
+                QDate today) {
+    const QString digits = withDigits(written);
+    const auto sameAs = [&](const QString &code) {
+        return code.size() == 16 && QStringView(digits).left(15) == QStringView(code).left(15);
+    };
+    const std::optional<QDate> born = engine::readDate(entries.data, today, entries.language);
+    const auto computeWith = [&](const person::Entries &e) {
+        return person::compute(e, list, today, person::Checks::StopAtFirst).code;
+    };
+    if (v.parts & (kSurnamePart | kNamePart)) {
+        person::Entries swapped = entries;
+        std::swap(swapped.cognome, swapped.nome);
+        if (sameAs(computeWith(swapped))) {
+            v.cause = QCoreApplication::translate("lists", "cognome e nome scambiati");
+            return {};
+        }
+    }
+    if (born && (v.parts & (kPlacePart | kDateSexPart))) {
+        for (const int years : {-100, 100}) {
+            const QDate other = born->addYears(years);
+            if (!other.isValid() || other > today)
+                continue;
+            person::Entries e = entries;
+            e.data = dayText(other);
+            if (sameAs(computeWith(e))) {
+                v.cause = QCoreApplication::translate(
+                              "lists", "la data nell'altro secolo: il codice è di chi è nato il %1")
+                              .arg(e.data);
+                return {};
+            }
+        }
+    }
+    // A code the birthplace had on other days: the code of a place renamed or merged.
+    if (v.parts == kPlacePart && born) {
+        const QString used = digits.mid(11, 4);
+        if (const std::optional<municipality::DatedName> name =
+                list.nameOn(outcome.birthplace.code, *born)) {
+            for (const municipality::PlaceName *place : list.namesMatching(name->name)) {
+                if (place->code != used || place->from.isNull() || place->contains(*born))
+                    continue;
+                v.verdict = Verdict::Correct;
+                v.parts = 0;
+                const QString period =
+                    place->to.isNull()
+                        ? QCoreApplication::translate("lists", "dal %1").arg(dayText(place->from))
+                        : QCoreApplication::translate("lists", "dal %1 al %2")
+                              .arg(dayText(place->from), dayText(place->to));
+                return QCoreApplication::translate(
+                           "lists",
+                           "il codice usa %1, il codice di %2 %3; alla data di nascita il "
+                           "comune aveva %4, che Quendra usa. Un codice fiscale già attribuito "
+                           "resta valido: controllare che sia quello del tesserino.")
+                    .arg(used, place->name, period, outcome.birthplace.code);
+            }
+        }
+    }
+    if (v.parts == kCheckPart && digits != written) {
+        v.cause = QCoreApplication::translate(
+                      "lists", "variante per omocodia con il carattere di controllo errato (%1)")
+                      .arg(engine::checkLetter(QStringView(written).left(15)));
+        return {};
+    }
+    // One character of the first fifteen, whatever the check letter says.
+    int wrong = -1;
+    for (int i = 0; i < 15; ++i) {
+        if (digits[i] == v.code[i])
+            continue;
+        if (wrong >= 0)
+            return {};
+        wrong = i;
+    }
+    if (wrong >= 0)
+        v.cause =
+            QCoreApplication::translate("lists", "un carattere errato: il %1° è %2 invece di %3")
+                .arg(wrong + 1)
+                .arg(written[wrong])
+                .arg(v.code[wrong]);
+    return {};
+}
+
+} // namespace
+
 RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList &list,
                     QDate today) {
     // Neither surname, nor name, nor date: a blank row, a total or a note, no person. A word
@@ -210,7 +311,15 @@ RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList 
     } else {
         v = compare(row.code.trimmed().toString(), outcome.code);
     }
-    v.notice = outcome.notices().join(u"; "_qs);
+    QStringList notices = outcome.notices();
+    if (v.verdict == Verdict::Different && !(v.parts & (kUnreadable | kNumeric))) {
+        QString written = row.code.toString().toUpper();
+        written.remove(u' ');
+        const QString placeNotice = explain(v, written, entries, outcome, list, today);
+        if (!placeNotice.isEmpty())
+            notices << placeNotice;
+    }
+    v.notice = notices.join(u"; "_qs);
     return v;
 }
 
@@ -269,15 +378,24 @@ QString verdictText(Verdict verdict, std::uint8_t parts, const QString &code,
 } // namespace
 
 QString outcomeText(Verdict verdict, std::uint8_t parts, const QString &code,
-                    const QString &problems, const QString &notice) {
-    const QString text = verdictText(verdict, parts, code, problems);
-    if (notice.isEmpty() || verdict == Verdict::Blank || verdict == Verdict::Skipped ||
-        verdict == Verdict::Refused)
-        return text;
-    if (verdict == Verdict::Different)
-        return QCoreApplication::translate("lists", "%1; avviso: %2").arg(text, notice);
-    return QCoreApplication::translate("lists", "DA CONTROLLARE: %1, con avviso: %2")
-        .arg(text, notice);
+                    const QString &problems, const QString &notice, const QString &cause,
+                    int sameAs) {
+    if (verdict == Verdict::Blank || verdict == Verdict::Skipped)
+        return {};
+    QString text = verdictText(verdict, parts, code, problems);
+    if (verdict == Verdict::Different && !cause.isEmpty())
+        text = QCoreApplication::translate("lists", "%1; probabile causa: %2").arg(text, cause);
+    if (!notice.isEmpty() && verdict != Verdict::Refused) {
+        text = verdict == Verdict::Different
+                   ? QCoreApplication::translate("lists", "%1; avviso: %2").arg(text, notice)
+                   : QCoreApplication::translate("lists", "DA CONTROLLARE: %1, con avviso: %2")
+                         .arg(text, notice);
+    }
+    if (sameAs > 0)
+        text = QCoreApplication::translate("lists", "%1; stessa persona della riga %2")
+                   .arg(text)
+                   .arg(sameAs);
+    return text;
 }
 
 } // namespace lists

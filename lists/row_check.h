@@ -45,10 +45,16 @@ struct RowVerdict {
     QString code;           // Quendra's; empty when refused
     QString problems;       // for Refused: the rules' messages, "; " between them
     QString notice;         // with a code: the rules' notice (the agency's code for the place)
+    QString cause;          // for Different: the likely cause, when one is found
+    int sameAs = 0;         // the sheet's number (1 the first) of an earlier row of this person
     bool toCheck() const {
         return verdict == Verdict::Different || verdict == Verdict::Refused || !notice.isEmpty();
     }
 };
+
+// A code's first fifteen characters, omocode letters read back as digits, blanks and case
+// aside: what two codes of one person share. Empty for a text that is no code.
+QString codeKey(QStringView code);
 
 // The sex as people write it ("Maschio", "donna", "M.", "weiblich", "male"): "M" or "F"; any
 // other text as it stands, for the rules to refuse.
@@ -62,7 +68,10 @@ QStringList provincesNamed(QStringView text, const municipality::MunicipalityLis
                            std::optional<QDate> birthDate, QDate today);
 
 // The row through the person rules (every wrong field reported), then, where the list has a
-// code, that code compared with Quendra's. A birthplace may be a name, "NAME (PROV)", a name
+// code, that code compared with Quendra's; a different one with its likely cause: surname and
+// name swapped, the date in the other century, an omocode with its check letter wrong, or one
+// wrong character. A code that uses a code the birthplace had in another period is right, with a
+// notice. A birthplace may be a name, "NAME (PROV)", a name
 // with its province in the province column, or a cadastral code the register has.
 RowVerdict checkRow(const RowEntries &row, const municipality::MunicipalityList &list, QDate today);
 
@@ -73,9 +82,10 @@ QString partNames(std::uint8_t parts);
 // "DA CONTROLLARE", so that they are told by the text as well as by a colour; a code that came
 // with a notice is one of them, the notice said whole.
 QString outcomeText(Verdict verdict, std::uint8_t parts, const QString &code,
-                    const QString &problems, const QString &notice = {});
+                    const QString &problems, const QString &notice = {}, const QString &cause = {},
+                    int sameAs = 0);
 inline QString outcomeText(const RowVerdict &v) {
-    return outcomeText(v.verdict, v.parts, v.code, v.problems, v.notice);
+    return outcomeText(v.verdict, v.parts, v.code, v.problems, v.notice, v.cause, v.sameAs);
 }
 
 } // namespace lists

@@ -571,6 +571,42 @@ jede Steuernummer wird berechnet oder geprüft.</translation>
         <source>Memoria insufficiente per questo elenco: nessun file è stato scritto.</source>
         <translation>Nicht genug Speicher für diese Liste: keine Datei wurde geschrieben.</translation>
     </message>
+    <message>
+        <source>cognome e nome scambiati</source>
+        <translation>Nachname und Vorname vertauscht</translation>
+    </message>
+    <message>
+        <source>la data nell&apos;altro secolo: il codice è di chi è nato il %1</source>
+        <translation>das Datum im anderen Jahrhundert: der Code gehört zu jemandem, der am %1 geboren ist</translation>
+    </message>
+    <message>
+        <source>dal %1</source>
+        <translation>ab dem %1</translation>
+    </message>
+    <message>
+        <source>dal %1 al %2</source>
+        <translation>vom %1 bis zum %2</translation>
+    </message>
+    <message>
+        <source>il codice usa %1, il codice di %2 %3; alla data di nascita il comune aveva %4, che Quendra usa. Un codice fiscale già attribuito resta valido: controllare che sia quello del tesserino.</source>
+        <translation>der Code verwendet %1, den Code von %2 %3; am Geburtstag hatte die Gemeinde %4, den Quendra verwendet. Eine bereits vergebene Steuernummer bleibt gültig: prüfen, ob sie die der Karte ist.</translation>
+    </message>
+    <message>
+        <source>variante per omocodia con il carattere di controllo errato (%1)</source>
+        <translation>Omocodia-Variante mit falschem Prüfzeichen (%1)</translation>
+    </message>
+    <message>
+        <source>un carattere errato: il %1° è %2 invece di %3</source>
+        <translation>ein falsches Zeichen: das %1. ist %2 statt %3</translation>
+    </message>
+    <message>
+        <source>%1; probabile causa: %2</source>
+        <translation>%1; wahrscheinliche Ursache: %2</translation>
+    </message>
+    <message>
+        <source>%1; stessa persona della riga %2</source>
+        <translation>%1; dieselbe Person wie Zeile %2</translation>
+    </message>
 </context>
 <context>
     <name>message</name>
@@ -1467,6 +1503,12 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
     <message>
         <source>la prima riga dà le colonne in un altro ordine: servono cognome, nome, data, sesso e luogo in quest&apos;ordine, oppure --out FILE</source>
         <translation>die erste Zeile nennt die Spalten in anderer Reihenfolge: nötig sind Nachname, Vorname, Datum, Geschlecht und Ort in dieser Reihenfolge, oder --out DATEI</translation>
+    </message>
+    <message>
+        <source>%1 righe della stessa persona di una riga precedente
+</source>
+        <translation>%1 Zeilen derselben Person wie eine frühere Zeile
+</translation>
     </message>
 </context>
 <context>

@@ -571,6 +571,42 @@ every fiscal code will be computed or checked.</translation>
         <source>Memoria insufficiente per questo elenco: nessun file è stato scritto.</source>
         <translation>Not enough memory for this list: no file was written.</translation>
     </message>
+    <message>
+        <source>cognome e nome scambiati</source>
+        <translation>surname and name swapped</translation>
+    </message>
+    <message>
+        <source>la data nell&apos;altro secolo: il codice è di chi è nato il %1</source>
+        <translation>the date in the other century: the code is of someone born on %1</translation>
+    </message>
+    <message>
+        <source>dal %1</source>
+        <translation>from %1</translation>
+    </message>
+    <message>
+        <source>dal %1 al %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>il codice usa %1, il codice di %2 %3; alla data di nascita il comune aveva %4, che Quendra usa. Un codice fiscale già attribuito resta valido: controllare che sia quello del tesserino.</source>
+        <translation>the code uses %1, the code of %2 %3; on the birth date the municipality had %4, which Quendra uses. A fiscal code already given stays valid: check that it is the one on the card.</translation>
+    </message>
+    <message>
+        <source>variante per omocodia con il carattere di controllo errato (%1)</source>
+        <translation>omocodia variant with the wrong check character (%1)</translation>
+    </message>
+    <message>
+        <source>un carattere errato: il %1° è %2 invece di %3</source>
+        <translation>one wrong character: number %1 is %2 instead of %3</translation>
+    </message>
+    <message>
+        <source>%1; probabile causa: %2</source>
+        <translation>%1; likely cause: %2</translation>
+    </message>
+    <message>
+        <source>%1; stessa persona della riga %2</source>
+        <translation>%1; same person as row %2</translation>
+    </message>
 </context>
 <context>
     <name>message</name>
@@ -1465,6 +1501,12 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
     <message>
         <source>la prima riga dà le colonne in un altro ordine: servono cognome, nome, data, sesso e luogo in quest&apos;ordine, oppure --out FILE</source>
         <translation>the first line gives the columns in another order: surname, name, date, sex and place are needed in this order, or --out FILE</translation>
+    </message>
+    <message>
+        <source>%1 righe della stessa persona di una riga precedente
+</source>
+        <translation>%1 rows of the same person as an earlier row
+</translation>
     </message>
 </context>
 <context>

@@ -400,11 +400,13 @@ void TestCliProgram::sheetBatch() {
     QCOMPARE(result.err,
              "riga 3, DA CONTROLLARE: Data di nascita non valida.\n"
              "riga 4, DA CONTROLLARE: diverso in luogo, carattere di controllo; Quendra calcola "
-             "PVRGFR75P07H501A\n"
+             "PVRGFR75P07H501A; stessa persona della riga 2\n"
              "riga 5, DA CONTROLLARE: corretto, con avviso: " +
-                 notice + "riga 6, DA CONTROLLARE: calcolato, con avviso: " + notice +
+                 notice + "riga 6, DA CONTROLLARE: calcolato, con avviso: " + notice.chopped(1) +
+                 "; stessa persona della riga 5\n"
                  "quendra-cf: 5 righe: 0 calcolate, 1 corrette, 4 da controllare\n"
-                 "2 righe su 5 elaborate con un avviso\n");
+                 "2 righe su 5 elaborate con un avviso\n"
+                 "2 righe della stessa persona di una riga precedente\n");
     lists::PersonList saved;
     QString error;
     QVERIFY2(saved.open(out, error), qPrintable(error));
@@ -748,6 +750,14 @@ void TestCliProgram::officeLists_data() {
         add("titolo-imprevisto", 1, {"riga 3, DA CONTROLLARE: diverso in "});
         add("senza-intestazione", 1, {"riga 2, DA CONTROLLARE: diverso in "});
         add("sesso-provincia", 0, {"5 righe: 1 calcolate, 4 corrette, 0 da controllare"});
+        add("differenze", 1,
+            {"riga 2, DA CONTROLLARE: diverso in lettere del cognome, lettere del nome; Quendra "
+             "calcola RSSMRA80A01H501U; probabile causa: cognome e nome scambiati\n"});
+        // Repeats are told, and are no failure.
+        add("doppi", 0,
+            {"riga 4, corretto (omocodia); stessa persona della riga 2\n",
+             "riga 5, corretto; stessa persona della riga 3\n",
+             "2 righe della stessa persona di una riga precedente\n"});
         // Codes no column is named for: nothing written rather than codes left unchecked.
         add("codici-non-indicati", 2, {"la colonna F (\"Note\") di ", "contiene codici fiscali"});
     }

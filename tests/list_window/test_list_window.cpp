@@ -77,6 +77,8 @@ private slots:
     void cleanup();
     void dropMapEditSave();
     void cancelHalfWayWritesNothing();
+    void explainedRows_data();
+    void explainedRows();
     void codesNoColumnNames_data();
     void codesNoColumnNames();
     void sheetPicker_data();
@@ -257,6 +259,35 @@ void TestListWindow::cancelHalfWayWritesNothing() {
     QCOMPARE(window.model()->rowCount(), 0);
     QVERIFY(window.statusText().contains(u"Annullato"_qs));
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
+}
+
+void TestListWindow::explainedRows_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("counts");
+    QTest::newRow("a cause") << u"differenze.ods"_qs << 0
+                             << u"DA CONTROLLARE: diverso in lettere del cognome, lettere del "
+                                "nome; Quendra calcola RSSMRA80A01H501U; probabile causa: "
+                                "cognome e nome scambiati"_qs
+                             << u"3 DA CONTROLLARE"_qs;
+    QTest::newRow("a repeat") << u"doppi.xlsx"_qs << 3
+                              << u"corretto; stessa persona della riga 3"_qs
+                              << u"; 2 righe della stessa persona di un'altra"_qs;
+}
+
+void TestListWindow::explainedRows() {
+    QFETCH(QString, file);
+    QFETCH(int, row);
+    QFETCH(QString, outcome);
+    QFETCH(QString, counts);
+    ListWindow window(registerPath());
+    window.show();
+    QSignalSpy finished(&window, &ListWindow::jobFinished);
+    QVERIFY(window.openList(QStringLiteral(QUENDRA_LIST_FIXTURES) + u'/' + file));
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(window.filter()->index(row, 7).data().toString(), outcome);
+    QVERIFY2(window.countsText().contains(counts), qPrintable(window.countsText()));
 }
 
 void TestListWindow::codesNoColumnNames_data() {

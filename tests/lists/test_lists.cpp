@@ -121,10 +121,14 @@ QString python() {
     return {};
 }
 
-// The shared register and a chief town that it lacks, for a province named in words.
-municipality::MunicipalityList listWithLecce() {
+// The shared register, a chief town that it lacks (a province named in words) and a place
+// that got a new code in 2017 (a code of another period).
+municipality::MunicipalityList testList() {
     testing::FixtureSources sources = testing::fixtureSources();
     sources.archive.push_back(testing::place("LECCE", "LE", "E506"));
+    sources.archive.push_back(
+        testing::place("MONTALCINO", "SI", "F402", "1861-03-17", "2016-12-31"));
+    sources.archive.push_back(testing::place("MONTALCINO", "SI", "M378", "2017-01-01"));
     return testing::fixtureList(sources);
 }
 
@@ -154,6 +158,8 @@ private slots:
     void provinceNames();
     void officeFiles_data();
     void officeFiles();
+    void explainedRows_data();
+    void explainedRows();
     void secondSaveRewritesInPlace_data();
     void secondSaveRewritesInPlace();
     void readBackWithOpenpyxl();
@@ -176,7 +182,7 @@ private slots:
     void formulasStayText();
 
 private:
-    const municipality::MunicipalityList list_{listWithLecce()};
+    const municipality::MunicipalityList list_{testList()};
     QTemporaryDir dir_;
     std::map<QString, Grid> saved_; // file name -> the grid it must hold
 };
@@ -339,6 +345,44 @@ void TestLists::verdict_data() {
         << QStringList{u"Rizzo"_qs,  u"Lucia"_qs, u"10/10/1990"_qs,      u"Donna"_qs,
                        u"Castro"_qs, u"Lecce"_qs, u"RZZLCU90R50M261U"_qs}
         << int(Verdict::Correct) << 0 << u"corretto"_qs;
+    // The likely cause of a difference.
+    const auto rossi = [](const QString &date, const QString &place, const QString &code) {
+        return QStringList{u"Rossi"_qs, u"Mario"_qs, date, u"M"_qs, place, {}, code};
+    };
+    QTest::newRow("names swapped")
+        << rossi(u"01/01/1980"_qs, u"Roma"_qs, u"MRARSS80A01H501T"_qs) << int(Verdict::Different)
+        << int(kSurnamePart | kNamePart)
+        << u"DA CONTROLLARE: diverso in lettere del cognome, lettere del nome; Quendra calcola "
+           "RSSMRA80A01H501U; probabile causa: cognome e nome scambiati"_qs;
+    QTest::newRow("one wrong character")
+        << person(u"PVRGFR75P08H501C"_qs) << int(Verdict::Different) << int(kDateSexPart)
+        << u"DA CONTROLLARE: diverso in data/sesso; Quendra calcola PVRGFR75P07H501A; probabile "
+           "causa: un carattere errato: il 11° è 8 invece di 7"_qs;
+    QTest::newRow("omocode with the plain code's check letter")
+        << person(u"PVRGFR75P07H50MA"_qs) << int(Verdict::Different) << int(kCheckPart)
+        << u"DA CONTROLLARE: diverso in carattere di controllo; Quendra calcola "
+           "PVRGFR75P07H501A; probabile causa: variante per omocodia con il carattere di "
+           "controllo errato (S)"_qs;
+    // "20" is 2020, when Montalcino's code was M378; the code is of one born in 1920.
+    QTest::newRow("the other century")
+        << rossi(u"01/01/20"_qs, u"Montalcino"_qs, withCheck(u"RSSMRA20A01F402"_qs))
+        << int(Verdict::Different) << int(kPlacePart)
+        << u"DA CONTROLLARE: diverso in luogo; Quendra calcola "_qs +
+               withCheck(u"RSSMRA20A01M378"_qs) +
+               u"; probabile causa: la data nell'altro secolo: il codice è di chi è nato il "
+               "01/01/1920"_qs;
+    QTest::newRow("a code of the place in another period")
+        << rossi(u"01/01/1980"_qs, u"Montalcino"_qs, withCheck(u"RSSMRA80A01M378"_qs))
+        << int(Verdict::Correct) << 0
+        << u"DA CONTROLLARE: corretto, con avviso: il codice usa M378, il codice di MONTALCINO "
+           "dal 01/01/2017; alla data di nascita il comune aveva F402, che Quendra usa. Un "
+           "codice fiscale già attribuito resta valido: controllare che sia quello del "
+           "tesserino."_qs;
+    QTest::newRow("two differences, no cause")
+        << person(u"PVRGFR76P08H501A"_qs) << int(Verdict::Different)
+        << int(kDateSexPart | kCheckPart)
+        << u"DA CONTROLLARE: diverso in data/sesso, carattere di controllo; Quendra calcola "
+           "PVRGFR75P07H501A"_qs;
     QTest::newRow("province name of no place")
         << QStringList{u"Rizzo"_qs,   u"Lucia"_qs, u"10/10/1990"_qs, u"F"_qs, u"Castro"_qs,
                        u"Salento"_qs, {}}
@@ -605,6 +649,8 @@ void TestLists::officeFiles_data() {
         // Codes in a column no title names: nothing is computed, nothing called "calcolato".
         add("codici-non-indicati", 0, -1, {blank, blank, blank});
         add("sesso-provincia", 0, 6, {correct, correct, correct, correct, computed});
+        add("differenze", 0, 5, {different, different, different});
+        add("doppi", 0, 5, {correct, computed, int(Verdict::CorrectOmocode), correct, computed});
     }
 }
 
@@ -671,6 +717,55 @@ void TestLists::officeFiles() {
     if (headerRow >= 0) // without titles Quendra's columns are like any other
         QCOMPARE(back.usedColumns(), used);
     saved_[name] = expected;
+}
+
+void TestLists::explainedRows_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("outcomes"); // of the rows after the header
+    QTest::addColumn<int>("duplicates");
+    const QStringList causes = {
+        u"DA CONTROLLARE: diverso in lettere del cognome, lettere del nome; Quendra calcola "
+        "RSSMRA80A01H501U; probabile causa: cognome e nome scambiati"_qs,
+        u"DA CONTROLLARE: diverso in data/sesso; Quendra calcola PVRGFR75P07H501A; probabile "
+        "causa: un carattere errato: il 11° è 8 invece di 7"_qs,
+        u"DA CONTROLLARE: diverso in carattere di controllo; Quendra calcola PVRGFR75P07H501A; "
+        "probabile causa: variante per omocodia con il carattere di controllo errato (S); "
+        "stessa persona della riga 3"_qs};
+    // Rows 4 and 5 repeat rows 2 and 3: once with an omocode of the same code, once with the
+    // code Quendra computed for the row above.
+    const QStringList twice = {u"corretto"_qs, u"calcolato"_qs,
+                               u"corretto (omocodia); stessa persona della riga 2"_qs,
+                               u"corretto; stessa persona della riga 3"_qs, u"calcolato"_qs};
+    for (const char *format : {"xlsx", "ods", "csv"}) {
+        const QString suffix = u'.' + QString::fromLatin1(format);
+        QTest::newRow(qPrintable(u"differenze"_qs + suffix))
+            << u"differenze"_qs + suffix << causes << 1;
+        QTest::newRow(qPrintable(u"doppi"_qs + suffix)) << u"doppi"_qs + suffix << twice << 2;
+    }
+}
+
+// Each difference with its likely cause and each repeated person, as the window and the saved
+// file show them.
+void TestLists::explainedRows() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, outcomes);
+    QFETCH(int, duplicates);
+    PersonList list;
+    QString error;
+    QVERIFY2(list.open(fixturePath(file), error), qPrintable(error));
+    QVERIFY(list.computeAll(list_, kToday));
+    QStringList found;
+    for (int row = list.firstPersonRow(); row < list.cells().rowCount(); ++row)
+        found << list.outcome(row);
+    QCOMPARE(found, outcomes);
+    QCOMPARE(list.counts().duplicates, duplicates);
+    // A repeat mended into another person: the count follows.
+    int last = list.cells().rowCount() - 1;
+    while (list.verdict(last).sameAs == 0 && last > 0)
+        --last;
+    list.setCell(last, 5, QString(), list_, kToday);
+    list.setCell(last, 0, u"Bianchi"_qs, list_, kToday);
+    QCOMPARE(list.counts().duplicates, duplicates - 1);
 }
 
 void TestLists::secondSaveRewritesInPlace_data() {
