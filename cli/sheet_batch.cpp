@@ -109,6 +109,10 @@ int runSheetBatch(const QString &in, const QString &out, const QString &sheet,
         if (people.toCheck(row) || people.verdict(row).sameAs > 0)
             lines += QCoreApplication::translate("message", "riga %1, ").arg(row + 1) +
                      people.outcome(row) + u'\n';
+        if (lines.size() > 32768) { // a list of many rows to tell is told as it goes
+            print(err, lines);
+            lines.clear();
+        }
     }
     print(err, lines);
     if (!people.save(out, error))

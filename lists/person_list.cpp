@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <tuple>
 
 namespace lists {
 
@@ -367,17 +368,31 @@ std::uint32_t PersonList::textIndex(const QString &text) {
 
 void PersonList::findDuplicates() {
     // Each row's keys (its computed code and the file's, fifteen characters, omocode letters as
-    // digits), sorted: the rows of one key are one person's. Sorting keeps a million rows to a
-    // few tens of megabytes.
-    using Key = std::array<char16_t, 15>;
-    std::vector<std::pair<Key, int>> keys;
+    // digits) packed in base 36, sorted: the rows of one key are one person's. Sixteen bytes a
+    // key keep a million rows to a few tens of megabytes.
+    struct Key {
+        std::uint64_t high; // the first twelve characters
+        std::uint32_t low;  // the last three
+        std::int32_t row;
+        bool operator<(const Key &o) const {
+            return std::tie(high, low, row) < std::tie(o.high, o.low, o.row);
+        }
+        bool sameCode(const Key &o) const { return high == o.high && low == o.low; }
+    };
+    std::vector<Key> keys;
     const int codeColumn = columns_[Role::Code];
     const auto add = [&keys](const QString &key, int row) {
         if (key.size() != 15)
             return;
-        Key k;
-        std::copy(key.utf16(), key.utf16() + 15, k.begin());
-        keys.emplace_back(k, row);
+        const auto digit = [](QChar c) {
+            return std::uint64_t(c.isDigit() ? c.unicode() - u'0' : c.unicode() - u'A' + 10);
+        };
+        Key k{0, 0, row};
+        for (int i = 0; i < 12; ++i)
+            k.high = k.high * 36 + digit(key[i]);
+        for (int i = 12; i < 15; ++i)
+            k.low = k.low * 36 + std::uint32_t(digit(key[i]));
+        keys.push_back(k);
     };
     for (int row = 0; row < int(results_.size()); ++row) {
         Result &r = results_[std::size_t(row)];
@@ -390,16 +405,15 @@ void PersonList::findDuplicates() {
             add(codeKey(cells_.cell(row, codeColumn)), row);
     }
     std::sort(keys.begin(), keys.end());
+    std::size_t first = 0; // of the key's rows, the one that sorts first is the earliest
     for (std::size_t i = 1; i < keys.size(); ++i) {
-        if (keys[i].first != keys[i - 1].first)
+        if (!keys[i].sameCode(keys[first])) {
+            first = i;
             continue;
-        // The first row of the key, which sorts first.
-        std::size_t first = i - 1;
-        while (first > 0 && keys[first - 1].first == keys[i].first)
-            --first;
-        const int earlier = keys[first].second;
-        Result &r = results_[std::size_t(keys[i].second)];
-        if (earlier != keys[i].second && (r.sameAs == 0 || earlier + 1 < r.sameAs))
+        }
+        const int earlier = keys[first].row;
+        Result &r = results_[std::size_t(keys[i].row)];
+        if (earlier != keys[i].row && (r.sameAs == 0 || earlier + 1 < r.sameAs))
             r.sameAs = earlier + 1;
     }
     counts_.duplicates = int(std::count_if(results_.begin(), results_.end(),
