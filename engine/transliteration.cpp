@@ -120,6 +120,63 @@ QString loosePlaceNameKey(QStringView name) {
     return key;
 }
 
+void placeNameKey(QStringView name, PlaceKey &key) {
+    key.clear();
+    bool ascii = name.size() <= 64;
+    for (qsizetype i = 0; ascii && i < name.size(); ++i)
+        ascii = name[i].unicode() < 0x80;
+    if (!ascii) {
+        const QString whole = placeNameKey(name);
+        key.append(reinterpret_cast<const char16_t *>(whole.constData()), whole.size());
+        return;
+    }
+    // As foldPlaceName, placeNameWords and placeNameKey do for these characters.
+    bool blankPending = false;
+    for (const QChar c : name) {
+        char16_t u = c.unicode();
+        if (c.isSpace()) {
+            blankPending = !key.isEmpty();
+            continue;
+        }
+        if (blankPending) {
+            key.append(u' ');
+            blankPending = false;
+        }
+        if (u >= u'a' && u <= u'z')
+            u = char16_t(u - u'a' + u'A');
+        else if (u == u'`')
+            u = u'\'';
+        key.append(u);
+    }
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (key[i] == u'\'' && i > 0 && isVowel(QChar(key[i - 1])) && i + 1 < key.size() &&
+            isAsciiUpper(key[i + 1]))
+            continue;
+        key[out++] = key[i];
+    }
+    key.resize(out);
+}
+
+void loosenPlaceNameKey(PlaceKey &key) {
+    for (const char16_t u : key)
+        if (u >= 0x80) {
+            const QString loose = loosePlaceNameKey(
+                QStringView(reinterpret_cast<const QChar *>(key.constData()), key.size()));
+            key.clear();
+            key.append(reinterpret_cast<const char16_t *>(loose.constData()), loose.size());
+            return;
+        }
+    // A plain ASCII key is its own placeNameKey: only the final accents go.
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (key[i] == u'\'' && i > 0 && isVowel(QChar(key[i - 1])))
+            continue;
+        key[out++] = key[i];
+    }
+    key.resize(out);
+}
+
 QString foldPlaceName(QStringView typed) {
     QString composed;
     if (hasCombiningMark(typed)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -25,6 +26,14 @@ QString placeNameKey(QStringView name);
 // Piave" and "SAN DONA' DI PIAVE" give SAN DONA DI PIAVE, "Forli" FORLI. An elision's apostrophe
 // (SANT'ANGELO, D'AMPEZZO) stays. For a look-up that falls back on it, and for the completion.
 QString loosePlaceNameKey(QStringView name);
+
+// A key built in place, for look-ups by the thousand: the usual typed name (plain ASCII, up to 64
+// characters) takes no allocation.
+using PlaceKey = QVarLengthArray<char16_t, 64>;
+// placeNameKey(name) into `key`.
+void placeNameKey(QStringView name, PlaceKey &key);
+// A placeNameKey made loosePlaceNameKey's, in place.
+void loosenPlaceNameKey(PlaceKey &key);
 
 // A surname or given name as the revenue agency reads it: the letters A-Z only. Accents are
 // transliterated (Â→A, Ä→AE, Ö→OE, Ü→UE, ß→SS, any acute or grave vowel → the vowel), and so

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <tuple>
@@ -31,9 +32,20 @@ QString placeText(const QString &name, const QString &province) {
     return province.isEmpty() ? name : name + u" ("_qs + province + u')';
 }
 
+// Names found for one text: a handful as a rule, kept without allocating.
+using Names = QVarLengthArray<const PlaceName *, 8>;
+
 // The distinct codes of some names, each with the first of its names, in the names' order.
-std::vector<const PlaceName *> byCode(const std::vector<const PlaceName *> &names) {
-    std::vector<const PlaceName *> codes;
+Names byCode(const Names &names) {
+    Names codes;
+    // A few names: the codes kept are searched; many (one name of many records) are hashed.
+    if (names.size() <= 32) {
+        for (const PlaceName *name : names)
+            if (std::none_of(codes.begin(), codes.end(),
+                             [&](const PlaceName *kept) { return kept->code == name->code; }))
+                codes.push_back(name);
+        return codes;
+    }
     QSet<QString> seen;
     for (const PlaceName *name : names)
         if (!seen.contains(name->code)) {
@@ -60,8 +72,7 @@ bool reachedBy(const PlaceName &name, QStringView province, std::optional<QDate>
 // "AMPEZZO (BL), AMPEZZO (UD)": each place by its name and a province that reaches no other of
 // them (that day's, its name's, today's), else by a province and its code ("MALS (BZ E862)"), so
 // that every form typed back gives one place.
-Birthplace ask(const std::vector<const PlaceName *> &places,
-               const std::vector<const PlaceName *> &names, std::optional<QDate> birthDate,
+Birthplace ask(const Names &places, const Names &names, std::optional<QDate> birthDate,
                const MunicipalityList &list) {
     // Every province by which each place can be reached with this name.
     QHash<QString, QSet<QString>> reach;
@@ -117,8 +128,8 @@ bool ceded(const QString &code, const MunicipalityList &list) {
 
 // A place reached by a name it did not have on the birth date: its name that day, and, where the
 // name was a place ceded before the birth too, that this one may be meant.
-QString renamedNotice(const PlaceName &place, QDate birthDate,
-                      const std::vector<const PlaceName *> &names, const MunicipalityList &list) {
+QString renamedNotice(const PlaceName &place, QDate birthDate, const Names &names,
+                      const MunicipalityList &list) {
     const auto named = list.nameOn(place.code, birthDate);
     if (!named || named->from.isNull() || !named->contains(birthDate) ||
         engine::placeNameKey(named->name) == engine::placeNameKey(place.name))
@@ -135,9 +146,9 @@ QString renamedNotice(const PlaceName &place, QDate birthDate,
 }
 
 // The one code of these names, or the question which one. `all`: every name the text matched.
-Birthplace oneOf(const std::vector<const PlaceName *> &names, std::optional<QDate> birthDate,
-                 const MunicipalityList &list, const std::vector<const PlaceName *> &all = {}) {
-    const std::vector<const PlaceName *> codes = byCode(names);
+Birthplace oneOf(const Names &names, std::optional<QDate> birthDate, const MunicipalityList &list,
+                 const Names &all = {}) {
+    const Names codes = byCode(names);
     if (codes.size() > 1)
         return ask(codes, names, birthDate, list);
     const PlaceName *place = codes.front();
@@ -156,8 +167,7 @@ Birthplace oneOf(const std::vector<const PlaceName *> &names, std::optional<QDat
 
 // The agency's code for a place that was no municipality on the birth date (see
 // resolveBirthplace); nothing beyond the tolerance. `names` names it, for the notice.
-std::optional<Birthplace> tolerated(const QString &code, QDate birthDate,
-                                    const std::vector<const PlaceName *> &names,
+std::optional<Birthplace> tolerated(const QString &code, QDate birthDate, const Names &names,
                                     const MunicipalityList &list) {
     const std::optional<QDate> again =
         list.firstValidDay(code, birthDate, std::max(birthDate, kCodesAssigned));
@@ -186,8 +196,7 @@ std::optional<Birthplace> tolerated(const QString &code, QDate birthDate,
 }
 
 // Why none of the codes was a municipality on the birth date.
-Birthplace refusal(const std::vector<const PlaceName *> &names, QDate birthDate,
-                   const MunicipalityList &list) {
+Birthplace refusal(const Names &names, QDate birthDate, const MunicipalityList &list) {
     municipality::ValiditySpan span;
     const PlaceName *latest = names.front();
     for (const PlaceName *place : byCode(names)) {
@@ -208,12 +217,11 @@ Birthplace refusal(const std::vector<const PlaceName *> &names, QDate birthDate,
     return {{}, {}, {}, kDidNotExist.arg(place, day(birthDate))};
 }
 
-Birthplace resolveNames(std::vector<const PlaceName *> names, std::optional<QDate> birthDate,
-                        const MunicipalityList &list) {
+Birthplace resolveNames(Names names, std::optional<QDate> birthDate, const MunicipalityList &list) {
     if (names.empty())
         return {{}, {}, {}, kUnknownBirthplace};
     // The names of that day (without a date, those in use today).
-    std::vector<const PlaceName *> thatDay;
+    Names thatDay;
     for (const PlaceName *name : names)
         if (birthDate ? name->contains(*birthDate) : name->to.isNull())
             thatDay.push_back(name);
@@ -221,7 +229,7 @@ Birthplace resolveNames(std::vector<const PlaceName *> names, std::optional<QDat
     // same text as the bare name of homonyms.
     if (byCode(thatDay).size() > 1 &&
         std::all_of(thatDay.begin(), thatDay.end(), [](auto *n) { return n->from.isNull(); })) {
-        std::vector<const PlaceName *> whole;
+        Names whole;
         std::copy_if(thatDay.begin(), thatDay.end(), std::back_inserter(whole),
                      [](auto *n) { return !n->labelled; });
         if (!whole.empty())
@@ -233,7 +241,7 @@ Birthplace resolveNames(std::vector<const PlaceName *> names, std::optional<QDat
         return oneOf(thatDay, birthDate, list);
 
     // A code the name had at another time, valid that day under another name.
-    std::vector<const PlaceName *> renamed;
+    Names renamed;
     for (const PlaceName *place : byCode(names))
         if (list.validityOn(place->code, *birthDate) != MunicipalityList::Validity::NotValid)
             renamed.push_back(place);
@@ -241,7 +249,7 @@ Birthplace resolveNames(std::vector<const PlaceName *> names, std::optional<QDat
         return oneOf(renamed, birthDate, list, names);
 
     // The agency's tolerance.
-    std::vector<const PlaceName *> agencyCodes;
+    Names agencyCodes;
     for (const PlaceName *place : byCode(names))
         if (list.firstValidDay(place->code, *birthDate, std::max(*birthDate, kCodesAssigned)))
             agencyCodes.push_back(place);
@@ -255,8 +263,9 @@ Birthplace resolveNames(std::vector<const PlaceName *> names, std::optional<QDat
 // The names a text matches: as a whole, else as the bilingual form "ITALIAN/GERMAN" that South
 // Tyrol and other bilingual places write ("Bolzano/Bozen"): the names of the codes both halves
 // name.
-std::vector<const PlaceName *> namesOf(QStringView text, const MunicipalityList &list) {
-    std::vector<const PlaceName *> names = list.namesMatching(text);
+Names namesOf(QStringView text, const MunicipalityList &list) {
+    const auto matched = list.namesMatching(text);
+    Names names(matched.begin(), matched.end());
     const qsizetype slash = text.indexOf(u'/');
     if (!names.empty() || slash < 0 || text.indexOf(u'/', slash + 1) >= 0)
         return names;
@@ -264,8 +273,8 @@ std::vector<const PlaceName *> namesOf(QStringView text, const MunicipalityList 
     const QStringView second = text.mid(slash + 1).trimmed();
     if (first.isEmpty() || second.isEmpty())
         return names;
-    const std::vector<const PlaceName *> firstNames = list.namesMatching(first);
-    const std::vector<const PlaceName *> secondNames = list.namesMatching(second);
+    const auto firstNames = list.namesMatching(first);
+    const auto secondNames = list.namesMatching(second);
     QSet<QString> firstCodes, bothCodes;
     for (const PlaceName *name : firstNames)
         firstCodes.insert(name->code);
@@ -299,9 +308,11 @@ Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
         return {{}, {}, {}, kNoBirthplace};
 
     if (isTypedCadastralCode(trimmed)) {
-        const QString code = trimmed.toString().toUpper();
-        if (!list.findCode(code))
+        const QChar typed[4] = {trimmed[0].toUpper(), trimmed[1], trimmed[2], trimmed[3]};
+        const municipality::Municipality *row = list.findCode(QStringView(typed, 4));
+        if (!row)
             return {{}, {}, {}, kUnknownBirthplace};
+        const QString &code = row->code;
         const auto named = list.nameOn(code, birthDate.value_or(kCodesAssigned));
         const QString province = named ? named->province : list.currentProvince(code);
         if (!birthDate || list.validityOn(code, *birthDate) != MunicipalityList::Validity::NotValid)
@@ -319,7 +330,7 @@ Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
     }
 
     // The whole text as a name, else "NAME (PROV)" or "NAME (PROV CODE)".
-    std::vector<const PlaceName *> names = namesOf(trimmed, list);
+    Names names = namesOf(trimmed, list);
     if (names.empty()) {
         static const QRegularExpression labelled(
             u"^(.*\\S)\\s*\\(\\s*([A-Za-z]{2})(?:\\s+([A-Za-z]\\d{3}))?\\s*\\)$"_qs);
@@ -345,7 +356,7 @@ std::vector<Candidate> birthplaceCandidates(QStringView typed, std::optional<QDa
     const auto ofTheDay = [&](const PlaceName *name) {
         return birthDate ? name->contains(*birthDate) : name->to.isNull();
     };
-    std::vector<const PlaceName *> names;
+    Names names;
     // "NAME (" with none, one or both letters of a province, the bracket closed or not.
     static const QRegularExpression labelled(u"^(.*\\S)\\s*\\(\\s*([A-Za-z]{0,2})\\s*\\)?$"_qs);
     const QRegularExpressionMatch parts = labelled.match(trimmed.toString());

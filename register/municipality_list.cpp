@@ -45,7 +45,40 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
                 *it = i;
         }
     }
+    // The hashes are not changed again, so their values stay where these point.
+    rowBySlot_.assign(kCodeSlots, -1);
+    validityBySlot_.assign(kCodeSlots, nullptr);
+    namesBySlot_.assign(kCodeSlots, nullptr);
+    for (auto it = byCode_.cbegin(); it != byCode_.cend(); ++it)
+        if (const int slot = codeSlot(it.key()); slot >= 0)
+            rowBySlot_[std::size_t(slot)] = it.value();
+    for (auto it = validity_.cbegin(); it != validity_.cend(); ++it)
+        if (const int slot = codeSlot(it.key()); slot >= 0 && !it->empty())
+            validityBySlot_[std::size_t(slot)] = &*it;
+    for (auto it = names_.cbegin(); it != names_.cend(); ++it)
+        if (const int slot = codeSlot(it.key()); slot >= 0)
+            namesBySlot_[std::size_t(slot)] = &*it;
     indexPlaceNames();
+}
+
+int MunicipalityList::codeSlot(QStringView code) const {
+    // A list made empty, or moved from, has no slots.
+    if (rowBySlot_.empty() || code.size() != 4 || code[0] < u'A' || code[0] > u'Z')
+        return -1;
+    int slot = code[0].unicode() - u'A';
+    for (int i = 1; i < 4; ++i) {
+        if (code[i] < u'0' || code[i] > u'9')
+            return -1;
+        slot = slot * 10 + (code[i].unicode() - u'0');
+    }
+    return slot;
+}
+
+const std::vector<DatedName> *MunicipalityList::datedNames(QStringView code) const {
+    if (const int slot = codeSlot(code); slot >= 0)
+        return namesBySlot_[std::size_t(slot)];
+    const auto it = names_.constFind(code.toString());
+    return it == names_.constEnd() ? nullptr : &*it;
 }
 
 void MunicipalityList::indexPlaceNames() {
@@ -83,39 +116,52 @@ void MunicipalityList::indexPlaceNames() {
             keys.push_back(key);
         }
     }
+    // Each key's names in one run, in the names' order: a strict key's run, then a loose key's.
+    std::unordered_map<std::u16string, std::vector<int>> strict, loose;
     for (int i = 0; i < int(placeNames_.size()); ++i) {
         const QString &key = keys[std::size_t(i)];
-        placeNamesByKey_[key.toStdString()].push_back(i);
-        placeNamesByLooseKey_[engine::loosePlaceNameKey(key).toStdString()].push_back(i);
+        strict[key.toStdU16String()].push_back(i);
+        loose[engine::loosePlaceNameKey(key).toStdU16String()].push_back(i);
+    }
+    placeNamesInKeyOrder_.reserve(2 * placeNames_.size());
+    for (const auto &[from, to] :
+         {std::pair(&strict, &placeNamesByKey_), std::pair(&loose, &placeNamesByLooseKey_)}) {
+        to->reserve(from->size());
+        for (auto &[key, indexes] : *from) {
+            const auto begin = std::uint32_t(placeNamesInKeyOrder_.size());
+            for (const int i : indexes)
+                placeNamesInKeyOrder_.push_back(&placeNames_[std::size_t(i)]);
+            to->emplace(key, Range{begin, std::uint32_t(placeNamesInKeyOrder_.size())});
+        }
     }
 }
 
-std::vector<const PlaceName *> MunicipalityList::namesMatching(QStringView typed) const {
-    const QString key = engine::placeNameKey(typed);
-    std::vector<const PlaceName *> out;
-    auto it = placeNamesByKey_.find(key.toStdString());
+std::span<const PlaceName *const> MunicipalityList::namesMatching(QStringView typed) const {
+    engine::PlaceKey key;
+    engine::placeNameKey(typed, key);
+    auto it = placeNamesByKey_.find(std::u16string_view(key.constData(), std::size_t(key.size())));
     if (it == placeNamesByKey_.end()) {
-        it = placeNamesByLooseKey_.find(engine::loosePlaceNameKey(key).toStdString());
+        engine::loosenPlaceNameKey(key);
+        it = placeNamesByLooseKey_.find(
+            std::u16string_view(key.constData(), std::size_t(key.size())));
         if (it == placeNamesByLooseKey_.end())
-            return out;
+            return {};
     }
-    out.reserve(it->second.size());
-    for (const int i : it->second)
-        out.push_back(&placeNames_[std::size_t(i)]);
-    return out;
+    return std::span(placeNamesInKeyOrder_)
+        .subspan(it->second.begin, it->second.end - it->second.begin);
 }
 
 std::vector<const PlaceName *> MunicipalityList::namesBeginningWith(QStringView typed) const {
-    const std::string key = engine::loosePlaceNameKey(typed).toStdString();
+    const std::u16string key = engine::loosePlaceNameKey(typed).toStdU16String();
     std::vector<const PlaceName *> out;
     if (key.empty())
         return out;
-    for (const auto &[name, indices] : placeNamesByLooseKey_) {
+    for (const auto &[name, range] : placeNamesByLooseKey_) {
         if (name.size() < key.size() || name.compare(0, key.size(), key) != 0 ||
-            (name.size() > key.size() && name[key.size()] != ' '))
+            (name.size() > key.size() && name[key.size()] != u' '))
             continue;
-        for (const int i : indices)
-            out.push_back(&placeNames_[std::size_t(i)]);
+        out.insert(out.end(), placeNamesInKeyOrder_.begin() + range.begin,
+                   placeNamesInKeyOrder_.begin() + range.end);
     }
     return out;
 }
@@ -133,8 +179,8 @@ std::optional<QDate> MunicipalityList::firstValidDay(QStringView code, QDate fro
 }
 
 QString MunicipalityList::currentProvince(QStringView code) const {
-    if (const auto it = names_.constFind(code.toString()); it != names_.constEnd() && !it->empty())
-        return it->back().province;
+    if (const std::vector<DatedName> *dated = datedNames(code); dated && !dated->empty())
+        return dated->back().province;
     const Municipality *row = findCode(code);
     return row ? row->province : QString();
 }
@@ -185,6 +231,8 @@ MunicipalityList MunicipalityList::load(RegisterDatabase &database) {
 }
 
 const std::vector<ValidityInterval> *MunicipalityList::intervals(QStringView code) const {
+    if (const int slot = codeSlot(code); slot >= 0)
+        return validityBySlot_[std::size_t(slot)];
     const auto it = validity_.constFind(code.toString());
     return it == validity_.constEnd() || it->empty() ? nullptr : &*it;
 }
@@ -200,8 +248,8 @@ MunicipalityList::Validity MunicipalityList::validityOn(QStringView code, QDate 
 }
 
 std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) const {
-    if (const auto it = names_.constFind(code.toString()); it != names_.constEnd()) {
-        for (const DatedName &name : *it)
+    if (const std::vector<DatedName> *dated = datedNames(code)) {
+        for (const DatedName &name : *dated)
             if (name.contains(day))
                 return name;
     }
@@ -221,6 +269,10 @@ std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) c
 }
 
 const Municipality *MunicipalityList::findCode(QStringView code) const {
+    if (const int slot = codeSlot(code); slot >= 0) {
+        const int row = rowBySlot_[std::size_t(slot)];
+        return row < 0 ? nullptr : &rows_[std::size_t(row)];
+    }
     const auto it = byCode_.constFind(code.toString());
     return it == byCode_.constEnd() ? nullptr : &rows_[static_cast<std::size_t>(*it)];
 }

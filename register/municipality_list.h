@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -81,7 +84,8 @@ public:
 
     // Every period's name matching a typed name (engine::placeNameKey), in no particular order;
     // when none does, those matching with a final accent left out (engine::loosePlaceNameKey).
-    std::vector<const PlaceName *> namesMatching(QStringView typed) const;
+    // The span points into the list.
+    std::span<const PlaceName *const> namesMatching(QStringView typed) const;
     // Every period's name that a typed text begins as whole words, its loose keys compared
     // (engine::loosePlaceNameKey): the name itself, or the name going on after a blank
     // ("castel san pietro" finds CASTEL SAN PIETRO TERME and CASTEL SAN PIETRO ROMANO); in no
@@ -103,11 +107,33 @@ private:
     ValidityTable validity_;
     std::optional<QDate> updatedOn_;
     NameHistory names_;
-    // The names by period, indexed by placeNameKey and by loosePlaceNameKey.
+    // The names by period, and for each placeNameKey and loosePlaceNameKey the range of
+    // `placeNamesInKeyOrder_` holding its names, looked up by a key built without allocating.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view key) const {
+            return std::hash<std::u16string_view>{}(key);
+        }
+    };
+    struct Range {
+        std::uint32_t begin, end;
+    };
+    using KeyIndex = std::unordered_map<std::u16string, Range, KeyHash, std::equal_to<>>;
     std::vector<PlaceName> placeNames_;
-    std::unordered_map<std::string, std::vector<int>> placeNamesByKey_;
-    std::unordered_map<std::string, std::vector<int>> placeNamesByLooseKey_;
+    std::vector<const PlaceName *> placeNamesInKeyOrder_;
+    KeyIndex placeNamesByKey_;
+    KeyIndex placeNamesByLooseKey_;
     void indexPlaceNames();
+
+    // A cadastral code (a capital letter, three digits) as a position in these, so that a look-up
+    // by code hashes no string: its row (-1: none), its periods, its dated names (null: none).
+    // Other codes, which only a damaged register holds, go through the hashes.
+    static constexpr int kCodeSlots = 26 * 1000;
+    int codeSlot(QStringView code) const;
+    std::vector<int> rowBySlot_;
+    std::vector<const std::vector<ValidityInterval> *> validityBySlot_;
+    std::vector<const std::vector<DatedName> *> namesBySlot_;
+    const std::vector<DatedName> *datedNames(QStringView code) const;
 };
 
 } // namespace municipality
