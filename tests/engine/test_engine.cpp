@@ -41,6 +41,8 @@ private slots:
     void foldedPlaceNames();
     void placeNameWords_data();
     void placeNameWords();
+    void placeNameKeys_data();
+    void placeNameKeys();
 
     void analyse_data();
     void analyse();
@@ -452,6 +454,51 @@ void TestEngine::placeNameWords() {
     QFETCH(QString, typed);
     QFETCH(QString, key);
     QCOMPARE(engine::placeNameWords(typed), key);
+}
+
+// The keys names are looked up by: built as a string, or in place (the batch's way), alike.
+void TestEngine::placeNameKeys_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("loose");
+    QTest::newRow("final grave") << u"forlì"_qs << u"FORLI'"_qs << u"FORLI"_qs;
+    QTest::newRow("final accent typed") << u"Forli'"_qs << u"FORLI'"_qs << u"FORLI"_qs;
+    QTest::newRow("accent inside a word") << u"Verrès"_qs << u"VERRES"_qs << u"VERRES"_qs;
+    QTest::newRow("register accent inside a word") << u"VERRE'S"_qs << u"VERRES"_qs << u"VERRES"_qs;
+    QTest::newRow("elision kept") << u"Sant'Angelo"_qs << u"SANT'ANGELO"_qs << u"SANT'ANGELO"_qs;
+    QTest::newRow("backtick elision")
+        << u"cortina d`ampezzo"_qs << u"CORTINA D'AMPEZZO"_qs << u"CORTINA D'AMPEZZO"_qs;
+    QTest::newRow("blanks") << u" \tsan  dona'\t di piave "_qs << u"SAN DONA' DI PIAVE"_qs
+                            << u"SAN DONA DI PIAVE"_qs;
+    QTest::newRow("accent before a digit") << u"e'1"_qs << u"E'1"_qs << u"E1"_qs;
+    QTest::newRow("apostrophe alone") << u"'"_qs << u"'"_qs << u"'"_qs;
+    QTest::newRow("slash") << u"Bolzano/Bozen"_qs << u"BOLZANO/BOZEN"_qs << u"BOLZANO/BOZEN"_qs;
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("umlaut") << u"Sankt Löwen"_qs << u"SANKT LOEWEN"_qs << u"SANKT LOEWEN"_qs;
+    QTest::newRow("combining accent") << u"Forli\u0300"_qs << u"FORLI'"_qs << u"FORLI"_qs;
+    QTest::newRow("non-breaking blank")
+        << u"Forlì\u00A0del Sannio"_qs << u"FORLI' DEL SANNIO"_qs << u"FORLI DEL SANNIO"_qs;
+    QTest::newRow("letter kept as typed") << u"Łà"_qs << u"ŁA'"_qs << u"ŁA"_qs;
+    const QString longName = QString(70, u'a') + u"'"_qs;
+    QTest::newRow("longer than the buffer")
+        << longName << QString(70, u'A') + u"'"_qs << QString(70, u'A');
+}
+
+void TestEngine::placeNameKeys() {
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    QFETCH(QString, loose);
+    QCOMPARE(engine::placeNameKey(typed), key);
+    QCOMPARE(engine::loosePlaceNameKey(typed), loose);
+    engine::PlaceKey inPlace;
+    inPlace.append(u'X'); // what a previous look-up left
+    engine::placeNameKey(typed, inPlace);
+    const auto text = [](const engine::PlaceKey &k) {
+        return QString(reinterpret_cast<const QChar *>(k.constData()), k.size());
+    };
+    QCOMPARE(text(inPlace), key);
+    engine::loosenPlaceNameKey(inPlace);
+    QCOMPARE(text(inPlace), loose);
 }
 
 void TestEngine::analyse_data() {

@@ -12,6 +12,9 @@ private slots:
     void initTestCase();
     void codeLookupPrefersActiveRow_data();
     void codeLookupPrefersActiveRow();
+    void codesOfAnyForm_data();
+    void codesOfAnyForm();
+    void emptyListFindsNothing();
 
 private:
     municipality::MunicipalityList list_;
