@@ -86,6 +86,8 @@ private slots:
     void sheetChoiceAsksBeforeDroppingEdits();
     void anotherFileAsksBeforeDroppingEdits_data();
     void anotherFileAsksBeforeDroppingEdits();
+    void hostileFilesLeaveTheWindowWorking_data();
+    void hostileFilesLeaveTheWindowWorking();
     void everyControlHasAName();
 
 private:
@@ -375,6 +377,67 @@ void TestListWindow::sheetPicker() {
     QVERIFY(box->isVisible());
     QCOMPARE(box->currentIndex(), 1);
     QCOMPARE(chooser_->discardAsked, 0);
+}
+
+void TestListWindow::hostileFilesLeaveTheWindowWorking_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reason");
+    const QByteArray xlsx = fixtures::xlsx(kPeople);
+    const QByteArray ods = fixtures::ods(kPeople);
+    const QString sheet = u"xl/worksheets/sheet1.xml"_qs;
+    QTest::newRow("row two billion")
+        << u"a.xlsx"_qs << fixtures::replaced(xlsx, sheet, "<row r=\"3\"", "<row r=\"2000000000\"")
+        << u"oltre la riga 1048576"_qs;
+    QTest::newRow("person row repeated a billion times")
+        << u"b.ods"_qs
+        << fixtures::replaced(ods, u"content.xml"_qs,
+                              "<table:table-row table:style-name=\"ro1\"><table:table-cell "
+                              "office:value-type=\"string\" calcext:value-type=\"string\">"
+                              "<text:p>Pavoretti",
+                              "<table:table-row table:number-rows-repeated=\"1000000000\">"
+                              "<table:table-cell office:value-type=\"string\"><text:p>Pavoretti")
+        << u"oltre la riga 1048576"_qs;
+    QTest::newRow("zip bomb") << u"c.xlsx"_qs
+                              << fixtures::withPart(xlsx, sheet,
+                                                    [](QByteArray &data) {
+                                                        data.replace("<sheetData>",
+                                                                     QByteArray(64 << 20, ' ') +
+                                                                         "<sheetData>");
+                                                    })
+                              << u"si espande"_qs;
+    QTest::newRow("entity bomb") << u"d.xlsx"_qs
+                                 << fixtures::withPart(
+                                        xlsx, u"xl/sharedStrings.xml"_qs,
+                                        [](QByteArray &data) {
+                                            data.replace("<sst ", fixtures::entityBomb() + "<sst ");
+                                            data.replace(">Pavoretti<", ">&a8;<");
+                                        })
+                                 << u"non è XML corretto"_qs;
+}
+
+// A hostile file shows why it is refused; the window stays and opens the next list.
+void TestListWindow::hostileFilesLeaveTheWindowWorking() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, reason);
+    QVERIFY(!data.isEmpty());
+    const QString in = dir_.filePath(name);
+    writeFile(in, data);
+    ListWindow window(registerPath());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy finished(&window, &ListWindow::jobFinished);
+    window.openList(in);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QVERIFY2(window.statusText().contains(reason), qPrintable(window.statusText()));
+    QVERIFY(!window.model()->list());
+
+    const QString good = dir_.filePath(u"buona.xlsx"_qs);
+    writeFile(good, fixtures::xlsx(kPeople));
+    window.openList(good);
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(window.filter()->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
 }
 
 // Edits not saved are dropped only when the user agrees; once saved, nothing is asked.
