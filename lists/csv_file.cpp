@@ -3,6 +3,7 @@
 #include "csv/csv_row.h"
 #include "csv/text_encoding.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -115,7 +116,7 @@ bool readCsv(PersonList &list, QString &error, Progress *progress) {
     CsvLayout &layout = list.csv_;
     const QByteArray &raw = list.original_;
     const std::string_view bytes(raw.constData(), std::size_t(raw.size()));
-    std::string text; // the file as UTF-8, its byte-order mark off
+    QByteArray text; // the file as UTF-8, its byte-order mark off: without one, the same bytes
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         layout.encoding = Encoding::Utf8;
         layout.bom = raw.left(3);
@@ -134,7 +135,7 @@ bool readCsv(PersonList &list, QString &error, Progress *progress) {
             error = QCoreApplication::translate("lists", "Il file non è testo UTF-16 valido.");
             return false;
         }
-        text = decoded.toStdString();
+        text = decoded.toUtf8();
         break;
     }
     default: {
@@ -150,16 +151,18 @@ bool readCsv(PersonList &list, QString &error, Progress *progress) {
                 error = QCoreApplication::translate("lists", "Il file non è testo UTF-8 valido.");
                 return false;
             }
-            text.assign(body);
+            text = raw.mid(layout.bom.size()); // shared, not copied, when there is no mark
         } else {
             layout.encoding = Encoding::Windows1252;
-            text = fromWindows1252(body).toStdString();
+            text = fromWindows1252(body).toUtf8();
         }
         break;
     }
     }
     {
-        const std::string_view firstLine = std::string_view(text).substr(0, text.find('\n'));
+        const std::string_view firstLine =
+            std::string_view(text.constData(), std::size_t(text.size()))
+                .substr(0, std::size_t(text.indexOf('\n')));
         const std::size_t cr = firstLine.find('\r');
         if (cr != npos && cr + 1 < firstLine.size()) {
             error = QCoreApplication::translate("message", "il file usa solo CR come fine riga");
@@ -172,7 +175,7 @@ bool readCsv(PersonList &list, QString &error, Progress *progress) {
     csv::QuoteTracker quotes;
     csv::CsvSplitter splitter;
     CellTable &cells = list.cells_;
-    const std::string_view all(text);
+    const std::string_view all(text.constData(), std::size_t(text.size()));
     bool separatorKnown = false;
     std::size_t start = 0;
     std::size_t lineStart = 0;
@@ -248,7 +251,7 @@ bool readCsv(PersonList &list, QString &error, Progress *progress) {
         }
     }
     starts.push_back(std::int64_t(all.size()));
-    list.original_ = QByteArray(text.data(), qsizetype(text.size()));
+    list.original_ = text;
     return true;
 }
 
@@ -263,9 +266,24 @@ QByteArray PersonList::encodeCsvRow(const QStringList &fields, bool quoted) cons
 }
 
 QByteArray PersonList::saveCsv(bool onlyToCheck) const {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    saveCsv(buffer, onlyToCheck);
+    return data;
+}
+
+bool PersonList::saveCsv(QIODevice &device, bool onlyToCheck) const {
     const std::string_view all(original_.constData(), std::size_t(original_.size()));
+    if (device.write(csv_.bom) != csv_.bom.size())
+        return false;
+    // Written a piece at a time, whole rows in the file's encoding.
     std::string out;
-    out.reserve(all.size() + all.size() / 2);
+    const auto put = [&] {
+        const QByteArray piece = encoded(out, csv_.encoding);
+        out.clear();
+        return device.write(piece) == piece.size();
+    };
     const char separator = csv_.separator;
     for (int row = 0; row < cells_.rowCount(); ++row) {
         const bool header = row == headerRow_;
@@ -326,10 +344,10 @@ QByteArray PersonList::saveCsv(bool onlyToCheck) const {
             out += "\r\n";
         else
             out.append(eol);
+        if (out.size() >= std::size_t(1) << 20 && !put())
+            return false;
     }
-    QByteArray data = csv_.bom;
-    data += encoded(out, csv_.encoding);
-    return data;
+    return put();
 }
 
 QByteArray PersonList::problemsData() const {

@@ -590,10 +590,7 @@ bool PersonList::saveWhole(const QString &path, QString &error) const {
     if (format_ != Format::Csv)
         return writeThrough(path, error,
                             [&](QFile &file, QString &e) { return saveSheet(file, e); });
-    const QByteArray data = saveData(error);
-    if (data.isEmpty() && !error.isEmpty())
-        return false;
-    return writeWhole(path, data, error);
+    return writeThrough(path, error, [&](QFile &file, QString &) { return saveCsv(file, false); });
 }
 
 bool PersonList::exportProblems(const QString &path, QString &error) const {

@@ -156,6 +156,7 @@ private:
     bool newCells(int row, QString &code, QString &outcome) const;
 
     QByteArray saveCsv(bool onlyToCheck) const;
+    bool saveCsv(QIODevice &device, bool onlyToCheck) const; // false when a write failed
     QByteArray encodeCsvRow(const QStringList &fields, bool quoted) const;
     bool saveWhole(const QString &path, QString &error) const;
     // A workbook written to device as it is patched.
