@@ -328,14 +328,23 @@ std::optional<QString> latinLetters(QChar c) {
 QString transliterateName(QStringView typed) {
     QString letters;
     letters.reserve(typed.size() + 2);
-    for (const QChar c : typed)
+    for (const QChar c : typed) {
+        // Plain ASCII, most of any name, without a string for each letter.
+        if (const char16_t u = c.unicode(); u < 0x80) {
+            if (u >= u'a' && u <= u'z')
+                letters += QChar(char16_t(u - u'a' + u'A'));
+            else if (isAsciiUpper(u))
+                letters += c;
+            continue;
+        }
         letters += latinLetters(c).value_or(QString());
+    }
     return letters;
 }
 
 std::optional<QChar> letterWithoutLatinForm(QStringView typed) {
     for (const QChar c : typed)
-        if (!latinLetters(c))
+        if (c.unicode() >= 0x80 && !latinLetters(c)) // every ASCII sign has one, or is dropped
             return c;
     return std::nullopt;
 }
