@@ -1405,34 +1405,6 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <translation>--foglio gilt nur mit --batch</translation>
     </message>
     <message>
-        <source>--batch FILE --out USCITA [--foglio N|NOME]
-  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), il primo foglio o
-  quello dato con --foglio (il numero, 1 il primo, o il nome), o in
-  un CSV: le colonne si riconoscono dall&apos;intestazione in italiano, tedesco o
-  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,
-  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è
-  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
-  fiscale&quot; e &quot;Esito&quot; (calcolato, corretto, corretto (omocodia), o
-  DA CONTROLLARE con il motivo: il codice nel file è verificato).
-  Le righe da controllare e il riepilogo vanno sullo standard error.
-  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
-  quendra-cf --batch scuola.ods --foglio Iscritti --out scuola-codici.ods
-</source>
-        <translation>--batch DATEI --out AUSGABE [--foglio N|NAME]
-  Eine Liste in einer Excel- (.xlsx) oder LibreOffice-Tabelle (.ods), erstes
-  Blatt oder das mit --foglio genannte (die Nummer, 1 das erste, oder der
-  Name), oder in einer CSV-Datei: die Spalten werden an der Kopfzeile erkannt,
-  italienisch, deutsch oder englisch (Nachname, Vorname, Geburtsdatum,
-  Geschlecht, Geburtsort, Provinz, Steuernummer); ohne Kopfzeile die fünf
-  Spalten der Reihe nach. AUSGABE ist dieselbe Datei im selben Format mit zwei
-  Spalten mehr: &quot;Codice fiscale&quot; und &quot;Esito&quot; (berechnet, richtig, richtig
-  (Omocodia) oder ZU PRÜFEN mit dem Grund: ein Code in der Datei wird geprüft).
-  Zu prüfende Zeilen und Zusammenfassung gehen auf die Standardfehlerausgabe.
-  quendra-cf --batch klasse.xlsx --out klasse-codici.xlsx
-  quendra-cf --batch schule.ods --foglio Iscritti --out schule-codici.ods
-</translation>
-    </message>
-    <message>
         <source>--foglio vale solo per un foglio .xlsx o .ods</source>
         <translation>--foglio gilt nur für eine .xlsx- oder .ods-Tabelle</translation>
     </message>
@@ -1508,6 +1480,41 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <source>%1 righe della stessa persona di una riga precedente
 </source>
         <translation>%1 Zeilen derselben Person wie eine frühere Zeile
+</translation>
+    </message>
+    <message>
+        <source>--batch FILE --out USCITA [--foglio N|NOME]
+  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), il primo foglio o
+  quello dato con --foglio (il numero, 1 il primo, o il nome), o in
+  un CSV: le colonne si riconoscono dall&apos;intestazione, cercata nelle prime
+  righe, in italiano, tedesco o inglese (Cognome, Nome, Data di nascita, Sesso,
+  Luogo di nascita, Provincia, Codice fiscale), la colonna dei codici anche
+  dal contenuto; senza intestazione, le cinque colonne in ordine. USCITA è
+  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
+  fiscale (Quendra)&quot; e &quot;Esito (Quendra)&quot; (calcolato, corretto, corretto
+  (omocodia), o DA CONTROLLARE con il motivo: il codice nel file è verificato),
+  riscritte al loro posto in un file già salvato così. Le righe senza cognome,
+  nome e data (totali, note) sono saltate. Le righe da controllare, quelle
+  della stessa persona e il riepilogo vanno sullo standard error.
+  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
+  quendra-cf --batch scuola.ods --foglio Iscritti --out scuola-codici.ods
+</source>
+        <translation>--batch DATEI --out AUSGABE [--foglio N|NAME]
+  Eine Liste in einer Excel- (.xlsx) oder LibreOffice-Tabelle (.ods), erstes
+  Blatt oder das mit --foglio genannte (die Nummer, 1 das erste, oder der
+  Name), oder in einer CSV-Datei: die Spalten werden an der Kopfzeile erkannt,
+  in den ersten Zeilen gesucht, italienisch, deutsch oder englisch (Nachname,
+  Vorname, Geburtsdatum, Geschlecht, Geburtsort, Provinz, Steuernummer), die
+  Spalte der Codes auch am Inhalt; ohne Kopfzeile die fünf Spalten der Reihe
+  nach. AUSGABE ist dieselbe Datei im selben Format mit zwei Spalten mehr:
+  &quot;Codice fiscale (Quendra)&quot; und &quot;Esito (Quendra)&quot; (berechnet, richtig, richtig
+  (Omocodia) oder ZU PRÜFEN mit dem Grund: ein Code in der Datei wird geprüft),
+  in einer so gespeicherten Datei an ihrer Stelle neu geschrieben. Zeilen ohne
+  Nachname, Vorname und Datum (Summen, Notizen) werden übersprungen. Zu prüfende
+  Zeilen, Zeilen derselben Person und die Zusammenfassung gehen auf die
+  Standardfehlerausgabe.
+  quendra-cf --batch klasse.xlsx --out klasse-codici.xlsx
+  quendra-cf --batch schule.ods --foglio Iscritti --out schule-codici.ods
 </translation>
     </message>
 </context>

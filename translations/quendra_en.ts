@@ -1403,34 +1403,6 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <translation>--foglio only works with --batch</translation>
     </message>
     <message>
-        <source>--batch FILE --out USCITA [--foglio N|NOME]
-  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), il primo foglio o
-  quello dato con --foglio (il numero, 1 il primo, o il nome), o in
-  un CSV: le colonne si riconoscono dall&apos;intestazione in italiano, tedesco o
-  inglese (Cognome, Nome, Data di nascita, Sesso, Luogo di nascita, Provincia,
-  Codice fiscale); senza intestazione, le cinque colonne in ordine. USCITA è
-  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
-  fiscale&quot; e &quot;Esito&quot; (calcolato, corretto, corretto (omocodia), o
-  DA CONTROLLARE con il motivo: il codice nel file è verificato).
-  Le righe da controllare e il riepilogo vanno sullo standard error.
-  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
-  quendra-cf --batch scuola.ods --foglio Iscritti --out scuola-codici.ods
-</source>
-        <translation>--batch FILE --out OUTPUT [--foglio N|NAME]
-  A list in an Excel (.xlsx) or LibreOffice (.ods) sheet, the first one or the
-  one given with --foglio (its number, 1 the first, or its name), or in
-  a CSV: the columns are found by their header in Italian, German or English
-  (Surname, First name, Date of birth, Sex, Place of birth, Province, Fiscal
-  code); without a header, the five columns in order. OUTPUT is the same file,
-  in the same format, with two columns more: &quot;Codice fiscale&quot; and &quot;Esito&quot;
-  (computed, correct, correct (omocodia), or TO CHECK with the reason: a code
-  in the file is verified).
-  The rows to check and the summary go to standard error.
-  quendra-cf --batch class.xlsx --out class-codici.xlsx
-  quendra-cf --batch school.ods --foglio Iscritti --out school-codici.ods
-</translation>
-    </message>
-    <message>
         <source>--foglio vale solo per un foglio .xlsx o .ods</source>
         <translation>--foglio only works for an .xlsx or .ods sheet</translation>
     </message>
@@ -1506,6 +1478,40 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>%1 righe della stessa persona di una riga precedente
 </source>
         <translation>%1 rows of the same person as an earlier row
+</translation>
+    </message>
+    <message>
+        <source>--batch FILE --out USCITA [--foglio N|NOME]
+  Un elenco in un foglio Excel (.xlsx) o LibreOffice (.ods), il primo foglio o
+  quello dato con --foglio (il numero, 1 il primo, o il nome), o in
+  un CSV: le colonne si riconoscono dall&apos;intestazione, cercata nelle prime
+  righe, in italiano, tedesco o inglese (Cognome, Nome, Data di nascita, Sesso,
+  Luogo di nascita, Provincia, Codice fiscale), la colonna dei codici anche
+  dal contenuto; senza intestazione, le cinque colonne in ordine. USCITA è
+  lo stesso file, nello stesso formato, con due colonne in più: &quot;Codice
+  fiscale (Quendra)&quot; e &quot;Esito (Quendra)&quot; (calcolato, corretto, corretto
+  (omocodia), o DA CONTROLLARE con il motivo: il codice nel file è verificato),
+  riscritte al loro posto in un file già salvato così. Le righe senza cognome,
+  nome e data (totali, note) sono saltate. Le righe da controllare, quelle
+  della stessa persona e il riepilogo vanno sullo standard error.
+  quendra-cf --batch classe.xlsx --out classe-codici.xlsx
+  quendra-cf --batch scuola.ods --foglio Iscritti --out scuola-codici.ods
+</source>
+        <translation>--batch FILE --out OUTPUT [--foglio N|NAME]
+  A list in an Excel (.xlsx) or LibreOffice (.ods) sheet, the first one or the
+  one given with --foglio (its number, 1 the first, or its name), or in
+  a CSV: the columns are found by their header, sought in the first rows, in
+  Italian, German or English (Surname, First name, Date of birth, Sex, Place of
+  birth, Province, Fiscal code), the codes&apos; column by its content too; without
+  a header, the five columns in order. OUTPUT is the same file, in the same
+  format, with two columns more: &quot;Codice fiscale (Quendra)&quot; and &quot;Esito
+  (Quendra)&quot; (computed, correct, correct (omocodia), or TO CHECK with the
+  reason: a code in the file is verified), rewritten in place in a file saved
+  so before. Rows without surname, name and date (totals, notes) are skipped.
+  The rows to check, those of the same person and the summary go to standard
+  error.
+  quendra-cf --batch class.xlsx --out class-codici.xlsx
+  quendra-cf --batch school.ods --foglio Iscritti --out school-codici.ods
 </translation>
     </message>
 </context>
