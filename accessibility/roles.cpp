@@ -12,7 +12,8 @@ namespace {
 constexpr char kRoleProperty[] = "quendraAccessibleRole";
 constexpr int kLink = 1;
 constexpr int kDecorative = 2;
-constexpr int kAlert = 3;
+constexpr int kNotice = 3;
+constexpr int kStatusBar = 4;
 
 class LinkInterface final : public QAccessibleWidget {
 public:
@@ -49,10 +50,10 @@ public:
     }
 };
 
-class AlertInterface final : public QAccessibleWidget {
+class NoticeInterface final : public QAccessibleWidget {
 public:
-    explicit AlertInterface(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::AlertMessage) {}
+    explicit NoticeInterface(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Notification) {}
 
     QString text(QAccessible::Text t) const override {
         // A notice cut to its one line on screen is read whole: its name says it all.
@@ -61,6 +62,12 @@ public:
                                                         : widget()->accessibleName();
         return QAccessibleWidget::text(t);
     }
+};
+
+class StatusBarInterface final : public QAccessibleWidget {
+public:
+    explicit StatusBarInterface(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::StatusBar) {}
 };
 
 QAccessibleInterface *factory(const QString &, QObject *object) {
@@ -72,8 +79,10 @@ QAccessibleInterface *factory(const QString &, QObject *object) {
         return new LinkInterface(widget);
     case kDecorative:
         return new DecorativeInterface(widget);
-    case kAlert:
-        return new AlertInterface(widget);
+    case kNotice:
+        return new NoticeInterface(widget);
+    case kStatusBar:
+        return new StatusBarInterface(widget);
     default:
         return nullptr;
     }
@@ -90,7 +99,8 @@ void mark(QWidget *widget, int role) {
     // the widget's life; drop it, so that the next question gets the new one.
     QAccessibleInterface *made = QAccessible::queryAccessibleInterface(widget);
     if (made && !dynamic_cast<LinkInterface *>(made) &&
-        !dynamic_cast<DecorativeInterface *>(made) && !dynamic_cast<AlertInterface *>(made))
+        !dynamic_cast<DecorativeInterface *>(made) && !dynamic_cast<NoticeInterface *>(made) &&
+        !dynamic_cast<StatusBarInterface *>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
@@ -106,8 +116,12 @@ void hideFromReader(QWidget *widget) {
     mark(widget, kDecorative);
 }
 
-void exposeAsAlert(QLabel *label) {
-    mark(label, kAlert);
+void exposeAsStatusBar(QWidget *widget) {
+    mark(widget, kStatusBar);
+}
+
+void exposeAsNotice(QLabel *label) {
+    mark(label, kNotice);
 }
 
 } // namespace accessibility

@@ -12,10 +12,13 @@ namespace accessibility {
 // description, and a press action that clicks it as the mouse would.
 void exposeAsLink(QLabel *label, const QString &target);
 
-// A notice that shows beside a field without taking the focus: role alert, named by its text
-// (or by its accessible name, when set: the whole of a text shown cut), so that the reader
-// speaks it when it shows.
-void exposeAsAlert(QLabel *label);
+// A notice that shows beside a field without taking the focus: role notification, named by its
+// text (or by its accessible name, when set: the whole of a text shown cut). Orca speaks an
+// object that appears only when it is a notification (not an alert).
+void exposeAsNotice(QLabel *label);
+
+// A holder of notices that is a status bar to the reader.
+void exposeAsStatusBar(QWidget *widget);
 
 // A picture that only decorates: left out of what the reader presents (no name, not showing).
 void hideFromReader(QWidget *widget);

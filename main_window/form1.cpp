@@ -3,6 +3,7 @@
 #include "list_window/list_window.h"
 
 #include "about/frm_informazioni_su.h"
+#include "accessibility/announce.h"
 #include "accessibility/contrast.h"
 #include "accessibility/roles.h"
 #include "app/app_info.h"
@@ -42,6 +43,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -229,7 +231,7 @@ void Form1::buildControls() {
                QColor::fromRgb(validity::kDarkRed));
     missNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     missNotice_->hide();
-    accessibility::exposeAsAlert(missNotice_);
+    accessibility::exposeAsNotice(missNotice_);
     // In the same place: what the code of a resolved place needs said (the agency's code for a
     // birth in a gap). One line; the whole text in its tool tip and to the reader.
     placeNotice_ = new QLabel(this);
@@ -239,7 +241,7 @@ void Form1::buildControls() {
     setColours(*placeNotice_, QPalette::Window, QColor(), QPalette::WindowText, kNavy);
     placeNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeNotice_->hide();
-    accessibility::exposeAsAlert(placeNotice_);
+    accessibility::exposeAsNotice(placeNotice_);
 
     auto captionLabel = [this, &bold](const QString &name, const QString &text, QRect geometry) {
         auto *label = new QLabel(text, this);
@@ -345,6 +347,17 @@ void Form1::buildControls() {
     for (QLineEdit *entry : {txtCognome, txtNome, txtDataNascita, Text1})
         connect(entry, &QLineEdit::textEdited, this, &Form1::clearResult);
     connect(cboSesso, &QComboBox::currentIndexChanged, this, &Form1::clearResult);
+    // Up and Down change the closed list without a word from the reader: the letter is said.
+    connect(cboSesso, &QComboBox::currentIndexChanged, this, [this] {
+        if (cboSesso->hasFocus() && !cboSesso->view()->isVisible() &&
+            !cboSesso->currentText().isEmpty())
+            accessibility::announce(this, cboSesso->currentText());
+    });
+    placeSettled_ = new QTimer(this);
+    placeSettled_->setSingleShot(true);
+    placeSettled_->setInterval(400);
+    connect(placeSettled_, &QTimer::timeout, this, &Form1::announcePlace);
+    accessibility::tellFocusBeforeCaret();
 
     QWidget *const order[] = {txtCognome, txtNome,   txtDataNascita, cboSesso,         Text1,
                               cmdElabora, cmdStampa, cmdEsci,        txtCodiceFiscale, Text2};
@@ -577,11 +590,8 @@ void Form1::showMissNotice(bool shown) {
         return;
     const QString text = shown ? QString(person::kUnknownBirthplace) : QString();
     missNotice_->setText(text);
+    // Showing is what the reader speaks.
     missNotice_->setVisible(shown);
-    if (shown) {
-        QAccessibleEvent alert(missNotice_, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
 }
 
 // The same rules as quendra-cf: the code is that of the birthplace the field shows.
@@ -608,8 +618,11 @@ void Form1::cmdElabora_Click() {
     // refusal).
     showPlaceNotice(outcome.notices().join(u'\n'));
     txtCodiceFiscale->setText(outcome.code);
-    // Said where the user is: a screen reader speaks a new description of the focused button.
-    describe(*cmdElabora, tr("Codice fiscale: %1").arg(spelledOut(outcome.code)));
+    // Said letter by letter, on every press: the same code again is an answer too. The button's
+    // description keeps it for a reader's "where am I".
+    const QString spoken = tr("Codice fiscale: %1").arg(spelledOut(outcome.code));
+    describe(*cmdElabora, spoken);
+    accessibility::announce(this, spoken);
 }
 
 void Form1::txtDataNascita_LostFocus() {
@@ -717,11 +730,29 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
         }
     }
     describeBirthplace();
+    // A reader speaks the pieces a completion inserts; the place is said whole once the typing
+    // pauses.
+    placeSettled_->start();
     text1AfterRelease_ = completion::FieldState{Text1->text(), Text1->cursorPosition(),
                                                 Text1->selectionStart(), Text1->selectionLength()};
     // Shown for the run of wrong typing: gone once the text is usable again.
     if (validity::textColour(*Text1) != validity::TextColour::DarkRed)
         showMissNotice(false);
+}
+
+void Form1::announcePlace() {
+    // An emptied field may still show the province of its last place.
+    if (Text1->text().isEmpty() || Text2->text().isEmpty() || Text2->text() == u"?") {
+        placeSaid_.clear();
+        return;
+    }
+    const QString place = Text1->text() + u", "_qs +
+                          tr("Provincia %1, codice catastale %2").arg(Text2->text(), Text3->text());
+    // Keys that complete nothing new (arrows, Shift) say nothing.
+    if (place == placeSaid_)
+        return;
+    placeSaid_ = place;
+    accessibility::announce(this, place);
 }
 
 // Province and code beside the field, which a reader does not see: told in its description,
@@ -744,6 +775,9 @@ void Form1::describeBirthplace() {
     }
     if (placeNotice_->isVisible())
         description += u". "_qs + placeNotice_->toolTip();
+    // The list under the field and the place the arrows are on are said as they change.
+    if (current >= -1 && description != Text1->accessibleDescription())
+        accessibility::announce(this, description);
     describe(*Text1, description);
 }
 
@@ -921,11 +955,9 @@ void Form1::showPlaceNotice(const QString &notice) {
     placeNotice_->setText(QFontMetrics(placeNotice_->font())
                               .elidedText(QString(notice).replace(u'\n', u' '), Qt::ElideRight,
                                           placeNotice_->width()));
+    // Shown anew for each notice: showing is what the reader speaks.
+    placeNotice_->hide();
     placeNotice_->setVisible(!notice.isEmpty());
-    if (!notice.isEmpty()) {
-        QAccessibleEvent alert(placeNotice_, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
 }
 
 void Form1::cboSesso_KeyPress(const QString &letter) {
@@ -939,6 +971,8 @@ void Form1::cboSesso_KeyPress(const QString &letter) {
         app::Notifier::instance().beep();
         cboSesso->setCurrentIndex(-1);
         describe(*cboSesso, person::kBadSex);
+        // The beep alone does not say why.
+        accessibility::announce(this, person::kBadSex);
         return;
     }
     cboSesso->setCurrentIndex(index);

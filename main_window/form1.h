@@ -24,6 +24,7 @@ class QTreeWidget;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace person {
 struct Candidate;
@@ -111,6 +112,8 @@ private:
     void showMissNotice(bool shown);
     // The birthplace no longer shows a miss: black text, no notice.
     void clearMiss();
+    // The completed place, province and code, said once as the typing pauses.
+    void announcePlace();
 
     // The birth date as typed, when it reads as one: the day the birthplace is resolved on.
     std::optional<QDate> birthDate() const;
@@ -151,6 +154,9 @@ private:
     std::vector<person::Candidate> candidates_;
     QString candidatesKey_;
     QString dismissedKey_;
+    // Restarted by each key release in Text1; runs out when the completion has settled.
+    QTimer *placeSettled_ = nullptr;
+    QString placeSaid_;
 
     // Controls (owned by the window as their parent), under their historic names; what each
     // one is:

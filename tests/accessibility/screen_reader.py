@@ -96,7 +96,7 @@ def record(event):
 pyatspi.Registry.registerEventListener(
     record, "object:text-changed", "object:text-selection-changed",
     "object:property-change:accessible-description", "window:create",
-    "object:state-changed:showing")
+    "object:state-changed:showing", "object:state-changed:focused", "object:text-caret-moved")
 
 
 def pump(seconds):
@@ -244,6 +244,22 @@ birthplace, province = fields["Luogo di nascita"], fields["Provincia"]
 result = fields["Codice Fiscale"]
 compute = find(window, pyatspi.ROLE_PUSH_BUTTON, "Elabora")
 
+# Tab into a field not yet used: its focus is told before its caret, or Orca takes it for focused
+# already and never says its name.
+name_field = fields["Nome"]
+fields["Cognome"].queryComponent().grabFocus()
+check(wait_for(lambda: state(fields["Cognome"], pyatspi.STATE_FOCUSED)), "the surname takes the focus")
+pump(0.3)
+events.clear()
+pyatspi.Registry.generateKeyboardEvent(0xFF09, None, pyatspi.KEY_SYM)  # Tab
+wait_for(lambda: state(name_field, pyatspi.STATE_FOCUSED))
+pump(0.5)
+told = [e.type for e in events if e.source == name_field
+        and (e.type == "object:text-caret-moved"
+             or (e.type == "object:state-changed:focused" and e.detail1))]
+check(told and told[0] == "object:state-changed:focused" and "object:text-caret-moved" in told,
+      f"Tab: the field's focus first, then its caret ({told})")
+
 birthplace.queryComponent().grabFocus()
 check(wait_for(lambda: state(birthplace, pyatspi.STATE_FOCUSED)), "the birthplace takes the focus")
 pump(0.3)
@@ -280,7 +296,21 @@ check(wait_for(lambda: any(e.source == result and e.type.startswith("object:text
 spoken = " ".join(code or "")
 check(heard(compute, "object:property-change:accessible-description")
       and spoken in compute.description,
-      f"the Elabora button's new description announces it ({compute.description!r})")
+      f"the Elabora button's new description keeps it ({compute.description!r})")
+
+
+def announced(text):
+    """A notification that showed saying the text, in a status bar (read without the word)."""
+    return wait_for(lambda: any(
+        e.type.startswith("object:state-changed:showing") and e.detail1
+        and e.source.getRole() == pyatspi.ROLE_NOTIFICATION and text in (e.source.name or "")
+        and e.source.parent.getRole() == pyatspi.ROLE_STATUS_BAR for e in events))
+
+
+check(announced("Codice fiscale: " + spoken), "a notification announces the code")
+events.clear()
+compute.queryAction().doAction(0)
+check(announced("Codice fiscale: " + spoken), "and again on the next press, the same code")
 
 # A refusal: a real message box, read with its title and text, closed through its button.
 fields["Cognome"].queryEditableText().setTextContents("")
@@ -296,8 +326,8 @@ if check(bool(box), "a refusal opens a message box"):
     button.queryAction().doAction(0)
     check(wait_for(lambda: app.childCount == 1), "its button closes it")
 
-# A name in no record: the notice below the field is an alert the reader is told of, and the
-# field's description says it too.
+# A name in no record: the notice below the field is a notification the reader is told of, and
+# the field's description says it too.
 birthplace.queryEditableText().setTextContents("")
 birthplace.queryComponent().grabFocus()
 pump(0.3)
@@ -305,10 +335,9 @@ events.clear()
 for letter in "milx":
     pyatspi.Registry.generateKeyboardEvent(ord(letter), None, pyatspi.KEY_SYM)
     pump(0.1)
-notice = wait_for(lambda: next((n for n in walk(window) if n.getRole() == pyatspi.ROLE_ALERT
-                                and state(n, pyatspi.STATE_SHOWING)), None))
-if check(notice is not None, f"a miss shows an alert ({text_of(birthplace)!r})"):
-    check(notice.name == "Comune non in elenco", f"the alert says it ({notice.name!r})")
+notice = wait_for(lambda: next((n for n in walk(window) if n.getRole() == pyatspi.ROLE_NOTIFICATION
+                                and n.name == "Comune non in elenco"), None))
+if check(notice is not None, f"a miss shows a notification ({text_of(birthplace)!r})"):
     check(heard(notice, "object:state-changed:showing"), "an event tells the reader it showed")
 check(birthplace.description == "Comune non in elenco",
       f"the birthplace's description says it ({birthplace.description!r})")
@@ -331,7 +360,7 @@ pyatspi.Registry.generateKeyboardEvent(0xff0d, None, pyatspi.KEY_SYM)  # Return
 check(wait_for(lambda: text_of(birthplace) == "CASTRO (BG)"),
       f"Return takes it ({text_of(birthplace)!r})")
 
-# The agency's code for a birth in a gap: an alert with the whole notice, no box.
+# The agency's code for a birth in a gap: a notification with the whole notice, no box.
 fields["Data di nascita"].queryEditableText().setTextContents("09/07/1931")
 birthplace.queryEditableText().setTextContents("")
 pump(0.3)
@@ -339,11 +368,13 @@ events.clear()
 for letter in "oratino":
     pyatspi.Registry.generateKeyboardEvent(ord(letter), None, pyatspi.KEY_SYM)
     pump(0.1)
-agency = wait_for(lambda: next((n for n in walk(window) if n.getRole() == pyatspi.ROLE_ALERT
+agency = wait_for(lambda: next((n for n in walk(window)
+                                if n.getRole() == pyatspi.ROLE_NOTIFICATION
+                                and n.name.startswith("ORATINO")
                                 and state(n, pyatspi.STATE_SHOWING)), None))
-if check(agency is not None, "the agency's notice shows as an alert"):
+if check(agency is not None, "the agency's notice shows as a notification"):
     check(agency.name.startswith("ORATINO (CB) non era un comune il 09/07/1931")
-          and agency.name.endswith("usare quello."), f"the alert says it whole ({agency.name!r})")
+          and agency.name.endswith("usare quello."), f"it says it whole ({agency.name!r})")
 check(not any(state(app.getChildAtIndex(i), pyatspi.STATE_SHOWING)
               for i in range(1, app.childCount)), "no box opens over the card")
 stop(process)
