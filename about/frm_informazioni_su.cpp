@@ -155,8 +155,10 @@ frmInformazioniSu::frmInformazioniSu() : QDialog(nullptr) {
         link->setFocusPolicy(Qt::TabFocus);
     setTabOrder(cmdOK, lblIndirizzo);
     setTabOrder(lblIndirizzo, Label5);
-    accessibility::exposeAsLink(Label5, Label5->text());
-    accessibility::exposeAsLink(lblIndirizzo, links::mailLink());
+    // Each caption is read with the link it introduces: a reader leaves out of a dialog's
+    // text the lines of fewer than three words, "Per informazioni:" among them.
+    accessibility::exposeAsLink(Label5, Label5->text(), Label4);
+    accessibility::exposeAsLink(lblIndirizzo, links::mailLink(), Label2);
     accessibility::hideFromReader(Image1);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmInformazioniSu::cmdOK_Click);
@@ -174,6 +176,8 @@ QString frmInformazioniSu::disclaimerText() {
 void frmInformazioniSu::Form_Load() {
     setWindowTitle(tr(" Informazioni su %1").arg(app::title()));
     setFittingText(lblVersion, tr("Vers. %1").arg(app::versionText()));
+    // Read as the program's version: alone, its two words are too few for a reader.
+    lblVersion->setAccessibleName(app::title() + u' ' + lblVersion->text());
     setFittingText(lblTitle, app::title());
     // The credit is a legal notice; it reads the same in every language.
     setFittingText(lblCopyRightBy, app::author::credit(3));

@@ -5,9 +5,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 namespace accessibility {
 namespace {
@@ -100,7 +100,7 @@ protected:
 } // namespace
 
 void announce(QWidget *window, const QString &text) {
-    auto *notice = window->findChild<QLabel *>(QLatin1String(kAnnouncer));
+    auto *notice = window->findChild<QWidget *>(QLatin1String(kAnnouncer));
     if (!notice) {
         // No room on screen: what it says is on the window already. In a status bar, so that
         // the reader says the message without the word "notification" before it.
@@ -109,13 +109,13 @@ void announce(QWidget *window, const QString &text) {
         bar->setAttribute(Qt::WA_TransparentForMouseEvents);
         exposeAsStatusBar(bar);
         bar->show();
-        notice = new QLabel(bar);
+        notice = new QWidget(bar);
         notice->setObjectName(QLatin1String(kAnnouncer));
         notice->setGeometry(0, 0, 0, 0);
         exposeAsNotice(notice);
     }
     notice->hide();
-    notice->setText(text);
+    notice->setAccessibleName(text);
     // Shown again for each message, the same text included: each is an appearance the reader
     // speaks.
     notice->show();

@@ -56,10 +56,10 @@ public:
         : QAccessibleWidget(widget, QAccessible::Notification) {}
 
     QString text(QAccessible::Text t) const override {
-        // A notice cut to its one line on screen is read whole: its name says it all.
-        if (t == QAccessible::Name)
-            return widget()->accessibleName().isEmpty() ? static_cast<QLabel *>(widget())->text()
-                                                        : widget()->accessibleName();
+        // A notice cut to its one line on screen is read whole: its name, when set, says it all.
+        const auto *label = qobject_cast<const QLabel *>(widget());
+        if (t == QAccessible::Name && label && widget()->accessibleName().isEmpty())
+            return label->text();
         return QAccessibleWidget::text(t);
     }
 };
@@ -106,9 +106,14 @@ void mark(QWidget *widget, int role) {
 
 } // namespace
 
-void exposeAsLink(QLabel *label, const QString &target) {
+void exposeAsLink(QLabel *label, const QString &target, QLabel *caption) {
     mark(label, kLink);
-    label->setAccessibleName(label->text());
+    if (caption) {
+        caption->setBuddy(label);
+        label->setAccessibleName(caption->text().trimmed() + u' ' + label->text());
+    } else {
+        label->setAccessibleName(label->text());
+    }
     label->setAccessibleDescription(target);
 }
 
@@ -120,8 +125,8 @@ void exposeAsStatusBar(QWidget *widget) {
     mark(widget, kStatusBar);
 }
 
-void exposeAsNotice(QLabel *label) {
-    mark(label, kNotice);
+void exposeAsNotice(QWidget *widget) {
+    mark(widget, kNotice);
 }
 
 } // namespace accessibility

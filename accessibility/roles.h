@@ -9,13 +9,14 @@ class QWidget;
 namespace accessibility {
 
 // A label that opens a link: role link, named by its text, the link's target as its
-// description, and a press action that clicks it as the mouse would.
-void exposeAsLink(QLabel *label, const QString &target);
+// description, and a press action that clicks it as the mouse would. A caption shown before it
+// ("Per informazioni:") starts its name, since a reader says a link by its name alone.
+void exposeAsLink(QLabel *label, const QString &target, QLabel *caption = nullptr);
 
 // A notice that shows beside a field without taking the focus: role notification, named by its
-// text (or by its accessible name, when set: the whole of a text shown cut). Orca speaks an
-// object that appears only when it is a notification (not an alert).
-void exposeAsNotice(QLabel *label);
+// text (a label's) or by its accessible name, when set (the whole of a text shown cut). Orca
+// speaks an object that appears only when it is a notification (not an alert).
+void exposeAsNotice(QWidget *widget);
 
 // A holder of notices that is a status bar to the reader.
 void exposeAsStatusBar(QWidget *widget);

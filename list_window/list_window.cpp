@@ -1,5 +1,6 @@
 #include "list_window/list_window.h"
 
+#include "accessibility/announce.h"
 #include "app/clock.h"
 #include "app/notifier.h"
 #include "list_window/column_box.h"
@@ -7,7 +8,6 @@
 #include "list_window/list_model.h"
 #include "register/municipality_store.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -69,6 +69,8 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setAccessibleName(tr("Elenco"));
+    // The arrows move inside the table; Tab goes on to the next control, not to the next cell.
+    table_->setTabKeyNavigation(false);
     model_->setRules(nullptr, [] { return app::Clock::instance().today(); });
 
     auto *toolbar = new QHBoxLayout;
@@ -90,16 +92,17 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     sheetBox_->setAccessibleName(tr("Foglio dell'elenco"));
     sheetBox_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     sheetPicker_->hide();
+    // Names that start with the label one sees (and says, with speech input); what the control
+    // does beyond it is its description. The counts and the messages are read as they show.
     openButton_->setAccessibleName(tr("Apri un elenco"));
     saveButton_->setAccessibleName(tr("Salva l'elenco con i codici"));
-    problemsButton_->setAccessibleName(tr("Esporta le righe da controllare"));
-    onlyToCheck_->setAccessibleName(tr("Mostra solo le righe da controllare"));
-    columnsButton_->setAccessibleName(tr("Mostra le colonne dell'elenco"));
-    // Reachable with Tab, so that a screen reader reads the counts and the messages.
-    for (QLabel *label : {counts_, status_}) {
+    problemsButton_->setAccessibleDescription(tr("Esporta le righe da controllare"));
+    onlyToCheck_->setAccessibleDescription(tr("Mostra solo le righe da controllare"));
+    columnsButton_->setAccessibleDescription(tr("Mostra le colonne dell'elenco"));
+    // Reachable with Tab too while they say something, so that a reader can go back to the
+    // counts and the messages.
+    for (QLabel *label : {counts_, status_})
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        label->setFocusPolicy(Qt::TabFocus);
-    }
     status_->setWordWrap(true);
     mappingBar_->setAccessibleName(tr("Colonne da indicare"));
     mappingLayout_->setContentsMargins(0, 0, 0, 0);
@@ -128,7 +131,7 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     progressLayout->addWidget(cancelButton_);
     progressBar_->setRange(0, 1000);
     progressBar_->setAccessibleName(tr("Avanzamento"));
-    progressLabel_->setAccessibleName(tr("Righe elaborate"));
+    progressLabel_->setAccessibleDescription(tr("Righe elaborate"));
     cancelButton_->setAccessibleName(tr("Annulla il lavoro in corso"));
     progressRow_->hide();
 
@@ -139,6 +142,12 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     layout->addWidget(stack_, 1);
     layout->addWidget(progressRow_);
     layout->addWidget(status_);
+    // Tab in reading order: the toolbar, the counts, the table, then what is below it.
+    QWidget *const order[] = {openButton_,   saveButton_, problemsButton_, columnsButton_,
+                              onlyToCheck_,  sheetBox_,   counts_,         table_,
+                              cancelButton_, status_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
 
     connect(openButton_, &QPushButton::clicked, this, &ListWindow::chooseAndOpen);
     connect(emptyOpen, &QPushButton::clicked, this, &ListWindow::chooseAndOpen);
@@ -187,11 +196,10 @@ QString ListWindow::statusText() const {
 
 void ListWindow::showStatus(const QString &text) {
     status_->setText(text);
-    status_->setAccessibleName(text.isEmpty() ? tr("Messaggio") : text);
-    if (!text.isEmpty()) {
-        QAccessibleEvent event(status_, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    // An empty line is no stop for Tab.
+    status_->setFocusPolicy(text.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    if (!text.isEmpty())
+        accessibility::announce(this, text);
 }
 
 void ListWindow::chooseAndOpen() {
@@ -511,7 +519,7 @@ void ListWindow::updateCounts() {
     const lists::PersonList *list = model_->list();
     if (!list) {
         counts_->setText(QString());
-        counts_->setAccessibleName(tr("Riepilogo"));
+        counts_->setFocusPolicy(Qt::NoFocus);
         return;
     }
     const lists::Counts c = list->counts();
@@ -529,11 +537,12 @@ void ListWindow::updateCounts() {
         text += tr("; %1 righe saltate (né cognome, né nome, né data)").arg(c.skipped);
     if (!list->ready())
         text = tr("Nessun codice calcolato: indicare le colonne.");
+    // Said when a list is read and when an edit changes them, not again for a save.
+    if (text == counts_->text())
+        return;
     counts_->setText(text);
-    // A screen reader reads the name: the counts themselves, told when they change.
-    counts_->setAccessibleName(text);
-    QAccessibleEvent event(counts_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    counts_->setFocusPolicy(Qt::TabFocus);
+    accessibility::announce(this, text);
 }
 
 void ListWindow::copySelection() {

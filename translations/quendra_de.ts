@@ -247,14 +247,6 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <translation>Nur die zu prüfenden Zeilen zeigen</translation>
     </message>
     <message>
-        <source>Riepilogo</source>
-        <translation>Übersicht</translation>
-    </message>
-    <message>
-        <source>Messaggio</source>
-        <translation>Meldung</translation>
-    </message>
-    <message>
         <source>Colonne da indicare</source>
         <translation>Anzugebende Spalten</translation>
     </message>

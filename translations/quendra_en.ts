@@ -247,14 +247,6 @@ Paolo Neri, Anna Gialli, Marco Azzurri.</translation>
         <translation>Show only the rows to check</translation>
     </message>
     <message>
-        <source>Riepilogo</source>
-        <translation>Summary</translation>
-    </message>
-    <message>
-        <source>Messaggio</source>
-        <translation>Message</translation>
-    </message>
-    <message>
         <source>Colonne da indicare</source>
         <translation>Columns to pick</translation>
     </message>

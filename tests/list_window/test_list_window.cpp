@@ -6,6 +6,7 @@
 #include "list_window/list_window.h"
 #include "lists/person_list.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -89,6 +90,7 @@ private slots:
     void hostileFilesLeaveTheWindowWorking_data();
     void hostileFilesLeaveTheWindowWorking();
     void everyControlHasAName();
+    void tableAndCountsByKeyboardAndReader();
 
 private:
     QString registerPath() const {
@@ -534,9 +536,57 @@ void TestListWindow::everyControlHasAName() {
         if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() ||
             qobject_cast<QAbstractScrollArea *>(widget->parentWidget()))
             continue;
-        if (widget->inherits("QAbstractButton") || widget->inherits("QAbstractItemView") ||
-            widget->inherits("QComboBox"))
-            QVERIFY2(!widget->accessibleName().isEmpty(), widget->metaObject()->className());
+        if (!widget->inherits("QAbstractButton") && !widget->inherits("QAbstractItemView") &&
+            !widget->inherits("QComboBox"))
+            continue;
+        // The name a reader gets, from the text where no name is set.
+        const QString name = QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        QVERIFY2(!name.isEmpty(), widget->metaObject()->className());
+        // It holds the label one sees, so that what is said and what is read agree.
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            QString label = button->text().remove(u'&');
+            if (label.endsWith(u"..."))
+                label.chop(3);
+            QVERIFY2(name.contains(label), qPrintable(name + u" / "_qs + label));
+        }
+    }
+}
+
+// Arrows move inside the table, Tab leaves it for the next control; the counts and the
+// messages reach a reader as the text they show.
+void TestListWindow::tableAndCountsByKeyboardAndReader() {
+    const QString in = dir_.filePath(u"classe.csv"_qs);
+    writeFile(in, "Cognome;Nome;Data di nascita;Sesso;Luogo di nascita\r\n"
+                  "Pavoretti;Gianfranco;07/09/1975;M;Roma\r\n"
+                  "Rossi;Mario;31/02/1980;M;Roma\r\n");
+    ListWindow window(registerPath());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy finished(&window, &ListWindow::jobFinished);
+    window.openList(in);
+    QTRY_COMPARE(finished.count(), 1);
+    auto *table = window.findChild<QTableView *>();
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 0));
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::keyClick(table, Qt::Key_Right);
+    QCOMPARE(table->currentIndex(), table->model()->index(1, 1));
+    QTest::keyClick(table, Qt::Key_Tab);
+    QVERIFY(!table->hasFocus());
+    QVERIFY(QApplication::focusWidget()->inherits("QAbstractButton"));
+    QCOMPARE(table->currentIndex(), table->model()->index(1, 1));
+
+    chooser_->answer = dir_.filePath(u"classe-codici.csv"_qs);
+    window.save();
+    QTRY_COMPARE(finished.count(), 2);
+    for (const QString &shown : {window.countsText(), window.statusText()}) {
+        QVERIFY(!shown.isEmpty());
+        QLabel *label = nullptr;
+        for (QLabel *candidate : window.findChildren<QLabel *>())
+            if (candidate->text() == shown && candidate->isVisible())
+                label = candidate;
+        QVERIFY2(label, qPrintable(shown));
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), shown);
     }
 }
 
