@@ -142,12 +142,16 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     layout->addWidget(stack_, 1);
     layout->addWidget(progressRow_);
     layout->addWidget(status_);
-    // Tab in reading order: the toolbar, the counts, the table, then what is below it.
-    QWidget *const order[] = {openButton_,   saveButton_, problemsButton_, columnsButton_,
-                              onlyToCheck_,  sheetBox_,   counts_,         table_,
-                              cancelButton_, status_};
+    // Tab in reading order, from the table (where the window starts): what is below it, then
+    // the toolbar and the counts above it.
+    QWidget *const order[] = {table_,      cancelButton_,   status_,        openButton_,
+                              saveButton_, problemsButton_, columnsButton_, onlyToCheck_,
+                              sheetBox_,   counts_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+    // No stop while they are empty (after the order: it leaves out what takes no focus).
+    for (QLabel *label : {counts_, status_})
+        label->setFocusPolicy(Qt::NoFocus);
 
     connect(openButton_, &QPushButton::clicked, this, &ListWindow::chooseAndOpen);
     connect(emptyOpen, &QPushButton::clicked, this, &ListWindow::chooseAndOpen);

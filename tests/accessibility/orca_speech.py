@@ -263,6 +263,16 @@ def step(what, action, pattern, seconds=15.0):
     return said
 
 
+def check(condition, what):
+    global passed
+    if condition:
+        passed += 1
+        print(f"ok: {what}", flush=True)
+    else:
+        failures.append(what)
+        print(f"FAIL: {what}", flush=True)
+
+
 def alone(text):
     """An utterance that is the text and nothing else."""
     return r"(?:^|\| )" + re.escape(text) + r"\.?(?: \||$)"
@@ -273,6 +283,16 @@ def start(language, *arguments):
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
     process = subprocess.Popen([QUENDRA, *arguments], env=environment)
     helpers.append(process)
+    # The clerk brings the new window to the front, as a desktop does for what was just started
+    # (the window manager may not, right after another program's window went away).
+    try:
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                str(process.pid)], capture_output=True, text=True, timeout=30)
+        for window in found.stdout.split()[:1]:
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10,
+                           stderr=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        pass  # the step that waits for the window's words says what is missing
     return process
 
 
@@ -359,11 +379,15 @@ def list_window(language):
     step(f"{language}: a row to check is heard with its surname", lambda: keys("Down"),
          r"Verdi\..*" + re.escape(w["verdict"]))
     keys("Right", "Right", "Right", "Right")
-    # Orca names the column as the cursor enters it: the file's code, then Quendra's.
-    step(f"{language}: the file's code column", lambda: keys("Right"),
-         r"(?:^|\| )[^|]+? column header VRDLCU90H30H501X")
-    step(f"{language}: Quendra's code column", lambda: keys("Right"),
-         r"(?:^|\| )[^|]+? column header VRDLCU90H30H501C")
+    # Orca names the column as the cursor enters it: the file's code, then Quendra's, each by a
+    # name of its own.
+    header = r"(?:^|\| )([^|]+?) column header VRDLCU90H30H501"
+    files = step(f"{language}: the file's code column", lambda: keys("Right"), header + "X")
+    ours = step(f"{language}: Quendra's code column", lambda: keys("Right"), header + "C")
+    names = [re.search(header + last, said).group(1)
+             for said, last in ((files, "X"), (ours, "C")) if said]
+    check(len(names) == 2 and names[0] != names[1],
+          f"{language}: the two code columns have names of their own ({names})")
     step(f"{language}: Tab leaves the table for the first button after it", lambda: keys("Tab"),
          alone(w["open"] + " push button"))
     # Ctrl+S asks where (the suggested name), Return saves there.

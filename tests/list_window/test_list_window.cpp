@@ -573,7 +573,8 @@ void TestListWindow::tableAndCountsByKeyboardAndReader() {
     QCOMPARE(table->currentIndex(), table->model()->index(1, 1));
     QTest::keyClick(table, Qt::Key_Tab);
     QVERIFY(!table->hasFocus());
-    QVERIFY(QApplication::focusWidget()->inherits("QAbstractButton"));
+    QVERIFY2(QApplication::focusWidget()->inherits("QAbstractButton"),
+             QApplication::focusWidget()->metaObject()->className());
     QCOMPARE(table->currentIndex(), table->model()->index(1, 1));
 
     chooser_->answer = dir_.filePath(u"classe-codici.csv"_qs);
