@@ -626,6 +626,21 @@ void TestCliProgram::hostileSheets_data() {
                                      << QByteArray("manca la parte content.xml");
 }
 
+// quendra-cf's command line under a limit of address space, empty without prlimit.
+// AddressSanitizer reserves terabytes of address space for itself, so a sanitized build runs
+// without the limit: the refusals and results are checked all the same.
+static QStringList underMemoryLimit(const QString &bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    Q_UNUSED(bytes);
+    return {QStringLiteral(QUENDRA_CF)};
+#else
+    const QString prlimit = QStandardPaths::findExecutable(u"prlimit"_qs);
+    if (prlimit.isEmpty())
+        return {};
+    return {prlimit, u"--as="_qs + bytes, QStringLiteral(QUENDRA_CF)};
+#endif
+}
+
 // Each refused with the reason, status 2 and nothing written, or read and written, within a
 // memory limit: never an abort.
 void TestCliProgram::hostileSheets() {
@@ -633,16 +648,17 @@ void TestCliProgram::hostileSheets() {
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, message);
     QVERIFY(!data.isEmpty());
-    const QString prlimit = QStandardPaths::findExecutable(u"prlimit"_qs);
-    if (prlimit.isEmpty())
+    const QStringList limited = underMemoryLimit(u"1000000000"_qs);
+    if (limited.isEmpty())
         QSKIP("prlimit (util-linux) is missing");
     const QString in = dir_.filePath(input);
     const QString out = dir_.filePath(u"hostile-out."_qs + QFileInfo(input).suffix());
     QFile::remove(out);
     writeFile(in, data);
     QProcess process;
-    process.start(prlimit, {u"--as=1000000000"_qs, QStringLiteral(QUENDRA_CF), u"--register"_qs,
-                            fixture_, u"--batch"_qs, in, u"--out"_qs, out});
+    process.start(limited.first(),
+                  limited.mid(1) +
+                      QStringList{u"--register"_qs, fixture_, u"--batch"_qs, in, u"--out"_qs, out});
     QVERIFY(process.waitForFinished(120000));
     const QByteArray err = process.readAllStandardError();
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -662,8 +678,8 @@ void TestCliProgram::hostileSheets() {
 // A list past the memory the program may take: refused with the reason and nothing written, or
 // written whole; never an abort.
 void TestCliProgram::listLargerThanMemory() {
-    const QString prlimit = QStandardPaths::findExecutable(u"prlimit"_qs);
-    if (prlimit.isEmpty())
+    const QStringList limited = underMemoryLimit(u"200000000"_qs);
+    if (limited.isEmpty())
         QSKIP("prlimit (util-linux) is missing");
     const QString in = dir_.filePath(u"tanti.csv"_qs);
     const QString out = dir_.filePath(u"tanti-codici.csv"_qs);
@@ -673,8 +689,9 @@ void TestCliProgram::listLargerThanMemory() {
         data += "Pavoretti;Gianfranco;07/09/1975;M;Roma\r\n";
     writeFile(in, data);
     QProcess process;
-    process.start(prlimit, {u"--as=200000000"_qs, QStringLiteral(QUENDRA_CF), u"--register"_qs,
-                            fixture_, u"--batch"_qs, in, u"--out"_qs, out});
+    process.start(limited.first(),
+                  limited.mid(1) +
+                      QStringList{u"--register"_qs, fixture_, u"--batch"_qs, in, u"--out"_qs, out});
     QVERIFY(process.waitForFinished(120000));
     const QByteArray err = process.readAllStandardError();
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
