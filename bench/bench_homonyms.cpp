@@ -1,8 +1,8 @@
 // Work on the records that share one name: the builder's homonym labels and the name list's
-// index of names by period at start-up, for n records of one name and province with periods that never
-// meet (the case that compares every pair when done pairwise). Linear or n log n in n.
+// index of names by period at start-up, for n records of one name and province with periods that
+// never meet (the case that compares every pair when done pairwise). Linear or n log n in n.
 #include "register/municipality_list.h"
-#include "register_builder/register_sources.h"
+#include "register_builder/register_rules.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,9 @@
 #include "app/replace_file.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
-#include "register_builder/register_sources.h"
+#include "register_builder/register_rules.h"
+#include "register_builder/register_writer.h"
+#include "register_builder/source_readers.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 // a test never reads a register shaped unlike the one the program ships.
 
 #include "register/municipality_list.h"
-#include "register_builder/register_sources.h"
+#include "register_builder/register_writer.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "app/file_path.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
-#include "register_builder/register_sources.h"
+#include "register_builder/register_writer.h"
 
 #include <QFile>
 #include <QFileInfo>
