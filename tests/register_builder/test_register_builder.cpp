@@ -1,4 +1,5 @@
 #include "run_tests.h"
+#include "test_rules.h"
 #include "test_update.h"
 #include "test_writer.h"
 
@@ -122,8 +123,8 @@ void TestRegisterSources::shippedRegisterIsTheExpectedOne() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return testing::runTests<TestRegisterSources, TestRegisterUpdate, TestRegisterWriter>(argc,
-                                                                                          argv);
+    return testing::runTests<TestRegisterSources, TestRegisterRules, TestRegisterUpdate,
+                             TestRegisterWriter>(argc, argv);
 }
 
 #include "test_register_builder.moc"
