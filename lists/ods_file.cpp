@@ -5,7 +5,6 @@
 #include "lists/sheet_files.h"
 #include "lists/sheet_xml.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <map>
@@ -364,28 +363,8 @@ QString patchOdsRow(const QString &startTag, const QString &endTag, std::vector<
 } // namespace
 
 bool PersonList::saveOds(QIODevice &device, QString &error) const {
-    ZipReader zip(original_);
-    if (!openContainer(zip, error))
-        return false;
-    ZipWriter writer(device);
-    const QString composeError =
-        QCoreApplication::translate("lists", "Impossibile comporre il file.");
-    if (!writer.open()) {
-        error = composeError;
-        return false;
-    }
     const int codeColumn = usedColumns_;
-    for (const QString &name : zip.names()) {
-        if (name != kContent) {
-            if (!writer.copyRaw(zip.zip(), name)) {
-                error = damagedPart(name);
-                return false;
-            }
-            continue;
-        }
-        PartPatch patch(zip, name, writer);
-        if (!patch.open(error))
-            return false;
+    const auto patchContent = [&](PartPatch &patch) {
         OdsRows rows(patch.xml(), sheet_);
         qint64 rowIndex = 0;
         while (rows.next(error)) {
@@ -449,7 +428,7 @@ bool PersonList::saveOds(QIODevice &device, QString &error) const {
                 patch.skipTo(row.end);
             }
             if (!patch.flush()) {
-                error = composeError;
+                error = cannotCompose();
                 return false;
             }
         }
@@ -460,17 +439,12 @@ bool PersonList::saveOds(QIODevice &device, QString &error) const {
             if (!patch.finish(reason) && !reason.isEmpty())
                 error = reason;
             else
-                error = rows.missing() ? missingSheet(sheet_) : damagedPart(name);
+                error = rows.missing() ? missingSheet(sheet_) : damagedPart(kContent);
             return false;
         }
-        if (!patch.finish(error))
-            return false;
-    }
-    if (!writer.close()) {
-        error = composeError;
-        return false;
-    }
-    return true;
+        return patch.finish(error);
+    };
+    return patchContainer(original_, device, kContent, error, patchContent);
 }
 
 } // namespace lists

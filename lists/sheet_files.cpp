@@ -159,6 +159,10 @@ QString cancelled() {
     return QCoreApplication::translate("lists", "Annullato.");
 }
 
+QString cannotCompose() {
+    return QCoreApplication::translate("lists", "Impossibile comporre il file.");
+}
+
 bool openContainer(ZipReader &zip, QString &error) {
     QString duplicate;
     if (zip.open(duplicate))
@@ -220,7 +224,7 @@ bool PartPatch::open(QString &error) {
     xml_.setDevice(&device_);
     xml_.setNamespaceProcessing(false);
     if (!writer_.begin(part_, false)) {
-        error = QCoreApplication::translate("lists", "Impossibile comporre il file.");
+        error = cannotCompose();
         return false;
     }
     return true;
@@ -258,14 +262,12 @@ bool PartPatch::flush() {
 }
 
 bool PartPatch::finish(QString &error) {
-    const QString composeError =
-        QCoreApplication::translate("lists", "Impossibile comporre il file.");
     // The rest of the part, past what the reader needed, copied as it comes.
     QByteArray piece(1 << 16, Qt::Uninitialized);
     for (;;) {
         copyTo(base_ + text_.size());
         if (!flush()) {
-            error = composeError;
+            error = cannotCompose();
             return false;
         }
         if (xml_.hasError() || device_.read(piece.data(), piece.size()) <= 0)
@@ -277,10 +279,39 @@ bool PartPatch::finish(QString &error) {
         return false;
     }
     if (!writer_.write(out_.toUtf8()) || !writer_.end()) {
-        error = QCoreApplication::translate("lists", "Impossibile comporre il file.");
+        error = cannotCompose();
         return false;
     }
     out_.clear();
+    return true;
+}
+
+bool patchContainer(const QByteArray &original, QIODevice &device, const QString &part,
+                    QString &error, const std::function<bool(PartPatch &)> &patchPart) {
+    ZipReader zip(original);
+    if (!openContainer(zip, error))
+        return false;
+    ZipWriter writer(device);
+    if (!writer.open()) {
+        error = cannotCompose();
+        return false;
+    }
+    for (const QString &name : zip.names()) {
+        if (name != part) {
+            if (!writer.copyRaw(zip.zip(), name)) {
+                error = damagedPart(name);
+                return false;
+            }
+            continue;
+        }
+        PartPatch patch(zip, name, writer);
+        if (!patch.open(error) || !patchPart(patch))
+            return false;
+    }
+    if (!writer.close()) {
+        error = cannotCompose();
+        return false;
+    }
     return true;
 }
 

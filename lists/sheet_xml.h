@@ -40,6 +40,8 @@ QString longCell(const QString &where);
 QString outOfOrder(const QString &part, qint64 row);
 QString noRoomForCodes(int usedColumns);
 QString cancelled();
+// A container that could not be written: the device or the compressor failed.
+QString cannotCompose();
 
 // The sheets' names of a workbook of each kind, in its order.
 bool readXlsxSheetNames(const QByteArray &data, QStringList &names, QString &error);
@@ -82,5 +84,11 @@ private:
     PartDevice device_;
     QXmlStreamReader xml_;
 };
+
+// Writes the container original to device again: every part copied as it is stored, but part,
+// which patchPart patches as it is read (leaving its reason in error when it fails). false with
+// the reason in error.
+bool patchContainer(const QByteArray &original, QIODevice &device, const QString &part,
+                    QString &error, const std::function<bool(PartPatch &)> &patchPart);
 
 } // namespace lists

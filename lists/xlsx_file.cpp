@@ -537,16 +537,6 @@ QString patchXlsxRow(const PartPatch &patch, const XlsxRow &row,
 } // namespace
 
 bool PersonList::saveXlsx(QIODevice &device, QString &error) const {
-    ZipReader zip(original_);
-    if (!openContainer(zip, error))
-        return false;
-    ZipWriter writer(device);
-    const QString composeError =
-        QCoreApplication::translate("lists", "Impossibile comporre il file.");
-    if (!writer.open()) {
-        error = composeError;
-        return false;
-    }
     const int codeColumn = usedColumns_;
     const auto rowEdits = [&](int rowIndex) {
         std::map<int, QString> edits;
@@ -563,17 +553,8 @@ bool PersonList::saveXlsx(QIODevice &device, QString &error) const {
         }
         return edits;
     };
-    for (const QString &name : zip.names()) {
-        if (name != sheetPath_) {
-            if (!writer.copyRaw(zip.zip(), name)) {
-                error = damagedPart(name);
-                return false;
-            }
-            continue;
-        }
-        PartPatch patch(zip, name, writer);
-        if (!patch.open(error))
-            return false;
+    const auto patchSheet = [&](PartPatch &patch) {
+        const QString &name = sheetPath_;
         QXmlStreamReader &reader = patch.xml();
         XlsxRows rows(reader, name);
         bool sheetDataSeen = false;
@@ -636,19 +617,14 @@ bool PersonList::saveXlsx(QIODevice &device, QString &error) const {
                 patch.skipTo(row.end);
             }
             if (!patch.flush()) {
-                error = composeError;
+                error = cannotCompose();
                 return false;
             }
         }
-        if (!error.isEmpty() || !patch.finish(error))
-            return false;
-    }
+        return error.isEmpty() && patch.finish(error);
+    };
     // Formulas are computed again on opening, the new cells included.
-    if (!writer.close()) {
-        error = composeError;
-        return false;
-    }
-    return true;
+    return patchContainer(original_, device, sheetPath_, error, patchSheet);
 }
 
 } // namespace lists
