@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int kRows = 1'000'000;
 // A fixed, varied file: names with blanks, apostrophes and accents, dates in several forms,
 // both sexes, birthplaces spread over the whole register (in the register's case, in title
 // case, a few with typed accents, a few as cadastral codes), and one bad row in a thousand.
-QByteArray peopleFile(const municipality::MunicipalityList &list) {
+QByteArray peopleFile(const municipality::MunicipalityList &list, int rows = kRows) {
     const std::array<const char *, 16> surnames = {
         "Rossi",      "Lo",      "D'Avenzo", "Ai",        "Pavoretti", "De Luca",
         "Nicolò",     "Bianchi", "Esposito", "Ferrari",   "Russo",     "Romano",
@@ -45,8 +46,8 @@ QByteArray peopleFile(const municipality::MunicipalityList &list) {
         return state;
     };
     QByteArray file = "cognome;nome;data;sesso;luogo\n";
-    file.reserve(48 * kRows);
-    for (int i = 0; i < kRows; ++i) {
+    file.reserve(48 * qsizetype(rows));
+    for (int i = 0; i < rows; ++i) {
         const std::uint64_t r = next();
         const int day = 1 + int(r % 28);
         const int month = 1 + int((r >> 8) % 12);
@@ -135,6 +136,13 @@ BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char **argv) {
     QCoreApplication application(argc, argv);
+    // --make FILE [ROWS]: the people file alone, to compare two builds' outputs or to profile.
+    if (argc >= 3 && QByteArrayView(argv[1]) == "--make") {
+        const int rows = argc >= 4 ? std::atoi(argv[3]) : kRows;
+        const auto list = municipality::MunicipalityList::load(QStringLiteral(QUENDRA_REGISTER));
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        return file.open(QIODevice::WriteOnly) && file.write(peopleFile(list, rows)) >= 0 ? 0 : 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,11 +13,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace cli {
@@ -66,14 +72,186 @@ Header headerOf(const std::vector<std::string_view> &fields) {
     return inOrder ? Header::InOrder : Header::OtherOrder;
 }
 
+// How the rows of one file are written, fixed once the first rows are read.
+struct Format {
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::size_t unit = 1; // bytes per code unit
+    char separator = 0;   // 0 until the first row shows it
+
+    std::string_view separatorText() const {
+        return separator == '\t' ? "\t" : separator == ',' ? "," : ";";
+    }
+
+    QString separatorName() const {
+        return separator == '\t'  ? QCoreApplication::translate("message", "tabulazioni")
+               : separator == ',' ? u"\",\""_qs
+                                  : u"\";\""_qs;
+    }
+
+    void appendAsciiTo(std::string &out, std::string_view ascii) const {
+        if (unit == 1)
+            out.append(ascii);
+        else
+            appendAscii(ascii, encoding, out);
+    }
+};
+
+// What rows become: the bytes for the output, the lines for the error stream, the counts.
+struct Written {
+    std::string out, err;
+    std::int64_t rows = 0;    // rows with a person
+    std::int64_t failed = 0;  // of those, written with an empty code
+    std::int64_t notices = 0; // written with a notice
+
+    void clear() {
+        out.clear();
+        err.clear();
+        rows = failed = notices = 0;
+    }
+
+    void report(const QString &line) {
+        const QByteArray bytes = (line + u'\n').toUtf8();
+        err.append(bytes.constData(), std::size_t(bytes.size()));
+    }
+
+    void reportRow(std::int64_t number, const QString &message) {
+        report(QCoreApplication::translate("message", "riga %1, ").arg(number) + message);
+    }
+
+    void fail(std::int64_t number, const QString &message) {
+        ++failed;
+        reportRow(number, message);
+    }
+
+    // The separator and one more field, in quotes when the row quotes all of its own.
+    void appendField(const Format &format, std::string_view value, bool quoted) {
+        format.appendAsciiTo(out, format.separatorText());
+        if (quoted)
+            format.appendAsciiTo(out, "\"");
+        format.appendAsciiTo(out, value);
+        if (quoted)
+            format.appendAsciiTo(out, "\"");
+    }
+};
+
+// The rows' code, the work that may run on any thread: a row framed and decoded to UTF-8, with
+// its separator known, to its output and error lines.
+class RowCoder {
+public:
+    RowCoder(const municipality::MunicipalityList &list, QDate today, QLocale::Language language)
+        : list_(list), today_(today), language_(language) {}
+
+    const CsvRow &split(std::string_view text, char separator, bool mayHaveQuotes) {
+        return splitter_.split(text, separator, mayHaveQuotes);
+    }
+
+    // The row as written (raw, in the file's encoding) with its code appended.
+    void code(const Format &format, std::string_view raw, const CsvRow &row, std::string_view eol,
+              std::int64_t number, Written &written) {
+        const std::vector<std::string_view> &fields = row.fields;
+        written.out.append(raw);
+        // A row of empty cells, as Excel writes a blank row: it keeps its place, with no error.
+        if (std::all_of(fields.begin(), fields.end(), isBlank)) {
+            format.appendAsciiTo(written.out, format.separatorText());
+            written.out.append(eol);
+            return;
+        }
+        ++written.rows;
+        if (fields.size() != std::size_t(kFieldCount)) {
+            written.fail(number, QCoreApplication::translate(
+                                     "message", "attesi 5 campi separati da %1, trovati %2")
+                                     .arg(format.separatorName(), QString::number(fields.size())));
+            written.appendField(format, {}, row.allQuoted);
+        } else {
+            const auto value = [&](Field f) {
+                const std::string_view v = fields[std::size_t(f)];
+                return QString::fromUtf8(v.data(), qsizetype(v.size()));
+            };
+            const person::Entries entries{value(Field::Cognome), value(Field::Nome),
+                                          value(Field::Data),    value(Field::Sesso),
+                                          value(Field::Luogo),   language_};
+            const person::Outcome outcome = person::compute(entries, list_, today_);
+            if (outcome.problems.empty()) {
+                const QByteArray code = outcome.code.toUtf8();
+                written.appendField(format, {code.constData(), std::size_t(code.size())},
+                                    row.allQuoted);
+                const QStringList notices = outcome.notices();
+                if (!notices.isEmpty())
+                    ++written.notices;
+                for (const QString &notice : notices)
+                    written.reportRow(number, notice);
+            } else {
+                for (const QString &line : describe(outcome, entries))
+                    written.reportRow(number, line);
+                ++written.failed;
+                written.appendField(format, {}, row.allQuoted);
+            }
+        }
+        written.out.append(eol);
+    }
+
+private:
+    const municipality::MunicipalityList &list_;
+    QDate today_;
+    QLocale::Language language_;
+    CsvSplitter splitter_;
+};
+
+// A stretch of rows on its way from the reading thread to the output, in the input's order:
+// what the reader wrote itself (the byte-order mark, the header, rows that are no text, long
+// rows) and the rows a worker codes.
+struct Block {
+    struct Item {
+        bool coded;
+        bool plain;
+        std::int64_t number;
+        // Coded: the raw row, its text as UTF-8 (the same bytes when the row was UTF-8) and its
+        // line end in `input`. Written by the reader: its output and error lines in `written`.
+        std::size_t raw, rawEnd, text, textEnd, eol, eolEnd;
+        std::size_t out, outEnd, err, errEnd;
+    };
+
+    void clear() {
+        input.clear();
+        items.clear();
+        byReader.clear();
+        written.clear();
+        answer = false;
+        taken = done = false;
+    }
+    std::size_t size() const { return input.size() + byReader.out.size() + byReader.err.size(); }
+
+    Format format;
+    std::string input;
+    std::vector<Item> items;
+    Written byReader;    // the reader's writing, with its counts
+    bool answer = false; // the reader is about to wait for input: written and flushed at once
+    std::int64_t lineNumber = 0, consumedBytes = 0; // for the progress line
+
+    Written written; // the whole block, once coded
+    bool taken = false, done = false;
+};
+
 class Batch : public RowSink {
 public:
     Batch(std::FILE *out, std::FILE *err, const municipality::MunicipalityList &list, QDate today,
           const BatchOptions &options)
-        : out_(out), err_(err), list_(list), today_(today), options_(options) {
-        outBuffer_.reserve(options.chunk + 4096);
+        : out_(out), err_(err), list_(list), today_(today), options_(options),
+          rowCoder_(list, today, language_) {
         lastTick_ = std::chrono::steady_clock::now();
+        current_ = std::make_unique<Block>();
+        int workers = options.workers;
+        if (workers < 0)
+            workers = int(std::min(8u, std::thread::hardware_concurrency()));
+        // One core: the reading thread codes its rows itself.
+        if (workers > 1) {
+            maxQueued_ = std::size_t(workers) * 3;
+            for (int i = 0; i < workers; ++i)
+                workers_.emplace_back([this] { work(); });
+        }
     }
+
+    ~Batch() override { stopWorkers(); }
 
     void run(std::FILE *in) {
         RowReader reader(
@@ -87,6 +265,8 @@ public:
         reader_ = &reader;
         reader.readAll(*this);
         takeEncoding();
+        submit(false);
+        drain();
         if (reader.readError()) {
             result_.readError = true;
             result_.errorNumber = reader.errorNumber();
@@ -95,8 +275,10 @@ public:
     }
 
     BatchResult finish() {
+        stopWorkers();
         if (result_.unreadable.isEmpty()) {
-            writeBom(); // a file of its byte-order mark alone
+            // A file of its byte-order mark alone.
+            outBuffer_ += pendingBom_;
             flushOutput();
             if (!result_.writeError && (std::fflush(out_) != 0 || std::ferror(out_)))
                 writeFailed();
@@ -104,13 +286,16 @@ public:
         if (progressShown_)
             clearProgress();
         if (!result_.writeError && result_.unreadable.isEmpty()) {
+            Written summary;
             if (result_.failed > 0)
-                report(QCoreApplication::translate("message", "%1 righe su %2 non elaborate")
-                           .arg(QString::number(result_.failed), QString::number(result_.rows)));
+                summary.report(
+                    QCoreApplication::translate("message", "%1 righe su %2 non elaborate")
+                        .arg(QString::number(result_.failed), QString::number(result_.rows)));
             if (result_.notices > 0)
-                report(
+                summary.report(
                     QCoreApplication::translate("message", "%1 righe su %2 elaborate con un avviso")
                         .arg(QString::number(result_.notices), QString::number(result_.rows)));
+            errBuffer_ += summary.err;
         }
         flushErrors();
         return result_;
@@ -119,30 +304,38 @@ public:
 private:
     // --- rows as the reader frames them ---------------------------------------------------
 
-    bool stopped() const override { return stopped_; }
+    bool stopped() const override { return stopped_.load(std::memory_order_relaxed); }
 
     // What the byte-order mark said; without one, the first row beyond ASCII decides.
     void takeEncoding() {
         if (encodingTaken_)
             return;
         encodingTaken_ = true;
-        encoding_ = reader_->encoding();
-        unit_ = reader_->unit();
+        format_.encoding = reader_->encoding();
+        format_.unit = reader_->unit();
         bom_ = encodingKnown_ = !reader_->byteOrderMark().empty();
         pendingBom_ = reader_->byteOrderMark();
     }
 
     void caughtUp() override {
         takeEncoding();
-        if (options_.answerEachRow)
-            answer();
+        // A pipe: what was read is coded and written now, while more is awaited.
+        submit(options_.answerEachRow);
     }
 
-    void longRowPart(std::string_view bytes) override { write(bytes); }
+    void longRowPart(std::string_view bytes) override {
+        Block::Item &item = byReader();
+        current_->byReader.out.append(bytes);
+        item.outEnd = current_->byReader.out.size();
+        submitIfFull();
+    }
 
     void longRowEnd(std::string_view eol) override {
-        writeAscii(separatorText());
-        write(eol);
+        Block::Item &item = byReader();
+        format_.appendAsciiTo(current_->byReader.out, format_.separatorText());
+        current_->byReader.out.append(eol);
+        item.outEnd = current_->byReader.out.size();
+        submitIfFull();
     }
 
     // --- rows ------------------------------------------------------------------------------
@@ -152,93 +345,95 @@ private:
         const std::string_view raw = rawRow.bytes;
         const std::string_view eol = rawRow.eol;
         const std::int64_t number = rawRow.number;
-        const bool plain = rawRow.plain;
         writeBom();
         if (stopAtLoneCr(number, raw))
             return;
         std::string_view text;
         if (!decode(raw, number, text)) {
-            if (stopped_)
+            if (stopped())
                 return;
-            ++result_.rows;
-            ++result_.failed;
-            write(raw);
-            writeAscii(separatorText());
-            write(eol);
-            tick();
+            Written &written = current_->byReader;
+            Block::Item &item = byReader();
+            ++written.rows;
+            ++written.failed;
+            written.out.append(raw);
+            format_.appendAsciiTo(written.out, format_.separatorText());
+            written.out.append(eol);
+            item.outEnd = written.out.size();
+            item.errEnd = written.err.size();
+            submitIfFull();
             return;
         }
         if (isBlank(text)) {
-            write(raw);
-            write(eol);
+            Block::Item &item = byReader();
+            current_->byReader.out.append(raw);
+            current_->byReader.out.append(eol);
+            item.outEnd = current_->byReader.out.size();
+            submitIfFull();
             return;
         }
-        if (!separator_)
+        if (!format_.separator)
             chooseSeparator(text);
-        const CsvRow &row = splitter_.split(text, separator_, !plain);
-        const std::vector<std::string_view> &fields = row.fields;
-        write(raw);
-        // A row of empty cells, as Excel writes a blank row: it keeps its place, with no error.
-        if (std::all_of(fields.begin(), fields.end(), isBlank)) {
-            writeAscii(separatorText());
-            write(eol);
+        if (number == 1 && header(raw, text, eol, rawRow.plain))
             return;
-        }
-        if (number == 1) {
-            switch (headerOf(fields)) {
-            case Header::InOrder:
-                appendField("codice", row.allQuoted);
-                write(eol);
-                return;
-            case Header::OtherOrder:
-                // Read in the batch's order the rows would give other people's codes.
-                unreadable(QCoreApplication::translate(
-                    "message", "la prima riga dà le colonne in un altro ordine: servono cognome, "
-                               "nome, data, sesso e luogo in quest'ordine, oppure --out FILE"));
-                return;
-            case Header::None:
-                break;
-            }
-        }
-        ++result_.rows;
-        if (fields.size() != std::size_t(kFieldCount)) {
-            fail(number,
-                 QCoreApplication::translate("message", "attesi 5 campi separati da %1, trovati %2")
-                     .arg(separatorName(), QString::number(fields.size())));
-            appendField({}, row.allQuoted);
+
+        // The rest is the workers': the row's bytes as read, its text if it was decoded.
+        Block &block = *current_;
+        Block::Item item{};
+        item.coded = true;
+        item.plain = rawRow.plain;
+        item.number = number;
+        item.raw = block.input.size();
+        block.input.append(raw);
+        item.rawEnd = block.input.size();
+        if (text.data() == raw.data()) {
+            item.text = item.raw;
+            item.textEnd = item.rawEnd;
         } else {
-            const auto value = [&](Field f) {
-                const std::string_view v = fields[std::size_t(f)];
-                return QString::fromUtf8(v.data(), qsizetype(v.size()));
-            };
-            const person::Entries entries{value(Field::Cognome), value(Field::Nome),
-                                          value(Field::Data),    value(Field::Sesso),
-                                          value(Field::Luogo),   language_};
-            const person::Outcome outcome = person::compute(entries, list_, today_);
-            if (outcome.problems.empty()) {
-                const QByteArray code = outcome.code.toUtf8();
-                appendField({code.constData(), std::size_t(code.size())}, row.allQuoted);
-                const QStringList notices = outcome.notices();
-                if (!notices.isEmpty())
-                    ++result_.notices;
-                for (const QString &notice : notices)
-                    reportRow(number, notice);
-            } else {
-                for (const QString &line : describe(outcome, entries))
-                    reportRow(number, line);
-                ++result_.failed;
-                appendField({}, row.allQuoted);
-            }
+            item.text = block.input.size();
+            block.input.append(text);
+            item.textEnd = block.input.size();
         }
-        write(eol);
-        tick();
+        item.eol = block.input.size();
+        block.input.append(eol);
+        item.eolEnd = block.input.size();
+        block.items.push_back(item);
+        submitIfFull();
+    }
+
+    // The first row: true when it is the columns' titles (written with "codice") or stops the
+    // batch, false when it is a person's.
+    bool header(std::string_view raw, std::string_view text, std::string_view eol, bool plain) {
+        const CsvRow &row = rowCoder_.split(text, format_.separator, !plain);
+        if (std::all_of(row.fields.begin(), row.fields.end(), isBlank))
+            return false;
+        switch (headerOf(row.fields)) {
+        case Header::InOrder: {
+            Written &written = current_->byReader;
+            Block::Item &item = byReader();
+            written.out.append(raw);
+            written.appendField(format_, "codice", row.allQuoted);
+            written.out.append(eol);
+            item.outEnd = written.out.size();
+            return true;
+        }
+        case Header::OtherOrder:
+            // Read in the batch's order the rows would give other people's codes.
+            unreadable(QCoreApplication::translate(
+                "message", "la prima riga dà le colonne in un altro ordine: servono cognome, "
+                           "nome, data, sesso e luogo in quest'ordine, oppure --out FILE"));
+            return true;
+        case Header::None:
+            break;
+        }
+        return false;
     }
 
     // The row's text as UTF-8 in text; false, with the reason reported, when it is not text.
     bool decode(std::string_view raw, std::int64_t number, std::string_view &text) {
         decoded_.clear();
-        if (unit_ == 2) {
-            if (appendAsUtf8(raw, encoding_, decoded_)) {
+        if (format_.unit == 2) {
+            if (appendAsUtf8(raw, format_.encoding, decoded_)) {
                 text = decoded_;
                 return true;
             }
@@ -255,13 +450,13 @@ private:
         // The first row that is not plain ASCII tells UTF-8 from Windows-1252 for the file.
         if (!encodingKnown_) {
             encodingKnown_ = true;
-            encoding_ = isUtf8(raw) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+            format_.encoding = isUtf8(raw) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
         }
-        if (encoding_ == TextEncoding::Utf8 && isUtf8(raw)) {
+        if (format_.encoding == TextEncoding::Utf8 && isUtf8(raw)) {
             text = raw;
             return true;
         }
-        if (encoding_ == TextEncoding::Windows1252 &&
+        if (format_.encoding == TextEncoding::Windows1252 &&
             appendAsUtf8(raw, TextEncoding::Windows1252, decoded_)) {
             text = decoded_;
             return true;
@@ -277,37 +472,17 @@ private:
     // ";" unless the first row has five fields by a tab or by "," and not by the other.
     void chooseSeparator(std::string_view text) {
         const auto count = [&](char separator) {
-            return splitter_.split(text, separator).fields.size();
+            return rowCoder_.split(text, separator, true).fields.size();
         };
         const std::size_t five = kFieldCount;
-        separator_ = ';';
+        format_.separator = ';';
         if (count(';') != five) {
             const bool tab = count('\t') == five;
             const bool comma = count(',') == five;
             if (tab != comma)
-                separator_ = tab ? '\t' : ',';
+                format_.separator = tab ? '\t' : ',';
         }
-        reader_->setSeparator(separator_);
-    }
-
-    std::string_view separatorText() const {
-        return separator_ == '\t' ? "\t" : separator_ == ',' ? "," : ";";
-    }
-
-    QString separatorName() const {
-        return separator_ == '\t'  ? QCoreApplication::translate("message", "tabulazioni")
-               : separator_ == ',' ? u"\",\""_qs
-                                   : u"\";\""_qs;
-    }
-
-    // The separator and one more field, in quotes when the row quotes all of its own.
-    void appendField(std::string_view value, bool quoted) {
-        writeAscii(separatorText());
-        if (quoted)
-            writeAscii("\"");
-        writeAscii(value);
-        if (quoted)
-            writeAscii("\"");
+        reader_->setSeparator(format_.separator);
     }
 
     // A first row with a NUL byte and no byte-order mark: not text, whatever its length.
@@ -330,13 +505,34 @@ private:
         writeBom();
         if (stopAtLoneCr(rawRow.number, content))
             return;
-        ++result_.rows;
-        fail(rawRow.number,
-             QCoreApplication::translate("message", "riga più lunga di %1 byte, non elaborata")
-                 .arg(options_.maxLine));
+        Written &written = current_->byReader;
+        Block::Item &item = byReader();
+        ++written.rows;
+        written.fail(rawRow.number, QCoreApplication::translate(
+                                        "message", "riga più lunga di %1 byte, non elaborata")
+                                        .arg(options_.maxLine));
+        item.errEnd = written.err.size();
     }
 
-    // --- output ----------------------------------------------------------------------------
+    // --- what the reader writes itself -----------------------------------------------------
+
+    // The item the reader's own writing goes to: the last one, unless a worker codes it.
+    Block::Item &byReader() {
+        Block &block = *current_;
+        if (block.items.empty() || block.items.back().coded) {
+            Block::Item item{};
+            item.out = item.outEnd = block.byReader.out.size();
+            item.err = item.errEnd = block.byReader.err.size();
+            block.items.push_back(item);
+        }
+        return block.items.back();
+    }
+
+    void report(const QString &line) {
+        Block::Item &item = byReader();
+        current_->byReader.report(line);
+        item.errEnd = current_->byReader.err.size();
+    }
 
     // The old Mac line end: the whole file reads as one row.
     bool stopAtLoneCr(std::int64_t number, std::string_view line) {
@@ -346,56 +542,173 @@ private:
         return true;
     }
 
+    // Nothing of the file is written: only the first row can tell, so nothing went out yet.
     void unreadable(const QString &reason) {
         result_.unreadable = reason;
         stopped_ = true;
-        outBuffer_.clear();
-    }
-
-    void fail(std::int64_t number, const QString &message) {
-        ++result_.failed;
-        reportRow(number, message);
-    }
-
-    void reportRow(std::int64_t number, const QString &message) {
-        report(QCoreApplication::translate("message", "riga %1, ").arg(number) + message);
-    }
-
-    void report(const QString &line) {
-        errBuffer_ += (line + u'\n').toUtf8().toStdString();
-        if (errBuffer_.size() > 65536)
-            flushErrors();
+        current_->clear();
     }
 
     // The byte-order mark goes out with the first row, so that a file refused whole gets
     // nothing.
     void writeBom() {
-        if (!pendingBom_.empty()) {
-            outBuffer_.append(pendingBom_);
-            pendingBom_.clear();
+        if (pendingBom_.empty())
+            return;
+        Block::Item &item = byReader();
+        current_->byReader.out.append(pendingBom_);
+        item.outEnd = current_->byReader.out.size();
+        pendingBom_.clear();
+    }
+
+    // --- blocks between the threads --------------------------------------------------------
+
+    static constexpr std::size_t kBlockRows = 512;
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
+
+    void submitIfFull() {
+        if (current_->items.size() >= kBlockRows || current_->size() >= kBlockBytes)
+            submit(false);
+    }
+
+    // Hands the rows read since the last block on; answer: written and flushed as soon as
+    // they are coded.
+    void submit(bool answer) {
+        if (stopped() || (current_->items.empty() && !(answer && unanswered_)))
+            return;
+        unanswered_ = !answer;
+        current_->format = format_;
+        current_->answer = answer;
+        if (reader_) {
+            current_->lineNumber = reader_->lineNumber();
+            current_->consumedBytes = reader_->consumedBytes();
         }
-    }
-
-    void write(std::string_view bytes) {
-        outBuffer_.append(bytes);
-        if (outBuffer_.size() >= options_.chunk)
-            flushOutput();
-    }
-
-    void writeAscii(std::string_view ascii) {
-        if (unit_ == 1) {
-            write(ascii);
+        std::unique_ptr<Block> block = std::move(current_);
+        if (workers_.empty()) {
+            codeBlock(*block, rowCoder_);
+            writeBlock(*block);
+            block->clear();
+            current_ = std::move(block);
             return;
         }
-        encoded_.clear();
-        appendAscii(ascii, encoding_, encoded_);
-        write(encoded_);
+        std::unique_lock lock(mutex_);
+        // As many blocks held as the workers need to keep busy, no more: memory stays flat.
+        written_.wait(lock, [this] { return queue_.size() < maxQueued_; });
+        queue_.push_back(std::move(block));
+        if (!spare_.empty()) {
+            current_ = std::move(spare_.back());
+            spare_.pop_back();
+        } else {
+            current_ = std::make_unique<Block>();
+        }
+        lock.unlock();
+        toCode_.notify_one();
     }
 
-    void writeFailed() {
-        result_.writeError = true;
-        result_.errorNumber = errno;
-        stopped_ = true;
+    // Waits until every block handed on is written.
+    void drain() {
+        if (workers_.empty())
+            return;
+        std::unique_lock lock(mutex_);
+        written_.wait(lock, [this] { return queue_.empty(); });
+    }
+
+    void stopWorkers() {
+        if (workers_.empty())
+            return;
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        toCode_.notify_all();
+        for (std::thread &worker : workers_)
+            worker.join();
+        workers_.clear();
+    }
+
+    void work() {
+        RowCoder coder(list_, today_, language_);
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            Block *block = nullptr;
+            toCode_.wait(lock, [&] {
+                for (const std::unique_ptr<Block> &queued : queue_) {
+                    if (!queued->taken) {
+                        block = queued.get();
+                        return true;
+                    }
+                }
+                return closing_;
+            });
+            if (!block)
+                return;
+            block->taken = true;
+            lock.unlock();
+            codeBlock(*block, coder);
+            lock.lock();
+            block->done = true;
+            writeDone(lock);
+        }
+    }
+
+    // The blocks coded at the head of the queue, in order, by one thread at a time.
+    void writeDone(std::unique_lock<std::mutex> &lock) {
+        if (writing_)
+            return;
+        writing_ = true;
+        while (!queue_.empty() && queue_.front()->done) {
+            std::unique_ptr<Block> block = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            writeBlock(*block);
+            block->clear();
+            lock.lock();
+            spare_.push_back(std::move(block));
+            written_.notify_all();
+        }
+        writing_ = false;
+    }
+
+    static void codeBlock(Block &block, RowCoder &coder) {
+        const Format &format = block.format;
+        Written &written = block.written;
+        written.rows = block.byReader.rows;
+        written.failed = block.byReader.failed;
+        written.notices = block.byReader.notices;
+        const auto at = [](const std::string &bytes, std::size_t from, std::size_t to) {
+            return std::string_view(bytes).substr(from, to - from);
+        };
+        for (const Block::Item &item : block.items) {
+            if (!item.coded) {
+                written.out.append(at(block.byReader.out, item.out, item.outEnd));
+                written.err.append(at(block.byReader.err, item.err, item.errEnd));
+                continue;
+            }
+            const CsvRow &row = coder.split(at(block.input, item.text, item.textEnd),
+                                            format.separator, !item.plain);
+            coder.code(format, at(block.input, item.raw, item.rawEnd), row,
+                       at(block.input, item.eol, item.eolEnd), item.number, written);
+        }
+    }
+
+    // --- output, one block at a time in the input's order ----------------------------------
+
+    void writeBlock(Block &block) {
+        result_.rows += block.written.rows;
+        result_.failed += block.written.failed;
+        result_.notices += block.written.notices;
+        outBuffer_ += block.written.out;
+        if (outBuffer_.size() >= options_.chunk)
+            flushOutput();
+        errBuffer_ += block.written.err;
+        if (errBuffer_.size() > 65536)
+            flushErrors();
+        if (block.answer) {
+            flushOutput();
+            if (!result_.writeError && std::fflush(out_) != 0)
+                writeFailed();
+            flushErrors();
+        }
+        tick(block);
     }
 
     void flushOutput() {
@@ -405,12 +718,10 @@ private:
         outBuffer_.clear();
     }
 
-    // Everything read so far goes out before more is awaited.
-    void answer() {
-        flushOutput();
-        if (!result_.writeError && std::fflush(out_) != 0)
-            writeFailed();
-        flushErrors();
+    void writeFailed() {
+        result_.writeError = true;
+        result_.errorNumber = errno;
+        stopped_ = true;
     }
 
     void flushErrors() {
@@ -423,18 +734,19 @@ private:
         errBuffer_.clear();
     }
 
-    void tick() {
-        if (!options_.progress || (reader_->lineNumber() & 0x3fff) != 0)
+    void tick(const Block &block) {
+        if (!options_.progress)
             return;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastTick_ < std::chrono::milliseconds(250))
             return;
         lastTick_ = now;
         flushErrors();
-        QString text = u"\r"_qs + QCoreApplication::translate("message", "quendra-cf: %1 righe")
-                                      .arg(reader_->lineNumber());
+        QString text =
+            u"\r"_qs +
+            QCoreApplication::translate("message", "quendra-cf: %1 righe").arg(block.lineNumber);
         if (options_.inputSize > 0)
-            text += u" (%1%)"_qs.arg(reader_->consumedBytes() * 100 / options_.inputSize);
+            text += u" (%1%)"_qs.arg(block.consumedBytes * 100 / options_.inputSize);
         const QByteArray bytes = text.toUtf8();
         progressWidth_ = std::max(progressWidth_, std::size_t(bytes.size()));
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), err_);
@@ -456,22 +768,33 @@ private:
     // Dates are typed in the language quendra-cf speaks.
     QLocale::Language language_ = app::localeLanguage(app::currentLanguage());
     BatchOptions options_;
-    BatchResult result_;
     RowReader *reader_ = nullptr; // while run() reads
-    bool stopped_ = false;
+    std::atomic<bool> stopped_ = false;
 
-    TextEncoding encoding_ = TextEncoding::Utf8;
+    // The reader's.
+    Format format_;
     bool encodingTaken_ = false; // from the reader, once it has read the byte-order mark
     bool encodingKnown_ = false; // a byte-order mark or the first row beyond ASCII decides
     bool bom_ = false;
-    std::size_t unit_ = 1; // bytes per code unit
     std::string pendingBom_;
-    char separator_ = 0; // 0 until the first row shows it
-    CsvSplitter splitter_;
-    std::string decoded_, encoded_;
+    RowCoder rowCoder_; // the header's split, and every row when there are no workers
+    std::string decoded_;
+    std::unique_ptr<Block> current_;
+    bool unanswered_ = false; // blocks handed on since the last one to be flushed
 
-    std::string outBuffer_;
-    std::string errBuffer_;
+    // Shared, under mutex_: the blocks handed on and not yet written, in order.
+    std::mutex mutex_;
+    std::condition_variable toCode_, written_;
+    std::deque<std::unique_ptr<Block>> queue_;
+    std::vector<std::unique_ptr<Block>> spare_;
+    std::size_t maxQueued_ = 0;
+    bool writing_ = false;
+    bool closing_ = false;
+    std::vector<std::thread> workers_;
+
+    // The writing thread's (one at a time, see writeDone), then finish()'s.
+    BatchResult result_;
+    std::string outBuffer_, errBuffer_;
     bool progressShown_ = false;
     std::size_t progressWidth_ = 0;
     std::chrono::steady_clock::time_point lastTick_;

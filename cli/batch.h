@@ -20,6 +20,9 @@ struct BatchOptions {
     // copied through unread); chunk at least 1. Fuzzers make them small to reach long rows.
     std::size_t chunk = std::size_t(1) << 20;
     std::size_t maxLine = std::size_t(1) << 20;
+    // Threads that code the rows while this one reads and frames them; negative: one per core.
+    // Below 2 the reading thread codes them itself. The output is the same either way.
+    int workers = -1;
 };
 
 struct BatchResult {
@@ -39,9 +42,9 @@ struct BatchResult {
 // is ";", or a tab or "," when the first row has five fields by it alone. What is added is
 // written in the row's encoding, separator and line end, so the file opens as it was. A first
 // line of the five columns' titles as a list names them ("cognome", "Data di nascita",
-// "Surname"...) is a header and gets "codice"; in another order it stops the batch (unreadable). Blank lines are copied as
-// they are. today decides two-digit years and dates in the future, as for a
-// single person.
+// "Surname"...) is a header and gets "codice"; in another order it stops the batch (unreadable).
+// Blank lines are copied as they are. today decides two-digit years and dates in the future, as for
+// a single person.
 BatchResult runBatch(std::FILE *in, std::FILE *out, std::FILE *err,
                      const municipality::MunicipalityList &list, QDate today,
                      const BatchOptions &options = {});

@@ -31,6 +31,8 @@ private slots:
     void batchNulInputRefusedWhole();
     void batchHeaderInOtherOrderRefused();
     void batchLongLineIsCopiedThrough();
+    void batchOnWorkersAsOnOneThread_data();
+    void batchOnWorkersAsOnOneThread();
 
 private:
     const MunicipalityList list_{testing::fixtureList()};
@@ -166,12 +168,13 @@ struct BatchRun {
     cli::BatchResult result;
 };
 
-BatchRun runBatch(const QByteArray &input, const MunicipalityList &list) {
+BatchRun runBatch(const QByteArray &input, const MunicipalityList &list,
+                  const cli::BatchOptions &options = {}) {
     File in(std::tmpfile()), out(std::tmpfile()), err(std::tmpfile());
     std::fwrite(input.constData(), 1, std::size_t(input.size()), in.get());
     std::rewind(in.get());
     BatchRun run;
-    run.result = cli::runBatch(in.get(), out.get(), err.get(), list, kToday);
+    run.result = cli::runBatch(in.get(), out.get(), err.get(), list, kToday, options);
     run.out = readAll(out.get());
     run.err = readAll(err.get());
     return run;
@@ -331,6 +334,68 @@ void TestCliCore::batchLongLineIsCopiedThrough() {
     QCOMPARE(run.result.rows, 3);
     QCOMPARE(run.result.failed, 1);
     QVERIFY2(run.err.startsWith("riga 2, riga più lunga di"), run.err.constData());
+}
+
+// Rows coded on several threads come out as one thread writes them: in the input's order, each
+// with its own line end and quotes, the errors in order too, and the same counts.
+void TestCliCore::batchOnWorkersAsOnOneThread_data() {
+    QTest::addColumn<int>("workers");
+    QTest::addColumn<bool>("answerEachRow");
+    QTest::addColumn<int>("chunk");
+    QTest::newRow("two workers, a file") << 2 << false << (1 << 20);
+    QTest::newRow("three workers, small reads") << 3 << false << 4096;
+    // A pipe's reads: each read's rows are written before the next read.
+    QTest::newRow("two workers, rows answered per read") << 2 << true << 1000;
+}
+
+void TestCliCore::batchOnWorkersAsOnOneThread() {
+    QFETCH(int, workers);
+    QFETCH(bool, answerEachRow);
+    QFETCH(int, chunk);
+    const char *const rows[] = {
+        "Pavoretti;Gianfranco;07/09/1975;M;Roma\n",
+        "Lo;Ida;1/3/1984;F;h501\r\n",
+        "\"Rossi\";\"Nicol\xC3\xB2\";\"15/03/1980\";\"M\";\"Forl\xC3\xAC\"\n",
+        "Rossi;Mario;31/02/1980;M;Roma\n",        // a bad date
+        "Rossi;Mario;15/03/1980;M;Xyz\n",         // no such place
+        "Rossi;Mario;15/03/1980;M\n",             // four fields
+        "\n",                                     // blank
+        ";;;;\n",                                 // a row of empty cells
+        "Rossi;Mario;15/03/1880;M;Castro (LE)\n", // refused: no Castro in Lecce then
+        "Bianchi;Anna;15/03/1980;F;Castro\n",     // homonyms
+        "Bianchi;Anna;15/03/1920;F;Bozen\n",
+        "Verdi;Luca;1/1/20;M;Valsamoggia\n",
+        "Verdi;Luca;1/1/1910;M;Roma\n",                   // a code and a notice
+        "\"Ver\"\"di\";Luca;1/1/1990;M;\"Roma\nnord\"\n", // quoted line end
+    };
+    QByteArray input = "cognome;nome;data;sesso;luogo\n";
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 40000; ++i) {
+        state = state * 1103515245u + 12345u;
+        input += rows[(state >> 16) % std::size(rows)];
+    }
+    cli::BatchOptions one;
+    one.workers = 0;
+    const BatchRun alone = runBatch(input, list_, one);
+    QCOMPARE(alone.result.rows, 40000 - input.count("\n\n") - input.count(";;;;\n"));
+
+    cli::BatchOptions options;
+    options.workers = workers;
+    options.answerEachRow = answerEachRow;
+    options.chunk = std::size_t(chunk);
+    const BatchRun run = runBatch(input, list_, options);
+    QCOMPARE(run.result.rows, alone.result.rows);
+    QCOMPARE(run.result.failed, alone.result.failed);
+    QCOMPARE(run.result.notices, alone.result.notices);
+    QVERIFY(run.out == alone.out);
+    QVERIFY(run.err == alone.err);
+    // And that is the input's order: each row as it came, with something appended.
+    const QList<QByteArray> in = input.split('\n'), out = run.out.split('\n');
+    QCOMPARE(out.size(), in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QByteArray row = in[i].endsWith('\r') ? in[i].chopped(1) : in[i];
+        QVERIFY2(out[i].startsWith(row), qPrintable(QString::number(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliCore)

@@ -49,6 +49,7 @@ private slots:
     void officeLists_data();
     void officeLists();
     void pipeAnsweredRowByRow();
+    void pipeAnswersEachWriteWhole();
     void writeFailureStops_data();
     void writeFailureStops();
     void fileNamesNotUtf8();
@@ -909,6 +910,31 @@ void TestCliProgram::pipeAnsweredRowByRow() {
     process.closeWriteChannel();
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitCode(), 1);
+}
+
+// Rows sent together are answered together, however many the write held: none waits for rows
+// that a program has not sent because it is waiting for these answers.
+void TestCliProgram::pipeAnswersEachWriteWhole() {
+    QProcess process;
+    process.start(QStringLiteral(QUENDRA_CF), {u"--register"_qs, fixture_, u"--batch"_qs});
+    QVERIFY(process.waitForStarted());
+    // An answer's length no power of two: a part held in a buffer would show.
+    const QByteArray row = "Lo;Ida;01/3/1984;F;Roma\n";
+    const QByteArray coded = "Lo;Ida;01/3/1984;F;Roma;LOXDIA84C41H501N\n";
+    for (const int rows : {1, 2, 511, 512, 513, 1, 1024, 1500, 4096, 1}) {
+        process.write(row.repeated(rows));
+        QByteArray out;
+        QElapsedTimer guard;
+        guard.start();
+        while (out.size() < coded.size() * rows && guard.elapsed() < 30000) {
+            process.waitForReadyRead(100);
+            out += process.readAllStandardOutput();
+        }
+        QCOMPARE(out, coded.repeated(rows));
+    }
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
 }
 
 TestCliProgram::Result TestCliProgram::shell(const QString &script) const {
