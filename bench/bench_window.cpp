@@ -17,11 +17,13 @@ void BM_Text1KeyRelease(benchmark::State &state) {
                                u"castro (l"_qs, u"san gio"_qs, u"mil"_qs};
     qsizetype i = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        text1->setText(typed[i++ % typed.size()]);
-        text1->setProperty("Tag", QString());
-        state.ResumeTiming();
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, u"a"_qs);
+        state.PauseTiming();
+        // An emptied field first, so that each text completes anew.
+        text1->clear();
+        QCoreApplication::sendEvent(text1, &release);
+        text1->setText(typed[i++ % typed.size()]);
+        state.ResumeTiming();
         QCoreApplication::sendEvent(text1, &release);
     }
     state.SetItemsProcessed(state.iterations());

@@ -4,7 +4,6 @@
 
 #include "about/frm_informazioni_su.h"
 #include "accessibility/announce.h"
-#include "accessibility/contrast.h"
 #include "accessibility/roles.h"
 #include "app/app_info.h"
 #include "app/author.h"
@@ -14,7 +13,6 @@
 #include "app/notifier.h"
 #include "engine/date_reader.h"
 #include "engine/months.h"
-#include "layout/card_layout.h"
 #include "links/links.h"
 #include "main_window/birthplace_completion.h"
 #include "main_window/validity_colour.h"
@@ -22,9 +20,7 @@
 #include "print/print_sequence.h"
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
-#include "resources/art.h"
 
-#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -37,10 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -48,53 +41,12 @@
 
 namespace {
 
-using layout::px;
-using layout::sansSerif;
-using layout::setColours;
-using layout::twips;
-using layout::twipsF;
-
-const QColor kGrey(224, 224, 224);
-const QColor kNavy(0, 0, 128);
-const QColor kGreen(0, 192, 0);
-const QColor kLightGreen(192, 255, 192);
-const QColor kDarkGreen(0, 64, 0);
-const QColor kBlue(0, 0, 255);
-
-// The card: eight filled shapes without outlines, painted back to front.
-struct Shape {
-    enum Form { Rectangle, RoundedRectangle, Circle } form;
-    int left, top, width, height;
-    QColor fill;
-};
-const Shape kShapes[] = {
-    {Shape::RoundedRectangle, 120, 120, 7215, 4095, Qt::white}, // Shape2, the body
-    {Shape::Circle, 120, 3465, 735, 735, Qt::white},            // Shape4
-    {Shape::Rectangle, 6960, 1320, 255, 255, kGreen},           // Shape8
-    {Shape::Rectangle, 240, 1320, 255, 255, kGreen},            // Shape7
-    {Shape::Circle, 120, 120, 735, 735, Qt::white},             // Shape3
-    {Shape::Circle, 6570, 120, 735, 735, Qt::white},            // Shape5
-    {Shape::RoundedRectangle, 240, 240, 6975, 1335, kGreen},    // Shape1, the band
-    {Shape::Circle, 6570, 3465, 735, 735, Qt::white},           // Shape6
-};
-
 // Upper case letter by letter, like the engine: the text keeps its length and its blanks.
 QString upperCase(const QString &text) {
     QString upper = text;
     for (QChar &c : upper)
         c = c.toUpper();
     return upper;
-}
-
-// A label on the green band: transparent, in its described text colour; where that is hard to
-// read on the band and the desktop asks for high contrast, opaque in the desktop's colours.
-void setBandColours(QLabel &label, const QColor &text) {
-    const accessibility::ColourPair described{text, kGreen};
-    const accessibility::ColourPair shown = accessibility::readablePair(described, label.font());
-    const bool replaced = shown != described;
-    label.setAutoFillBackground(replaced);
-    setColours(label, QPalette::Window, replaced ? shown.background : QColor(),
-               QPalette::WindowText, shown.text);
 }
 
 // The descriptions a screen reader gives of the fields while they hold nothing to report.
@@ -122,6 +74,13 @@ QString spelledOut(const QString &code) {
     return letters.join(u' ');
 }
 
+// Tab, Shift+Tab and access keys: not a click, nor the window coming back to the front.
+bool byKeyboard(const QFocusEvent &event) {
+    const Qt::FocusReason reason = event.reason();
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
 // The language the user types dates in: the one the window speaks.
 QLocale::Language typingLanguage() {
     return app::localeLanguage(app::currentLanguage());
@@ -133,7 +92,10 @@ Form1::Form1(QWidget *parent) : Form1(files::registerBesideProgram(), parent) {}
 
 Form1::Form1(const QString &registerPath, QWidget *parent)
     : QWidget(parent), registerPath_(registerPath) {
-    buildControls();
+    buildControls(); // card_controls.cpp
+    connectControls();
+    describeForAssistiveTechnology();
+    placeOnScreen();
     Form_Load();
 }
 
@@ -168,166 +130,18 @@ void Form1::dropEvent(QDropEvent *event) {
     openListWindow(urls.front().toLocalFile());
 }
 
-void Form1::buildControls() {
-    setObjectName(u"Form1"_qs);
-    setWindowTitle(u" Quendra"_qs);
-    setWindowIcon(art::windowIcon());
-    // Fixed border: no resizing, no maximising; system menu, minimise and close box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(px(7440), px(4725));
-    setAutoFillBackground(true);
-    setColours(*this, QPalette::Window, kGrey, QPalette::WindowText, Qt::black);
-    setFont(sansSerif(11));
-
-    const QFont bold = sansSerif(11, true);
-    const QCursor hand = art::handCursor();
-
-    auto lineEdit = [this, &bold](const QString &name, QRect geometry) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(name);
-        edit->setGeometry(geometry);
-        edit->setFont(bold);
-        return edit;
-    };
-    txtCodiceFiscale = lineEdit(u"txtCodiceFiscale"_qs, twips(1800, 1740, 4995, 350));
-    txtCodiceFiscale->setReadOnly(true);
-    txtCodiceFiscale->setFont(sansSerif(13, true));
-    setColours(*txtCodiceFiscale, QPalette::Base, kLightGreen, QPalette::Text, kNavy);
-    txtCognome = lineEdit(u"txtCognome"_qs, twips(1800, 2280, 3615, 285));
-    txtNome = lineEdit(u"txtNome"_qs, twips(1800, 2580, 3615, 285));
-    txtDataNascita = lineEdit(u"txtDataNascita"_qs, twips(1800, 2880, 1575, 285));
-
-    cboSesso = new QComboBox(this);
-    cboSesso->setObjectName(u"cboSesso"_qs);
-    cboSesso->setEditable(false);
-    cboSesso->setGeometry(twips(6360, 2460, 675, 315));
-    cboSesso->setFont(bold);
-    setColours(*cboSesso, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
-    setColours(*cboSesso, QPalette::Button, Qt::white, QPalette::ButtonText, Qt::black);
-    // No sex chosen (a refused letter): a dark red "?", until M or F is.
-    cboSesso->setPlaceholderText(u"?"_qs);
-    setColours(*cboSesso, QPalette::Base, Qt::white, QPalette::PlaceholderText,
-               QColor::fromRgb(validity::kDarkRed));
-
-    Text1 = lineEdit(u"Text1"_qs, twips(1800, 3540, 4275, 285));
-    Text1->setMaxLength(40);
-    Text2 = lineEdit(u"Text2"_qs, twips(6240, 3540, 435, 285));
-    Text2->setReadOnly(true);
-    Text3 = lineEdit(u"Text3"_qs, twips(6120, 3120, 795, 285));
-    Text3->setFont(font());
-    Text3->setEnabled(false);
-    Text3->setFocusPolicy(Qt::NoFocus);
-    Text3->hide();
-
-    // Below the birthplace: said when no name begins with the typed text; the keys go on
-    // reaching the field.
-    missNotice_ = new QLabel(this);
-    missNotice_->setObjectName(u"missNotice"_qs);
-    missNotice_->setGeometry(twips(1800, 3840, 4275, 255));
-    missNotice_->setFont(sansSerif(11));
-    setColours(*missNotice_, QPalette::Window, QColor(), QPalette::WindowText,
-               QColor::fromRgb(validity::kDarkRed));
-    missNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    missNotice_->hide();
-    accessibility::exposeAsNotice(missNotice_);
-    // In the same place: what the code of a resolved place needs said (the agency's code for a
-    // birth in a gap). One line; the whole text in its tool tip and to the reader.
-    placeNotice_ = new QLabel(this);
-    placeNotice_->setObjectName(u"placeNotice"_qs);
-    placeNotice_->setGeometry(missNotice_->geometry());
-    placeNotice_->setFont(sansSerif(11));
-    setColours(*placeNotice_, QPalette::Window, QColor(), QPalette::WindowText, kNavy);
-    placeNotice_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeNotice_->hide();
-    accessibility::exposeAsNotice(placeNotice_);
-
-    auto captionLabel = [this, &bold](const QString &name, const QString &text, QRect geometry) {
-        auto *label = new QLabel(text, this);
-        label->setObjectName(name);
-        label->setGeometry(geometry);
-        label->setFont(bold);
-        label->setAutoFillBackground(true);
-        setColours(*label, QPalette::Window, Qt::white, QPalette::WindowText, kNavy);
-        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        // The layout drops trailing blanks of a right-aligned line; keep their room visible.
-        const qsizetype blanks = text.size() - text.trimmed().size();
-        label->setContentsMargins(0, 0, QFontMetrics(bold).horizontalAdvance(u' ') * blanks, 0);
-        return label;
-    };
-    Label5 = captionLabel(u"Label5"_qs, tr("Codice Fiscale  "), twips(440, 1800, 1335, 255));
-    lblTitolo = captionLabel(u"lblTitolo"_qs, tr("Cognome  "), twips(720, 2340, 1095, 255));
-    Label1 = captionLabel(u"Label1"_qs, tr("Nome  "), twips(720, 2640, 1095, 255));
-    Label3 = captionLabel(u"Label3"_qs, tr("Sesso  "), twips(5520, 2520, 855, 255));
-    Label2 = captionLabel(u"Label2"_qs, tr("Data di nascita  "), twips(360, 2940, 1455, 255));
-    Label4 = captionLabel(u"Label4"_qs, tr("Luogo di nascita  "), twips(180, 3600, 1635, 255));
-
-    lblCopyRightBy = new QLabel(this);
-    lblCopyRightBy->setObjectName(u"lblCopyRightBy"_qs);
-    lblCopyRightBy->setGeometry(twips(480, 600, 3735, 375));
-    lblCopyRightBy->setWordWrap(true);
-    lblCopyRightBy->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setBandColours(*lblCopyRightBy, palette().color(QPalette::HighlightedText));
-
-    // Link labels: sized to their caption from their left and top.
-    auto linkLabel = [this, &hand](const QString &name, const QString &text, QRect geometry,
-                                   const QString &toolTip) {
-        auto *label = new QLabel(text, this);
-        label->setObjectName(name);
-        label->setFont(sansSerif(11, false, true));
-        setBandColours(*label, kBlue);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setTextFormat(Qt::PlainText);
-        label->setGeometry(geometry);
-        label->adjustSize();
-        label->setCursor(hand);
-        label->setToolTip(toolTip);
-        label->installEventFilter(this);
-        return label;
-    };
-    lblIndirizzo = linkLabel(u"lblIndirizzo"_qs, app::author::email(), twips(1005, 915, 1845, 195),
-                             tr("Fai clic per scrivere all'autore"));
-    lblSito = linkLabel(u"lblSito"_qs, app::author::site(), twips(1005, 1230, 2295, 195),
-                        links::siteToolTip());
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(u"Image1"_qs);
-    Image1->setPixmap(art::aboutPicture());
-    Image1->setGeometry(twips(4320, 360, 2355, 1020));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setCursor(hand);
-    Image1->setToolTip(tr("Informazioni su..."));
-    Image1->installEventFilter(this);
-
-    // Filled by the load step with the date the register is current to.
-    Label6 = new QLabel(this);
-    Label6->setObjectName(u"Label6"_qs);
-    Label6->setGeometry(twips(240, 4420, 2295, 255));
-    Label6->setWordWrap(true);
-    Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label6->setAutoFillBackground(true);
-    setColours(*Label6, QPalette::Window, kGrey, QPalette::WindowText, kDarkGreen);
-
-    auto button = [this](const QString &name, const QString &text, QRect geometry) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setGeometry(geometry);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdElabora = button(u"cmdElabora"_qs, tr("&Elabora"), twips(2685, 4320, 1410, 315));
-    cmdElabora->setFont(bold);
-    cmdStampa = button(u"cmdStampa"_qs, tr("&Stampa"), twips(4200, 4320, 1410, 315));
-    cmdEsci = button(u"cmdEsci"_qs, tr("&Chiudi"), twips(5880, 4320, 1095, 315));
-
+// Each control's events to the handlers that answer them.
+void Form1::connectControls() {
     connect(cmdElabora, &QPushButton::clicked, this, &Form1::cmdElabora_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &Form1::cmdStampa_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &Form1::cmdEsci_Click);
+    links::onClick(Image1, [this] { Image1_Click(); });
+    links::onClick(lblSito, [this] { lblSito_Click(); });
+    links::onClick(lblIndirizzo, [this] { lblIndirizzo_Click(); });
     // Esc anywhere in the window presses the close button.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, cmdEsci, &QPushButton::click);
-    // Every text box: Tab, Shift+Tab and access keys select the whole text (below).
+    // Every text box: Tab, Shift+Tab and access keys select the whole text (entryEvent).
     for (QLineEdit *entry : findChildren<QLineEdit *>())
         entry->installEventFilter(this);
     connect(Text1, &QLineEdit::textEdited, this, [this] {
@@ -359,13 +173,6 @@ void Form1::buildControls() {
     connect(placeSettled_, &QTimer::timeout, this, &Form1::announcePlace);
     accessibility::tellFocusBeforeCaret();
 
-    QWidget *const order[] = {txtCognome, txtNome,   txtDataNascita, cboSesso,         Text1,
-                              cmdElabora, cmdStampa, cmdEsci,        txtCodiceFiscale, Text2};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
-    // Nothing else takes the focus.
-    for (QLabel *label : findChildren<QLabel *>())
-        label->setFocusPolicy(Qt::NoFocus);
     // F1 opens the About dialog, as a click on the picture does.
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &Form1::Image1_Click);
@@ -373,11 +180,6 @@ void Form1::buildControls() {
     auto *lists = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
     connect(lists, &QShortcut::activated, this, [this] { openListWindow(); });
     setAcceptDrops(true);
-    describeForAssistiveTechnology();
-
-    const QRect screenArea = screen()->availableGeometry();
-    move(screenArea.center() - rect().center());
-    txtCognome->setFocus();
 }
 
 // What a screen reader says of each control: the entries by their captions, the links as links
@@ -404,112 +206,117 @@ void Form1::describeForAssistiveTechnology() {
     accessibility::hideFromReader(Image1);
 }
 
-void Form1::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    for (const Shape &shape : kShapes) {
-        const QRectF r = twipsF(shape.left, shape.top, shape.width, shape.height);
-        painter.setBrush(shape.fill);
-        switch (shape.form) {
-        case Shape::Rectangle:
-            painter.drawRect(r);
-            break;
-        case Shape::RoundedRectangle: {
-            // The corner's curve spans a third of the shorter side.
-            const qreal radius = std::min(r.width(), r.height()) / 6;
-            painter.drawRoundedRect(r, radius, radius);
-            break;
-        }
-        case Shape::Circle:
-            painter.drawEllipse(r);
-            break;
-        }
+bool Form1::eventFilter(QObject *watched, QEvent *event) {
+    auto *entry = qobject_cast<QLineEdit *>(watched);
+    if (entry && entryEvent(*entry, *event))
+        return true;
+    bool taken = false;
+    if (watched == Text1)
+        taken = Text1_Event(*event);
+    else if (watched == txtDataNascita)
+        txtDataNascita_Event(*event);
+    else if (watched == cboSesso)
+        taken = cboSesso_Event(*event);
+    else if (auto *button = qobject_cast<QPushButton *>(watched))
+        taken = buttonEvent(*button, *event);
+    return taken || QWidget::eventFilter(watched, event);
+}
+
+bool Form1::entryEvent(QLineEdit &entry, QEvent &event) {
+    switch (event.type()) {
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        // A list file dropped on a field goes to the list window; dropped text stays the field's.
+        if (!static_cast<QDropEvent &>(event).mimeData()->hasUrls())
+            return false;
+        if (event.type() == QEvent::DragEnter)
+            dragEnterEvent(static_cast<QDragEnterEvent *>(&event));
+        else
+            dropEvent(static_cast<QDropEvent *>(&event));
+        return true;
+    case QEvent::FocusIn:
+        // Entering a text box by the keyboard selects its whole text, whatever part was
+        // selected when it lost the focus (a completion's remainder, say), as on every desktop.
+        if (byKeyboard(static_cast<QFocusEvent &>(event)))
+            entry.selectAll();
+        return false;
+    default:
+        return false;
     }
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event) {
-    // A list file dropped on a field goes to the list window; dropped text stays the field's.
-    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::Drop) &&
-        qobject_cast<QLineEdit *>(watched) &&
-        static_cast<QDropEvent *>(event)->mimeData()->hasUrls()) {
-        if (event->type() == QEvent::DragEnter)
-            dragEnterEvent(static_cast<QDragEnterEvent *>(event));
-        else
-            dropEvent(static_cast<QDropEvent *>(event));
-        return true;
-    }
-    auto *entry = qobject_cast<QLineEdit *>(watched);
-    if (entry && event->type() == QEvent::FocusIn) {
-        // Entering a text box by the keyboard selects its whole text, whatever part was
-        // selected when it lost the focus (a completion's remainder, say), as on every desktop.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-            reason == Qt::ShortcutFocusReason) {
-            entry->selectAll();
-            // The release of the key that came here finds the field as it is now.
-            if (entry == Text1)
-                text1AfterRelease_ =
-                    completion::FieldState{Text1->text(), Text1->cursorPosition(),
-                                           Text1->selectionStart(), Text1->selectionLength()};
-        }
-    } else if (watched == Text1 && event->type() == QEvent::FocusOut) {
+bool Form1::Text1_Event(QEvent &event) {
+    switch (event.type()) {
+    case QEvent::FocusIn:
+        // The release of the key that came here finds the field as it is now.
+        if (byKeyboard(static_cast<QFocusEvent &>(event)))
+            text1AfterRelease_ = text1State();
+        return false;
+    case QEvent::FocusOut:
         text1KeyDown_ = false;
         closeCandidates();
-    }
-    if (watched == Text1 && event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && candidateList_ &&
-        candidateList_->isVisible()) {
+        return false;
+    case QEvent::ShortcutOverride:
+        if (static_cast<QKeyEvent &>(event).key() != Qt::Key_Escape || !candidateList_ ||
+            !candidateList_->isVisible())
+            return false;
         // Esc closes the open list, not the program.
-        event->accept();
+        event.accept();
         return true;
-    }
-    if (watched == Text1 && event->type() == QEvent::KeyPress &&
-        candidateKey(*static_cast<QKeyEvent *>(event)))
-        return true;
-    if (watched == cboSesso && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && text[0].isPrint() && !text[0].isSpace() &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            cboSesso_KeyPress(text);
+    case QEvent::KeyPress: {
+        const auto &key = static_cast<QKeyEvent &>(event);
+        if (candidateKey(key))
             return true;
-        }
-    }
-    if (watched == txtDataNascita && event->type() == QEvent::FocusOut) {
-        // Only a move inside the window; switching to another window or a menu is no leaving.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            txtDataNascita_LostFocus();
-    } else if (watched == Text1 && event->type() == QEvent::KeyPress) {
         // Ctrl+V and the like change the text with no release that looks it up.
-        text1KeyDown_ = !static_cast<QKeyEvent *>(event)->modifiers().testFlag(Qt::ControlModifier);
-    } else if (event->type() == QEvent::KeyPress &&
-               (watched == cmdElabora || watched == cmdStampa || watched == cmdEsci)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            static_cast<QPushButton *>(watched)->click();
-            return true;
-        }
-    } else if (watched == Text1 && event->type() == QEvent::KeyRelease) {
-        // Every key, auto-repeated ones and modifiers included.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        Text1_KeyUp(key->key(), key->modifiers());
-        text1KeyDown_ = false;
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const auto *widget = qobject_cast<QWidget *>(watched);
-        if (mouse->button() == Qt::LeftButton && widget &&
-            widget->rect().contains(mouse->position().toPoint())) {
-            if (watched == Image1)
-                Image1_Click();
-            else if (watched == lblSito)
-                lblSito_Click();
-            else if (watched == lblIndirizzo)
-                lblIndirizzo_Click();
-        }
+        text1KeyDown_ = !key.modifiers().testFlag(Qt::ControlModifier);
+        return false;
     }
-    return QWidget::eventFilter(watched, event);
+    case QEvent::KeyRelease: {
+        // Every key, auto-repeated ones and modifiers included.
+        const auto &key = static_cast<QKeyEvent &>(event);
+        Text1_KeyUp(key.key(), key.modifiers());
+        text1KeyDown_ = false;
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void Form1::txtDataNascita_Event(QEvent &event) {
+    if (event.type() != QEvent::FocusOut)
+        return;
+    // Only a move inside the window; switching to another window or a menu is no leaving.
+    const auto reason = static_cast<QFocusEvent &>(event).reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        txtDataNascita_LostFocus();
+}
+
+bool Form1::cboSesso_Event(QEvent &event) {
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const auto &key = static_cast<QKeyEvent &>(event);
+    const QString text = key.text();
+    if (text.size() != 1 || !text[0].isPrint() || text[0].isSpace() ||
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    cboSesso_KeyPress(text);
+    return true;
+}
+
+bool Form1::buttonEvent(QPushButton &button, QEvent &event) {
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent &>(event).key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    button.click();
+    return true;
+}
+
+completion::FieldState Form1::text1State() const {
+    return {Text1->text(), Text1->cursorPosition(), Text1->selectionStart(),
+            Text1->selectionLength()};
 }
 
 void Form1::Form_Load() {
@@ -676,7 +483,7 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
     using completion::CompletionAction;
     const completion::BirthplaceField field{Text1->text(),
                                             validity::textColour(*Text1),
-                                            Text1->property("Tag").toString(),
+                                            text1Tag_,
                                             Text1->maxLength(),
                                             Text1->cursorPosition(),
                                             Text1->selectionStart(),
@@ -714,7 +521,7 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
             validity::setTextColour(*Text1, action.colour);
             break;
         case CompletionAction::SetTag:
-            Text1->setProperty("Tag", action.text);
+            text1Tag_ = action.text;
             break;
         }
     }
@@ -733,8 +540,7 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
     // A reader speaks the pieces a completion inserts; the place is said whole once the typing
     // pauses.
     placeSettled_->start();
-    text1AfterRelease_ = completion::FieldState{Text1->text(), Text1->cursorPosition(),
-                                                Text1->selectionStart(), Text1->selectionLength()};
+    text1AfterRelease_ = text1State();
     // Shown for the run of wrong typing: gone once the text is usable again.
     if (validity::textColour(*Text1) != validity::TextColour::DarkRed)
         showMissNotice(false);
@@ -837,21 +643,7 @@ void Form1::offerCandidates() {
 
 void Form1::showCandidates(std::vector<person::Candidate> candidates, const QString &key) {
     if (!candidateList_) {
-        // A window of its own, since the card has no room below the field; it never takes the
-        // focus, so that every key still reaches the field.
-        candidateList_ = new QTreeWidget(this);
-        candidateList_->setObjectName(u"candidateList"_qs);
-        candidateList_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint |
-                                       Qt::WindowDoesNotAcceptFocus);
-        candidateList_->setAttribute(Qt::WA_ShowWithoutActivating);
-        candidateList_->setFocusPolicy(Qt::NoFocus);
-        candidateList_->setColumnCount(3);
-        candidateList_->setHeaderHidden(true);
-        candidateList_->setRootIsDecorated(false);
-        candidateList_->setUniformRowHeights(true);
-        candidateList_->setSelectionMode(QAbstractItemView::SingleSelection);
-        candidateList_->setAccessibleName(tr("Comuni possibili"));
-        candidateList_->setFont(sansSerif(11));
+        buildCandidateList();
         connect(candidateList_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
             takeCandidate(candidateList_->indexOfTopLevelItem(item));
         });
@@ -895,9 +687,8 @@ void Form1::takeCandidate(int row) {
     const QString text = candidates_[std::size_t(row)].text;
     closeCandidates();
     Text1->setText(text);
-    Text1->setProperty("Tag", completion::trimBlanks(text));
-    text1AfterRelease_ = completion::FieldState{Text1->text(), Text1->cursorPosition(),
-                                                Text1->selectionStart(), Text1->selectionLength()};
+    text1Tag_ = completion::trimBlanks(text);
+    text1AfterRelease_ = text1State();
     clearMiss();
     clearResult();
     settleBirthplace();

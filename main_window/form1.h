@@ -73,6 +73,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // The events of the card's controls, each to the function of its concern below.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -81,14 +82,14 @@ private slots:
     void txtDataNascita_LostFocus();
     void cmdEsci_Click();
 
-    // Birthplace completion, on every key release in Text1 (from eventFilter()): the key and
+    // Birthplace completion, on every key release in Text1 (from Text1_Event()): the key and
     // the modifiers held.
     void Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift);
 
     // Printing the card (also by its access key, Alt+S).
     void cmdStampa_Click();
 
-    // Clicks on the picture and the two link labels arrive here through eventFilter().
+    // Clicks on the picture and the two link labels (links::onClick).
     void Image1_Click();
     void lblSito_Click();
     void lblIndirizzo_Click();
@@ -96,7 +97,27 @@ private slots:
 private:
     // Closes the list window, which asks first when it holds edits not saved; false when kept.
     bool closeListWindow();
+    // The controls made, placed and coloured, and the tab order (card_controls.cpp).
     void buildControls();
+    // The window in the middle of the screen, the focus in the surname.
+    void placeOnScreen();
+    // The list of places offered under the birthplace, made when first offered.
+    void buildCandidateList();
+    // Each control's signals and events to its handler.
+    void connectControls();
+    // The filtered events by concern; true when the event was taken.
+    // Every text box: a list file dropped on it, and the whole text selected on entering it by
+    // the keyboard.
+    bool entryEvent(QLineEdit &entry, QEvent &event);
+    // Text1: the completion on each key release; the offered places take their keys first.
+    bool Text1_Event(QEvent &event);
+    // txtDataNascita: leaving it checks the date.
+    void txtDataNascita_Event(QEvent &event);
+    // cboSesso: a typed letter chooses the sex.
+    bool cboSesso_Event(QEvent &event);
+    // Enter presses the focused button, as Space does.
+    bool buttonEvent(QPushButton &button, QEvent &event);
+    completion::FieldState text1State() const;
     // Names and descriptions for screen readers, in the window's language.
     void describeForAssistiveTechnology();
     // Text1's description: the province and code the completion found, or the miss.
@@ -143,6 +164,9 @@ private:
     std::unique_ptr<municipality::MunicipalityList> places_;
     // Text1 as the previous key release left it.
     std::optional<completion::FieldState> text1AfterRelease_;
+    // Text1's trimmed text as the completion last left it: a release that finds no more letters
+    // than this (an erasing key) completes nothing.
+    QString text1Tag_;
     // A key that types is down in Text1: its release will look the text up.
     bool text1KeyDown_ = false;
     // Text2 and Text3 hold what the person rules made of Text1 (not a paste's blanks): a new
