@@ -65,8 +65,6 @@ private slots:
     void checkNeedsNoRegister_data();
     void checkNeedsNoRegister();
     void help();
-    void languageOption_data();
-    void languageOption();
 
 private:
     struct Result {
@@ -151,6 +149,26 @@ void TestCliProgram::single_data() {
     QTest::newRow("unknown option")
         << QStringList{u"--decodifica"_qs, u"X"_qs} << 2 << QByteArray()
         << QByteArray("quendra-cf: opzione sconosciuta: --decodifica\n");
+
+    // --lingua, anywhere among the values.
+    const QStringList person{u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs,
+                             u"Roma"_qs};
+    const QByteArray code("PVRGFR75P07H501A\n");
+    QTest::newRow("--lingua de") << QStringList{u"--lingua"_qs, u"de"_qs} + person << 0 << code
+                                 << QByteArray();
+    QTest::newRow("--lingua attached, upper case")
+        << QStringList{u"--lingua=EN"_qs} + person << 0 << code << QByteArray();
+    QTest::newRow("--lingua after the values")
+        << person + QStringList{u"--lingua"_qs, u"it"_qs} << 0 << code << QByteArray();
+    QTest::newRow("--lingua unknown language")
+        << QStringList{u"--lingua"_qs, u"fr"_qs} + person << 2 << QByteArray()
+        << QByteArray("quendra-cf: --lingua vuole it, de o en\n");
+    QTest::newRow("--lingua empty after =")
+        << QStringList{u"--lingua="_qs} + person << 2 << QByteArray()
+        << QByteArray("quendra-cf: --lingua vuole it, de o en\n");
+    QTest::newRow("--lingua without the language")
+        << person + QStringList{u"--lingua"_qs} << 2 << QByteArray()
+        << QByteArray("quendra-cf: manca la lingua dopo --lingua\n");
 }
 
 void TestCliProgram::single() {
@@ -1340,38 +1358,5 @@ void TestCliProgram::help() {
 }
 
 // --lingua chooses the language of the messages; the code is the same in every language.
-void TestCliProgram::languageOption_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("out");
-    QTest::addColumn<QByteArray>("err");
-    const QStringList person{u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs,
-                             u"Roma"_qs};
-    const QByteArray code("PVRGFR75P07H501A\n");
-    QTest::newRow("de") << QStringList{u"--lingua"_qs, u"de"_qs} + person << 0 << code
-                        << QByteArray();
-    QTest::newRow("attached, upper case")
-        << QStringList{u"--lingua=EN"_qs} + person << 0 << code << QByteArray();
-    QTest::newRow("after the values")
-        << person + QStringList{u"--lingua"_qs, u"it"_qs} << 0 << code << QByteArray();
-    QTest::newRow("unknown language")
-        << QStringList{u"--lingua"_qs, u"fr"_qs} + person << 2 << QByteArray()
-        << QByteArray("quendra-cf: --lingua vuole it, de o en\n");
-    QTest::newRow("empty after =") << QStringList{u"--lingua="_qs} + person << 2 << QByteArray()
-                                   << QByteArray("quendra-cf: --lingua vuole it, de o en\n");
-    QTest::newRow("language missing") << person + QStringList{u"--lingua"_qs} << 2 << QByteArray()
-                                      << QByteArray("quendra-cf: manca la lingua dopo --lingua\n");
-}
-void TestCliProgram::languageOption() {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, status);
-    QFETCH(QByteArray, out);
-    QFETCH(QByteArray, err);
-    const Result result = runWithFixture(arguments);
-    QCOMPARE(result.status, status);
-    QCOMPARE(result.out, out);
-    QVERIFY2(result.err.startsWith(err), result.err.constData());
-}
-
 QTEST_GUILESS_MAIN(TestCliProgram)
 #include "test_cli_program.moc"

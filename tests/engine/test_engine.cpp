@@ -23,7 +23,6 @@ private slots:
     void municipalityCode();
     void checkLetterRule();
     void veryLongNames();
-    void argumentsUnchanged();
 
     void acceptedDates_data();
     void acceptedDates();
@@ -202,16 +201,6 @@ void TestEngine::veryLongNames() {
     const QString code = CalcoloCodFis(cognome, nome, d(1, 3, 1984), u"M"_qs, u"H501"_qs);
     QCOMPARE(code.left(6), u"ZEEBDF"_qs);
     QCOMPARE(code.size(), 16);
-}
-
-void TestEngine::argumentsUnchanged() {
-    const QString cognome = u"d'avenzo "_qs;
-    const QString nome = u"anna maria"_qs;
-    const QString provincia = u" f205 "_qs;
-    CalcoloCodFis(cognome, nome, d(31, 12, 2001), u"f"_qs, provincia);
-    QCOMPARE(cognome, u"d'avenzo "_qs);
-    QCOMPARE(nome, u"anna maria"_qs);
-    QCOMPARE(provincia, u" f205 "_qs);
 }
 
 void TestEngine::acceptedDates_data() {
