@@ -163,18 +163,15 @@ public:
                                      .arg(format.separatorName(), QString::number(fields.size())));
             written.appendField(format, {}, row.allQuoted);
         } else {
-            const auto value = [&](Field f) {
-                const std::string_view v = fields[std::size_t(f)];
-                return QString::fromUtf8(v.data(), qsizetype(v.size()));
-            };
-            const person::Entries entries{value(Field::Cognome), value(Field::Nome),
-                                          value(Field::Data),    value(Field::Sesso),
-                                          value(Field::Luogo),   language_};
+            person::Entries &entries = entries_;
+            assign(entries.cognome, fields[std::size_t(Field::Cognome)]);
+            assign(entries.nome, fields[std::size_t(Field::Nome)]);
+            assign(entries.data, fields[std::size_t(Field::Data)]);
+            assign(entries.sesso, fields[std::size_t(Field::Sesso)]);
+            assign(entries.luogo, fields[std::size_t(Field::Luogo)]);
             const person::Outcome outcome = person::compute(entries, list_, today_);
             if (outcome.problems.empty()) {
-                const QByteArray code = outcome.code.toUtf8();
-                written.appendField(format, {code.constData(), std::size_t(code.size())},
-                                    row.allQuoted);
+                appendCode(format, outcome.code, row.allQuoted, written);
                 const QStringList notices = outcome.notices();
                 if (!notices.isEmpty())
                     ++written.notices;
@@ -191,10 +188,41 @@ public:
     }
 
 private:
+    // The field's text in the string, in the room it already has: a row allocates nothing for
+    // its fields once the strings have grown to the longest.
+    static void assign(QString &string, std::string_view utf8) {
+        if (!isAscii(utf8)) {
+            string = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+            return;
+        }
+        string.resize(qsizetype(utf8.size()));
+        char16_t *out = reinterpret_cast<char16_t *>(string.data());
+        for (const char c : utf8)
+            *out++ = char16_t(static_cast<unsigned char>(c));
+    }
+
+    // The code is ASCII (letters, digits and the register's cadastral code): copied as bytes.
+    static void appendCode(const Format &format, const QString &code, bool quoted,
+                           Written &written) {
+        char bytes[64];
+        const bool ascii =
+            code.size() <= qsizetype(sizeof bytes) &&
+            std::all_of(code.begin(), code.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (!ascii) {
+            const QByteArray utf8 = code.toUtf8();
+            written.appendField(format, {utf8.constData(), std::size_t(utf8.size())}, quoted);
+            return;
+        }
+        for (qsizetype i = 0; i < code.size(); ++i)
+            bytes[i] = char(code[i].unicode());
+        written.appendField(format, {bytes, std::size_t(code.size())}, quoted);
+    }
+
     const municipality::MunicipalityList &list_;
     QDate today_;
     QLocale::Language language_;
     CsvSplitter splitter_;
+    person::Entries entries_{{}, {}, {}, {}, {}, language_};
 };
 
 // A stretch of rows on its way from the reading thread to the output, in the input's order:

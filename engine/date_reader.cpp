@@ -126,6 +126,34 @@ std::optional<QDate> makeDate(int year, int month, int day, QDate today) {
     return date;
 }
 
+// "15/03/1980", "1-3-84", "5.3.1980": day, month and year of digits between two alike "/", "-" or
+// ".", the form nearly every list holds, read without the tokenizer. False when the text has
+// another form; then the general reading decides.
+bool readNumericDate(QStringView s, QDate today, std::optional<QDate> &date) {
+    int values[3] = {};
+    qsizetype digits[3] = {};
+    QChar separator;
+    qsizetype i = 0;
+    for (int part = 0; part < 3; ++part) {
+        while (i < s.size() && isAsciiDigit(s[i]) && digits[part] < 4) {
+            values[part] = values[part] * 10 + (s[i].unicode() - u'0');
+            ++digits[part];
+            ++i;
+        }
+        if (part == 2)
+            break;
+        if (i == s.size() || !isPunctuation(s[i]) || (part == 1 && s[i] != separator))
+            return false;
+        separator = s[i++];
+    }
+    if (i != s.size() || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 ||
+        (digits[2] != 2 && digits[2] != 4))
+        return false;
+    const int year = digits[2] == 4 ? values[2] : fullYear(values[2], today);
+    date = makeDate(year, values[1], values[0], today);
+    return true;
+}
+
 } // namespace
 
 int fullYear(int twoDigits, QDate today) {
@@ -135,10 +163,14 @@ int fullYear(int twoDigits, QDate today) {
 
 std::optional<QDate> readDate(QStringView text, QDate today, QLocale::Language language) {
     QStringView trimmed = text.trimmed();
+    if (std::optional<QDate> date; readNumericDate(trimmed, today, date))
+        return date;
     // A spreadsheet's date-time text of a date: "15/03/1980 00:00", "1980-03-15T00:00:00".
     static const QRegularExpression midnight(u"(?:\\s+|(?<=\\d)T)0?0:00(?::00(?:\\.0+)?)?$"_qs);
-    if (const QRegularExpressionMatch m = midnight.match(trimmed); m.hasMatch())
-        trimmed = trimmed.left(m.capturedStart());
+    if (trimmed.contains(u':')) {
+        if (const QRegularExpressionMatch m = midnight.match(trimmed); m.hasMatch())
+            trimmed = trimmed.left(m.capturedStart());
+    }
     // Eight digits, day, month and year: "15031980".
     if (trimmed.size() == 8 && std::all_of(trimmed.begin(), trimmed.end(), isAsciiDigit)) {
         const auto digits = [&](qsizetype from, qsizetype count) {
@@ -149,7 +181,10 @@ std::optional<QDate> readDate(QStringView text, QDate today, QLocale::Language l
     // "1° maggio 1930": the first of the month as Italians write it.
     QString ordinal;
     static const QRegularExpression dayOrdinal(u"^(\\d{1,2})[\\x{00B0}\\x{00BA}]\\s*(?=\\pL)"_qs);
-    if (const QRegularExpressionMatch m = dayOrdinal.match(trimmed); m.hasMatch()) {
+    const bool degree = trimmed.contains(u'\u00B0') || trimmed.contains(u'\u00BA');
+    if (const QRegularExpressionMatch m =
+            degree ? dayOrdinal.match(trimmed) : QRegularExpressionMatch();
+        m.hasMatch()) {
         ordinal = m.captured(1) + u' ' + trimmed.mid(m.capturedEnd()).toString();
         trimmed = ordinal;
     }

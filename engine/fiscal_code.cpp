@@ -27,16 +27,31 @@ struct Letters {
     int vowelCount = 0;
 };
 
+// What each ASCII character is to classify: a table made of kVowels and kConsonants.
+enum class Kind : unsigned char { Other, Vowel, Consonant };
+struct KindTable {
+    Kind kind[128] = {};
+};
+constexpr KindTable makeKindTable() {
+    KindTable t;
+    for (qsizetype i = 0; i < kVowels.size(); ++i)
+        t.kind[kVowels[i].unicode()] = Kind::Vowel;
+    for (qsizetype i = 0; i < kConsonants.size(); ++i)
+        t.kind[kConsonants[i].unicode()] = Kind::Consonant;
+    return t;
+}
+constexpr KindTable kKinds = makeKindTable();
+
 Letters classify(const QString &name, int stopAt) {
     Letters l;
     for (const QChar c : name) {
         const char16_t u = upper(c);
         if (u >= 0x80)
             continue;
-        if (kVowels.contains(QChar(u))) {
+        if (kKinds.kind[u] == Kind::Vowel) {
             if (l.vowelCount < 3)
                 l.vowels[l.vowelCount++] = u;
-        } else if (kConsonants.contains(QChar(u))) {
+        } else if (kKinds.kind[u] == Kind::Consonant) {
             l.consonants[l.consonantCount++] = u;
             if (l.consonantCount == stopAt)
                 break;

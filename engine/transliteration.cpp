@@ -326,10 +326,20 @@ std::optional<QString> latinLetters(QChar c) {
 } // namespace
 
 QString transliterateName(QStringView typed) {
-    QString letters;
-    letters.reserve(typed.size() + 2);
-    for (const QChar c : typed) {
-        // Plain ASCII, most of any name, without a string for each letter.
+    // The ASCII start, most often the whole name, written straight into the string.
+    QString letters(typed.size() + 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(letters.data());
+    qsizetype i = 0;
+    for (; i < typed.size() && typed[i].unicode() < 0x80; ++i) {
+        const char16_t u = typed[i].unicode();
+        if (u >= u'a' && u <= u'z')
+            *out++ = char16_t(u - u'a' + u'A');
+        else if (isAsciiUpper(u))
+            *out++ = u;
+    }
+    letters.resize(out - reinterpret_cast<const char16_t *>(letters.constData()));
+    for (const QChar c : typed.mid(i)) {
+        // Plain ASCII, without a string for each letter.
         if (const char16_t u = c.unicode(); u < 0x80) {
             if (u >= u'a' && u <= u'z')
                 letters += QChar(char16_t(u - u'a' + u'A'));

@@ -28,6 +28,7 @@ private slots:
     void acceptedDates();
     void rejectedDates_data();
     void rejectedDates();
+    void numericDatesAsTheGeneralReading();
     void readingIgnoresLocale();
     void monthNamesOfTheLanguage_data();
     void monthNamesOfTheLanguage();
@@ -288,6 +289,34 @@ void TestEngine::rejectedDates_data() {
 void TestEngine::rejectedDates() {
     QFETCH(QString, text);
     QVERIFY(!engine::readDate(text, kToday).has_value());
+}
+
+// Digits between two "/", "-" or "." take a shorter way than the other forms; with blanks
+// around the separators the same digits go the general way, and must read the same.
+void TestEngine::numericDatesAsTheGeneralReading() {
+    const QStringList years = {u"0"_qs,    u"00"_qs,   u"26"_qs,   u"27"_qs,   u"99"_qs,
+                               u"980"_qs,  u"0999"_qs, u"1000"_qs, u"1900"_qs, u"1984"_qs,
+                               u"2000"_qs, u"2026"_qs, u"9999"_qs, u"10000"_qs};
+    int read = 0;
+    for (int day = 0; day <= 32; ++day) {
+        for (int month = 0; month <= 13; ++month) {
+            for (const QString &year : years) {
+                for (const QChar separator : {u'/', u'-', u'.'}) {
+                    for (const int width : {1, 2, 3}) {
+                        const QString dd = u"%1"_qs.arg(day, width, 10, QChar(u'0'));
+                        const QString mm = u"%1"_qs.arg(month, width, 10, QChar(u'0'));
+                        const QString fast = dd + separator + mm + separator + year;
+                        const QString general =
+                            dd + u' ' + separator + u' ' + mm + u' ' + separator + u' ' + year;
+                        const auto a = engine::readDate(fast, kToday);
+                        QVERIFY2(a == engine::readDate(general, kToday), qPrintable(fast));
+                        read += a.has_value();
+                    }
+                }
+            }
+        }
+    }
+    QVERIFY(read > 0);
 }
 
 void TestEngine::readingIgnoresLocale() {
