@@ -8,10 +8,27 @@ public:
     QDate today() const override { return QDate::currentDate(); }
 };
 
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDate day) : day_(day) {}
+    QDate today() const override { return day_; }
+
+private:
+    QDate day_;
+};
+
 } // namespace
 
 std::unique_ptr<Clock> Clock::makeDefault() {
     return std::make_unique<SystemClock>();
+}
+
+std::unique_ptr<Clock> makeFixedClock(QDate day) {
+    return std::make_unique<FixedClock>(day);
+}
+
+QDate todayFromEnvironment() {
+    return QDate::fromString(qEnvironmentVariable("QUENDRA_OGGI"), Qt::ISODate);
 }
 
 QString endYear(const Clock &clock) {

@@ -19,6 +19,14 @@ public:
     static std::unique_ptr<Clock> makeDefault();
 };
 
+// A clock that always says the same day.
+std::unique_ptr<Clock> makeFixedClock(QDate day);
+
+// QUENDRA_OGGI=YYYY-MM-DD: the day a run takes for today, so that tests and repeated runs give
+// the same answers (two-digit years, the 110-year notice) whatever the date; null when the
+// variable is not set or not such a date.
+QDate todayFromEnvironment();
+
 // The current year as four digits, never a text lower than "2001" (author credits).
 QString endYear(const Clock &clock = Clock::instance());
 

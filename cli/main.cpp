@@ -13,6 +13,8 @@ int main(int argc, char *argv[]) {
     console::useUtf8();
     QCoreApplication application(argc, argv);
     app::useLanguage(app::desktopLanguage()); // --lingua may change it
+    if (const QDate fixed = app::todayFromEnvironment(); fixed.isValid())
+        app::Clock::install(app::makeFixedClock(fixed));
     // Names as the system gives them, so that one that is not UTF-8 still reaches its file.
     return cli::run(files::commandArguments(argc, argv), files::registerBesideProgram(),
                     app::Clock::instance().today(),

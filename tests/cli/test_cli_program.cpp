@@ -1,5 +1,6 @@
 // quendra-cf as the user runs it: a real process, real files, exit statuses.
 #include "../lists/sheet_fixtures.h"
+#include "cases_day.h"
 #include "fixture_register.h"
 #include "lists/person_list.h"
 
@@ -65,6 +66,8 @@ private slots:
     void checkNeedsNoRegister_data();
     void checkNeedsNoRegister();
     void help();
+    void fixedToday_data();
+    void fixedToday();
 
 private:
     struct Result {
@@ -94,6 +97,7 @@ void TestCliProgram::initTestCase() {
 TestCliProgram::Result TestCliProgram::run(const QStringList &arguments,
                                            const QByteArray &input) const {
     QProcess process;
+    process.setProcessEnvironment(testing::onCasesDay());
     process.start(QStringLiteral(QUENDRA_CF), arguments);
     if (!process.waitForStarted())
         return {};
@@ -675,6 +679,7 @@ void TestCliProgram::hostileSheets() {
     QFile::remove(out);
     writeFile(in, data);
     QProcess process;
+    process.setProcessEnvironment(testing::onCasesDay());
     process.start(limited.first(),
                   limited.mid(1) +
                       QStringList{u"--register"_qs, fixture_, u"--batch"_qs, in, u"--out"_qs, out});
@@ -708,6 +713,7 @@ void TestCliProgram::listLargerThanMemory() {
         data += "Pavoretti;Gianfranco;07/09/1975;M;Roma\r\n";
     writeFile(in, data);
     QProcess process;
+    process.setProcessEnvironment(testing::onCasesDay());
     process.start(limited.first(),
                   limited.mid(1) +
                       QStringList{u"--register"_qs, fixture_, u"--batch"_qs, in, u"--out"_qs, out});
@@ -892,6 +898,7 @@ void TestCliProgram::excelFiles() {
 void TestCliProgram::pipeAnsweredRowByRow() {
     // A program that writes one row and waits for its answer, as a coprocess.
     QProcess process;
+    process.setProcessEnvironment(testing::onCasesDay());
     process.start(QStringLiteral(QUENDRA_CF), {u"--register"_qs, fixture_, u"--batch"_qs});
     QVERIFY(process.waitForStarted());
     const auto answer = [&process](const QByteArray &row) {
@@ -957,7 +964,7 @@ void TestCliProgram::pipeAnswersEachWriteWhole() {
 
 TestCliProgram::Result TestCliProgram::shell(const QString &script) const {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testing::onCasesDay();
     environment.insert(u"CF"_qs, QStringLiteral(QUENDRA_CF));
     environment.insert(u"REG"_qs, fixture_);
     environment.insert(u"DIR"_qs, dir_.path());
@@ -1358,5 +1365,42 @@ void TestCliProgram::help() {
 }
 
 // --lingua chooses the language of the messages; the code is the same in every language.
+
+// QUENDRA_OGGI is the day quendra-cf takes for today: what is in the future, and who is
+// more than 110 years old, follow it.
+void TestCliProgram::fixedToday_data() {
+    QTest::addColumn<QString>("today");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("a day not yet come")
+        << u"2026-12-12"_qs << u"15/03/2027"_qs << 1 << QByteArray("Data di nascita non valida.");
+    QTest::newRow("the same day, come")
+        << u"2027-06-01"_qs << u"15/03/2027"_qs << 0 << QByteArray();
+    QTest::newRow("over 110 years")
+        << u"2026-12-12"_qs << u"15/03/1916"_qs << 0 << QByteArray("è di oltre 110 anni fa");
+    QTest::newRow("109 years") << u"2026-03-01"_qs << u"15/03/1916"_qs << 0 << QByteArray();
+}
+
+void TestCliProgram::fixedToday() {
+    QFETCH(QString, today);
+    QFETCH(QString, date);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QUENDRA_OGGI"_qs, today);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(QUENDRA_CF),
+                  {u"--register"_qs, fixture_, u"Lo"_qs, u"Ida"_qs, date, u"F"_qs, u"Roma"_qs});
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray errors = process.readAllStandardError();
+    QCOMPARE(process.exitCode(), status);
+    if (err.isEmpty())
+        QCOMPARE(errors, QByteArray());
+    else
+        QVERIFY2(errors.contains(err), errors.constData());
+}
+
 QTEST_GUILESS_MAIN(TestCliProgram)
 #include "test_cli_program.moc"

@@ -1,5 +1,6 @@
 // A broken register at start-up, for the window and for quendra-cf alike: exactly one
 // "Errore n° ..." message, no crash, a program that still works, and the file left as it was.
+#include "cases_day.h"
 #include "main_window/form1.h"
 #include "register/municipality_store.h"
 #include "test_fakes.h"
@@ -286,6 +287,7 @@ private slots:
         };
         for (const QStringList &form : forms) {
             QProcess cli;
+            cli.setProcessEnvironment(testing::onCasesDay());
             cli.start(QStringLiteral(QUENDRA_CF), QStringList{u"--register"_qs, path} + form);
             cli.write("Rossi;Mario;01/01/1980;M;Roma\n");
             cli.closeWriteChannel();

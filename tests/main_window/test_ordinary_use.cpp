@@ -5,6 +5,7 @@
 #include "test_fakes.h"
 
 #include "app/language.h"
+#include "cases_day.h"
 #include "lists/row_check.h"
 #include "main_window/validity_colour.h"
 #include "person/person_rules.h"
@@ -305,7 +306,7 @@ void TestOrdinaryUse::typing() {
     QFETCH(QStringList, events);
     QFETCH(bool, missNotice);
     testing::ScopedNotifier notifier;
-    testing::ScopedClock clock(QDate(2026, 12, 12));
+    testing::ScopedClock clock(testing::casesDay());
     Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -414,7 +415,7 @@ void TestOrdinaryUse::sexLetters() {
     QVERIFY(app::useLanguage(*app::languageFromCode(language)));
     const auto italianAgain = qScopeGuard([] { app::useLanguage(app::Language::Italian); });
     testing::ScopedNotifier notifier;
-    testing::ScopedClock clock(QDate(2026, 12, 12));
+    testing::ScopedClock clock(testing::casesDay());
     Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -440,7 +441,7 @@ void TestOrdinaryUse::sexLetters() {
 // the keyboard, the sex by its letter, an agency's notice on the way that takes no key.
 void TestOrdinaryUse::tenPeopleAtSpeed() {
     testing::ScopedNotifier notifier;
-    testing::ScopedClock clock(QDate(2026, 12, 12));
+    testing::ScopedClock clock(testing::casesDay());
     Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -567,7 +568,7 @@ void TestOrdinaryUse::candidateList() {
     QFETCH(QStringList, offered);
     QFETCH(bool, closed);
     testing::ScopedNotifier notifier;
-    testing::ScopedClock clock(QDate(2026, 12, 12));
+    testing::ScopedClock clock(testing::casesDay());
     Form1 form(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -608,7 +609,7 @@ void TestOrdinaryUse::sameAsCommandLine() {
     QVERIFY(app::useLanguage(speaks));
     const auto italianAgain = qScopeGuard([] { app::useLanguage(app::Language::Italian); });
     testing::ScopedNotifier notifier;
-    testing::ScopedClock clock(QDate(2026, 12, 12));
+    testing::ScopedClock clock(testing::casesDay());
     Form1 form(registerPath);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -633,7 +634,7 @@ void TestOrdinaryUse::sameAsCommandLine() {
     // The place the rules make of the birthplace on the birth date, whatever the other fields.
     const QString place = person::compute({entries[0], entries[1], entries[2], entries[3],
                                            entries[4], app::localeLanguage(speaks)},
-                                          places, QDate(2026, 12, 12), person::Checks::ReportAll)
+                                          places, testing::casesDay(), person::Checks::ReportAll)
                               .birthplace.code;
 
     // The card again, every entry typed with real keys, the sex by its letter, and the
@@ -662,7 +663,7 @@ void TestOrdinaryUse::sameAsCommandLine() {
     {
         const lists::RowVerdict row =
             lists::checkRow({entries[0], entries[1], entries[2], entries[3], entries[4], {}, {}},
-                            places, QDate(2026, 12, 12));
+                            places, testing::casesDay());
         QCOMPARE(row.code, code);
         // Notices on one line, as a cell holds them.
         QCOMPARE(row.notice, QString(notice).replace(u'\n', u"; "_qs));
@@ -670,6 +671,7 @@ void TestOrdinaryUse::sameAsCommandLine() {
     }
 
     QProcess cli;
+    cli.setProcessEnvironment(testing::onCasesDay());
     cli.start(QStringLiteral(QUENDRA_CF),
               QStringList{u"--register"_qs, registerPath, u"--lingua"_qs, language} + entries);
     QVERIFY(cli.waitForFinished(60000));

@@ -3,6 +3,7 @@
 #include "test_update.h"
 
 #include "app/file_path.h"
+#include "cases_day.h"
 #include "register/municipality_list.h"
 
 #include <QDir>
@@ -352,7 +353,7 @@ void TestRegisterUpdate::registerBesideTheProgram() {
 
 TestRegisterUpdate::Shell TestRegisterUpdate::shell(const QString &script) {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testing::onCasesDay();
     environment.insert(u"BUILDER"_qs, QStringLiteral(QUENDRA_REGISTER_BUILDER));
     environment.insert(u"CF"_qs, QStringLiteral(QUENDRA_CF));
     environment.insert(u"DIR"_qs, dir_->path());

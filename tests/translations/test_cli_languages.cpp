@@ -1,5 +1,7 @@
 // quendra-cf in each language, as a user starts it: the language from the environment or
 // --lingua, the messages and reports in it, the code the same in all.
+#include "cases_day.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -22,7 +24,7 @@ struct Result {
 // Runs quendra-cf with the tests' own language settings taken away and these put in.
 Result run(const QStringList &environment, const QStringList &arguments,
            const QByteArray &input = {}) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = testing::onCasesDay();
     for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "QUENDRA_LINGUA"})
         env.remove(QString::fromLatin1(name));
     for (const QString &setting : environment)
