@@ -941,6 +941,7 @@ void TestCliProgram::pipeAnsweredRowByRow() {
 // that a program has not sent because it is waiting for these answers.
 void TestCliProgram::pipeAnswersEachWriteWhole() {
     QProcess process;
+    process.setProcessEnvironment(testing::onCasesDay());
     process.start(QStringLiteral(QUENDRA_CF), {u"--register"_qs, fixture_, u"--batch"_qs});
     QVERIFY(process.waitForStarted());
     // An answer's length no power of two: a part held in a buffer would show.
