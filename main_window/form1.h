@@ -49,11 +49,6 @@ public:
     explicit Form1(const QString &registerPath, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // The register as the load step left it: null where opening failed or after the close
-    // button.
-    municipality::RegisterDatabase *registerDatabase() const { return database_.get(); }
-    municipality::RegisterRecordset *registerRecordset() const { return recordset_.get(); }
-
     // Label6's text for the date the register is current to: "Aggiornato al 17 Agosto 2026";
     // empty when the register does not say.
     static QString updateCaption(std::optional<QDate> updatedOn);

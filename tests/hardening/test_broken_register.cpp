@@ -2,6 +2,7 @@
 // "Errore n° ..." message, no crash, a program that still works, and the file left as it was.
 #include "cases_day.h"
 #include "main_window/form1.h"
+#include "open_files.h"
 #include "register/municipality_store.h"
 #include "test_fakes.h"
 
@@ -273,7 +274,8 @@ private slots:
             QCOMPARE(notifier->events.mid(1),
                      (QStringList{u"beep"_qs, u"Comune non in elenco"_qs}));
             form.findChild<QPushButton *>(u"cmdEsci"_qs)->click();
-            QVERIFY(!form.registerDatabase());
+            // The register let go (a device stays open elsewhere in the process).
+            QVERIFY(fault == u"device" || !testing::heldOpen(path));
             QCOMPARE(notifier->events.size(), 3);
         }
 

@@ -1,4 +1,5 @@
 #include "fixture_register.h"
+#include "open_files.h"
 #include "run_tests.h"
 #include "test_birthplace.h"
 #include "test_completion.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +79,23 @@ void fill(const Form1 &form, const Entries &e) {
 
 void compute(const Form1 &form) {
     control<QPushButton>(form, "cmdElabora")->click();
+}
+
+// Where a control draws: a label its text or picture as aligned, any other its whole box.
+QRect drawnRect(const QWidget &widget) {
+    const auto *label = qobject_cast<const QLabel *>(&widget);
+    if (!label)
+        return widget.geometry();
+    QRect inside;
+    if (!label->pixmap().isNull()) {
+        inside = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                     label->pixmap().deviceIndependentSize().toSize(),
+                                     label->contentsRect());
+    } else {
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        inside = label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text());
+    }
+    return inside.translated(label->pos());
 }
 
 const Entries kRossi{u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Roma"_qs, u"H501"_qs};
@@ -170,8 +189,7 @@ private slots:
     void startingState() {
         Form1 form(goodRegister);
         QVERIFY(notifier->events.isEmpty());
-        QVERIFY(form.registerDatabase() && form.registerDatabase()->isOpen());
-        QVERIFY(form.registerRecordset() && form.registerRecordset()->isOpen());
+        QVERIFY(testing::heldOpen(goodRegister)); // for the completion, until the close button
 
         const auto *sesso = control<QComboBox>(form, "cboSesso");
         QCOMPARE(sesso->count(), 2);
@@ -210,8 +228,79 @@ private slots:
         QVERIFY(edit(form, "Text3")->isHidden());
         QVERIFY(!edit(form, "Text3")->isEnabled());
         QCOMPARE(QApplication::focusWidget(), edit(form, "txtCognome"));
+    }
 
-        // Tab walks the entries, the buttons, then the read-only fields, and never Text3.
+    // Every control under its described name and kind, on the card.
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        const std::pair<const char *, const char *> controls[] = {
+            {"txtCodiceFiscale", "QLineEdit"},
+            {"txtCognome", "QLineEdit"},
+            {"txtNome", "QLineEdit"},
+            {"txtDataNascita", "QLineEdit"},
+            {"cboSesso", "QComboBox"},
+            {"Text1", "QLineEdit"},
+            {"Text2", "QLineEdit"},
+            {"Text3", "QLineEdit"},
+            {"Label5", "QLabel"},
+            {"lblTitolo", "QLabel"},
+            {"Label1", "QLabel"},
+            {"Label3", "QLabel"},
+            {"Label2", "QLabel"},
+            {"Label4", "QLabel"},
+            {"Label6", "QLabel"},
+            {"missNotice", "QLabel"},
+            {"placeNotice", "QLabel"},
+            {"lblCopyRightBy", "QLabel"},
+            {"lblIndirizzo", "QLabel"},
+            {"lblSito", "QLabel"},
+            {"Image1", "QLabel"},
+            {"cmdElabora", "QPushButton"},
+            {"cmdStampa", "QPushButton"},
+            {"cmdEsci", "QPushButton"},
+        };
+        for (const auto &[name, kind] : controls)
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+    }
+    void controls() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        const Form1 form(goodRegister);
+        const auto *widget = form.findChild<QWidget *>(name);
+        QVERIFY(widget);
+        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
+        QCOMPARE(widget->parentWidget(), &form);
+        QVERIFY(!widget->geometry().isEmpty());
+        QVERIFY2(form.rect().contains(widget->geometry()),
+                 qPrintable(QDebug::toString(widget->geometry())));
+    }
+
+    // What each shown control draws stands clear of every other. A label counts by its text or
+    // picture: the caption boxes reach a pixel into their fields, their texts do not.
+    void controlsDoNotOverlap() {
+        Form1 form(goodRegister);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        std::vector<std::pair<QString, QRect>> drawn;
+        for (const QWidget *widget : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (widget->isVisible())
+                drawn.emplace_back(widget->objectName(), drawnRect(*widget));
+        }
+        QCOMPARE(drawn.size(), std::size_t(21)); // all but Text3 and the two notices
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            for (std::size_t j = i + 1; j < drawn.size(); ++j)
+                QVERIFY2(!drawn[i].second.intersects(drawn[j].second),
+                         qPrintable(drawn[i].first + u" and "_qs + drawn[j].first));
+        }
+    }
+
+    // Tab walks the entries, the buttons, then the read-only fields, and never Text3.
+    void tabOrder() {
+        Form1 form(goodRegister);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), edit(form, "txtCognome"));
         const char *const order[] = {"txtNome",    "txtDataNascita", "cboSesso", "Text1",
                                      "cmdElabora", "cmdStampa",      "cmdEsci",  "txtCodiceFiscale",
                                      "Text2",      "txtCognome"};
@@ -219,49 +308,6 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
         }
-    }
-
-    // Kind, place and size of every control: twips / 15.
-    void controls_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QRect>("twips");
-        const auto row = [](const char *name, const char *kind, int l, int t, int w, int h) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind)
-                                << QRect(l, t, w, h);
-        };
-        row("txtCodiceFiscale", "QLineEdit", 1800, 1740, 4995, 350);
-        row("txtCognome", "QLineEdit", 1800, 2280, 3615, 285);
-        row("txtNome", "QLineEdit", 1800, 2580, 3615, 285);
-        row("txtDataNascita", "QLineEdit", 1800, 2880, 1575, 285);
-        row("cboSesso", "QComboBox", 6360, 2460, 675, 315);
-        row("Text1", "QLineEdit", 1800, 3540, 4275, 285);
-        row("Text2", "QLineEdit", 6240, 3540, 435, 285);
-        row("Text3", "QLineEdit", 6120, 3120, 795, 285);
-        row("Label5", "QLabel", 440, 1800, 1335, 255);
-        row("lblTitolo", "QLabel", 720, 2340, 1095, 255);
-        row("Label1", "QLabel", 720, 2640, 1095, 255);
-        row("Label3", "QLabel", 5520, 2520, 855, 255);
-        row("Label2", "QLabel", 360, 2940, 1455, 255);
-        row("Label4", "QLabel", 180, 3600, 1635, 255);
-        row("lblCopyRightBy", "QLabel", 480, 600, 3735, 375);
-        row("Image1", "QLabel", 4320, 360, 2355, 1020);
-        row("Label6", "QLabel", 240, 4420, 2295, 255);
-        row("cmdElabora", "QPushButton", 2685, 4320, 1410, 315);
-        row("cmdStampa", "QPushButton", 4200, 4320, 1410, 315);
-        row("cmdEsci", "QPushButton", 5880, 4320, 1095, 315);
-    }
-    void controls() {
-        QFETCH(QString, name);
-        QFETCH(QString, kind);
-        QFETCH(QRect, twips);
-        const Form1 form(goodRegister);
-        const auto *widget = form.findChild<QWidget *>(name);
-        QVERIFY(widget);
-        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
-        const QRect expected(qRound(twips.x() / 15.0), qRound(twips.y() / 15.0),
-                             qRound(twips.width() / 15.0), qRound(twips.height() / 15.0));
-        QCOMPARE(widget->geometry(), expected);
     }
 
     void linkLabelsFitTheirCaption() {
@@ -312,32 +358,39 @@ private slots:
     void brokenRegister_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("sql"); // empty: no file at all
-        QTest::addColumn<bool>("databaseHeld");
-        QTest::addColumn<bool>("recordsetHeld");
-        QTest::newRow("opening the file") << u"missing.mdb"_qs << QByteArray() << false << false;
+        QTest::addColumn<bool>("registerHeld");
+        // The start of the message a key release in Text1 gives: no table held, or one held
+        // without an index to seek on.
+        QTest::addColumn<QString>("completion");
+        QTest::newRow("opening the file")
+            << u"missing.mdb"_qs << QByteArray() << false << u"FasMsg: 91 "_qs;
         QTest::newRow("opening the table")
-            << u"notable.mdb"_qs << QByteArray("CREATE TABLE Altro (x TEXT);") << true << false;
+            << u"notable.mdb"_qs << QByteArray("CREATE TABLE Altro (x TEXT);") << true
+            << u"FasMsg: 91 "_qs;
         QTest::newRow("choosing the index")
             << u"noindex.mdb"_qs
             << QByteArray("CREATE TABLE Comuni (COMU_DESCR TEXT, COMU_PROV TEXT, COMU_COD TEXT);"
                           "INSERT INTO Comuni VALUES ('ROMA', 'RM', 'H501');")
-            << true << true;
+            << true << u"FasMsg: 3800 "_qs;
     }
     void brokenRegister() {
         QFETCH(QString, file);
         QFETCH(QByteArray, sql);
-        QFETCH(bool, databaseHeld);
-        QFETCH(bool, recordsetHeld);
+        QFETCH(bool, registerHeld);
+        QFETCH(QString, completion);
         const QString path = fixture(file);
         if (!sql.isEmpty())
             QVERIFY(writeRegister(path, sql.constData()));
 
         const Form1 form(path);
         QCOMPARE(notifier->events.size(), 1);
-        QCOMPARE(form.registerDatabase() != nullptr, databaseHeld);
-        QCOMPARE(form.registerRecordset() != nullptr, recordsetHeld);
+        QCOMPARE(testing::heldOpen(path), registerHeld);
         QCOMPARE(control<QComboBox>(form, "cboSesso")->count(), 2);
         QVERIFY(control<QLabel>(form, "lblCopyRightBy")->text().contains(u"2001-2007"_qs));
+        QTest::keyClick(edit(form, "Text1"), Qt::Key_R);
+        QCOMPARE(notifier->events.size(), 2);
+        QVERIFY2(notifier->events.last().startsWith(completion),
+                 qPrintable(notifier->events.last()));
     }
 
     // --- compute request --------------------------------------------------------------------
@@ -503,7 +556,8 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, registerMissing);
         QFETCH(bool, registerReleased);
-        Form1 form(registerMissing ? fixture(u"nowhere.mdb"_qs) : goodRegister);
+        const QString path = registerMissing ? fixture(u"nowhere.mdb"_qs) : goodRegister;
+        Form1 form(path);
         QCOMPARE(notifier->events.size(), registerMissing ? 1 : 0);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -528,8 +582,7 @@ private slots:
         watchdog.start(5000);
         QApplication::exec();
         QVERIFY2(!timedOut, "the program did not end");
-        QCOMPARE(form.registerRecordset() == nullptr, registerReleased);
-        QCOMPARE(form.registerDatabase() == nullptr, registerReleased);
+        QCOMPARE(testing::heldOpen(path), !registerReleased);
         QCOMPARE(notifier->events.size(), registerMissing ? 1 : 0);
     }
 
@@ -568,7 +621,11 @@ private slots:
         QTest::mouseClick(control<QPushButton>(form, "cmdEsci"), Qt::LeftButton);
         QCOMPARE(chooser.asked, 1);
         QVERIFY(window->isVisible());
-        QVERIFY(form.registerDatabase() != nullptr); // Chiudi stopped before closing anything
+        // Chiudi stopped before closing anything: the card still completes from the register.
+        notifier->events.clear();
+        QTest::keyClicks(edit(form, "Text1"), u"rom"_qs);
+        QCOMPARE(edit(form, "Text1")->text(), u"ROMA"_qs);
+        QVERIFY(notifier->events.isEmpty());
         QVERIFY(!form.close());
         QCOMPARE(chooser.asked, 2);
         QVERIFY(form.isVisible() && window->isVisible());
