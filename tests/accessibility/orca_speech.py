@@ -18,17 +18,13 @@ import sys
 import tempfile
 import time
 
+from harness import (bus_launcher, helpers, skip, start_accessibility_bus, start_display,
+                     start_program, stop)
+
 QUENDRA = sys.argv[1]
 KEEP = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == "--keep" else None
-SKIP = 1 if os.environ.get("CI") == "true" else 77
 failures = []
 passed = 0
-helpers = []
-
-
-def skip(reason):
-    print("SKIP:", reason, flush=True)
-    sys.exit(SKIP)
 
 
 def last_words(name):
@@ -40,18 +36,6 @@ def last_words(name):
         return "no word from it"
 
 
-@atexit.register
-def stop_helpers():
-    """Whatever happened, nothing started here outlives the test (ctest waits for its output)."""
-    for helper in reversed(helpers):
-        if helper.poll() is None:
-            helper.terminate()
-            try:
-                helper.wait(5)
-            except subprocess.TimeoutExpired:
-                helper.kill()
-
-
 def wait_for(condition, seconds):
     end = time.monotonic() + seconds
     while True:
@@ -59,14 +43,6 @@ def wait_for(condition, seconds):
         if result or time.monotonic() >= end:
             return result
         time.sleep(0.05)
-
-
-def bus_launcher():
-    for folder in ("/usr/libexec", "/usr/lib/at-spi2-core", "/usr/lib/at-spi2"):
-        path = os.path.join(folder, "at-spi-bus-launcher")
-        if os.access(path, os.X_OK):
-            return path
-    return None
 
 
 launcher = bus_launcher()
@@ -93,24 +69,6 @@ os.environ.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                   XDG_DATA_HOME=os.path.join(home, "data"),
                   XDG_CACHE_HOME=os.path.join(home, "cache"),
                   XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
-
-
-def start_display():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24",
-                             "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        skip("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + number.decode().strip()
-    return xvfb
 
 
 def start_speech_dispatcher():
@@ -197,11 +155,11 @@ def start_orca():
     return transcript
 
 
-helpers.append(start_display())
+start_display("1280x800x24")
 # A window manager hands the keyboard to each new window, as on a desktop.
 helpers.append(subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL))
-helpers.append(subprocess.Popen([launcher, "--launch-immediately"], stderr=subprocess.DEVNULL))
+start_accessibility_bus(launcher)
 start_speech_dispatcher()
 transcript = start_orca()
 
@@ -279,10 +237,7 @@ def alone(text):
 
 
 def start(language, *arguments):
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QUENDRA_LINGUA=language,
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    process = subprocess.Popen([QUENDRA, *arguments], env=environment)
-    helpers.append(process)
+    process = start_program(QUENDRA, language, *arguments)
     # The clerk brings the new window to the front, as a desktop does for what was just started
     # (the window manager may not, right after another program's window went away).
     try:
@@ -294,14 +249,6 @@ def start(language, *arguments):
     except subprocess.TimeoutExpired:
         pass  # the step that waits for the window's words says what is missing
     return process
-
-
-def stop(process):
-    process.terminate()
-    try:
-        process.wait(5)
-    except subprocess.TimeoutExpired:
-        process.kill()
 
 
 def spelled(code):

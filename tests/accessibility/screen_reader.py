@@ -7,16 +7,16 @@ does: names and roles, the completion's events, the computed code, a refusal's m
 Exit status 0 when everything holds, 1 with the failures listed, 77 when the machine lacks the
 stack (a failure instead under CI=true).
 """
-import atexit
 import os
 import re
 import shutil
-import subprocess
 import sys
 import time
 
+from harness import (bus_launcher, skip, start_accessibility_bus, start_display, start_program,
+                     stop)
+
 QUENDRA = sys.argv[1]
-SKIP = 1 if os.environ.get("CI") == "true" else 77
 failures = []
 passed = 0
 
@@ -30,59 +30,18 @@ def check(condition, what):
     return condition
 
 
-def bus_launcher():
-    for folder in ("/usr/libexec", "/usr/lib/at-spi2-core", "/usr/lib/at-spi2"):
-        path = os.path.join(folder, "at-spi-bus-launcher")
-        if os.access(path, os.X_OK):
-            return path
-    return None
-
-
-def start_display():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    os.environ["DISPLAY"] = ":" + number.decode().strip()
-    return xvfb
-
-
 launcher = bus_launcher()
 if not launcher or not shutil.which("Xvfb") or "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-    print("SKIP: needs Xvfb, at-spi2-core and a D-Bus session (dbus-run-session)")
-    sys.exit(SKIP)
+    skip("needs Xvfb, at-spi2-core and a D-Bus session (dbus-run-session)")
 try:
     import gi
     gi.require_version("Atspi", "2.0")
     from gi.repository import GLib
 except (ImportError, ValueError) as error:
-    print("SKIP: no AT-SPI client library:", error)
-    sys.exit(SKIP)
+    skip(f"no AT-SPI client library: {error}")
 
-helpers = []
-
-
-@atexit.register
-def stop_helpers():
-    """Whatever happened, nothing started here outlives the test (ctest waits for its output)."""
-    for helper in reversed(helpers):
-        if helper.poll() is None:
-            helper.terminate()
-            try:
-                helper.wait(5)
-            except subprocess.TimeoutExpired:
-                helper.kill()
-
-
-helpers.append(start_display())
-helpers.append(subprocess.Popen([launcher, "--launch-immediately"], stderr=subprocess.DEVNULL))
+start_display("1024x768x24")
+start_accessibility_bus(launcher)
 time.sleep(0.5)
 import pyatspi  # noqa: E402  (connects to the bus the launcher just made)
 
@@ -159,10 +118,7 @@ def text_of(node):
 
 
 def start(language, *arguments):
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QUENDRA_LINGUA=language,
-                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    process = subprocess.Popen([QUENDRA, *arguments], env=environment)
-    helpers.append(process)
+    process = start_program(QUENDRA, language, *arguments)
     app = wait_for(lambda: application(process), 30)
     # Shown, and the card holding the keyboard, so that keys typed now reach it.
     wanted = pyatspi.STATE_SHOWING if arguments else pyatspi.STATE_ACTIVE
@@ -171,14 +127,6 @@ def start(language, *arguments):
         process.kill()
         sys.exit(1)
     return process, app
-
-
-def stop(process):
-    process.terminate()
-    try:
-        process.wait(5)
-    except subprocess.TimeoutExpired:
-        process.kill()
 
 
 def named_and_labelled(window, language, what):
