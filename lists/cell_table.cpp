@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace lists {
 
@@ -32,31 +33,72 @@ QStringView CellTable::cell(int row, int column) const {
     const Cell &c = cells_[rowStart_[std::size_t(row)] + std::size_t(column)];
     if (c.length == 0)
         return {};
-    return QStringView(blocks_[c.block].get() + c.offset, qsizetype(c.length));
+    return QStringView(blocks_[c.at >> kBlockBits].get() + (c.at & (kBlock - 1)),
+                       qsizetype(c.length));
+}
+
+namespace {
+// Columns whose repeated texts are kept once, and how many texts each remembers.
+constexpr std::size_t kSeenColumns = 64;
+constexpr qsizetype kSeenTexts = qsizetype(1) << 15;
+constexpr qsizetype kSeenLength = 64;
+} // namespace
+
+CellTable::Cell CellTable::store(QStringView text) {
+    const std::size_t length = std::size_t(text.size());
+    if (length == 0)
+        return {0, 0};
+    const bool own = length > kBlock; // a cell longer than a block gets a block of its own
+    if (own || kBlock - used_ < length) {
+        if (blocks_.size() == kMaxBlocks)
+            throw std::bad_alloc(); // past what a cell can point at: the list is too large
+        blocks_.push_back(std::make_unique<char16_t[]>(std::max(length, kBlock)));
+        used_ = own ? kBlock : 0; // after a cell of its own, the next starts a new block
+    }
+    const std::size_t offset = own ? 0 : used_;
+    std::memcpy(blocks_.back().get() + offset, text.utf16(), length * sizeof(char16_t));
+    if (!own)
+        used_ += length;
+    return {std::uint32_t((blocks_.size() - 1) << kBlockBits | offset), std::uint32_t(length)};
 }
 
 void CellTable::addCell(QStringView text) {
-    const std::size_t length = std::size_t(text.size());
-    if (length == 0) {
-        cells_.push_back({0, 0, 0});
+    const std::size_t column = cells_.size() - pendingStart_;
+    if (text.isEmpty() || column >= kSeenColumns || text.size() > kSeenLength) {
+        cells_.push_back(store(text));
         return;
     }
-    if (length > kBlock) {
-        // A cell longer than a block gets a block of its own.
-        blocks_.push_back(std::make_unique<char16_t[]>(length));
-        std::memcpy(blocks_.back().get(), text.utf16(), length * sizeof(char16_t));
-        cells_.push_back({std::uint32_t(blocks_.size() - 1), 0, std::uint32_t(length)});
-        used_ = kBlock; // the next cell starts a new block
+    if (seen_.size() <= column)
+        seen_.resize(column + 1);
+    Seen &seen = seen_[column];
+    if (seen.givenUp) {
+        cells_.push_back(store(text));
         return;
     }
-    if (kBlock - used_ < length) {
-        blocks_.push_back(std::make_unique<char16_t[]>(kBlock));
-        used_ = 0;
+    const auto it = seen.texts.constFind(text);
+    if (it != seen.texts.cend()) {
+        ++seen.hits;
+        cells_.push_back(*it);
+        return;
     }
-    std::memcpy(blocks_.back().get() + used_, text.utf16(), length * sizeof(char16_t));
-    cells_.push_back(
-        {std::uint32_t(blocks_.size() - 1), std::uint32_t(used_), std::uint32_t(length)});
-    used_ += length;
+    const Cell cell = store(text);
+    cells_.push_back(cell);
+    if (seen.texts.size() < kSeenTexts) {
+        seen.texts.insert(QStringView(blocks_.back().get() + (cell.at & (kBlock - 1)), text.size()),
+                          cell);
+    } else if (seen.hits < seen.texts.size()) {
+        seen.givenUp = true;
+        seen.texts = {};
+    }
+}
+
+void CellTable::addShared(QStringView text) {
+    shared_.push_back(store(text));
+}
+
+void CellTable::finishReading() {
+    shared_ = {};
+    seen_ = {};
 }
 
 void CellTable::repeatCell() {

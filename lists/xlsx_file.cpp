@@ -139,7 +139,7 @@ QString stringItem(QXmlStreamReader &xml) {
     return text;
 }
 
-// Each shared string a row of one cell: a million of them cost their text and a few bytes.
+// The shared strings kept in the list's cells, for the cells that show them to share.
 bool readSharedStrings(ZipReader &zip, const QString &part, CellTable &strings, QString &error) {
     return readPart(zip, part, error, [&](QXmlStreamReader &xml, QString &e) {
         while (!xml.atEnd()) {
@@ -151,12 +151,11 @@ bool readSharedStrings(ZipReader &zip, const QString &part, CellTable &strings, 
                 e = longCell(part);
                 return false;
             }
-            if (strings.rowCount() >= kMaxCells) {
+            if (strings.sharedCount() >= kMaxCells) {
                 e = tooManyCells();
                 return false;
             }
-            strings.addCell(text);
-            strings.endRow();
+            strings.addShared(text);
         }
         return true;
     });
@@ -352,22 +351,26 @@ QString sharedStringMissing(const QString &cell, const QString &part) {
         .arg(cell, part.isEmpty() ? u"xl/sharedStrings.xml"_qs : part);
 }
 
-// A cell's text as a person reads it.
-bool cellText(const XlsxCell &cell, qint64 row, const CellTable &strings,
-              const std::vector<bool> &dates, const Workbook &book, QString &text, QString &error) {
+// The number of a shared string cell's text; false when the workbook has no such text.
+bool sharedIndex(const XlsxCell &cell, qint64 row, const CellTable &strings, const Workbook &book,
+                 qint64 &index, QString &error) {
+    bool ok = false;
+    index = cell.value.toLongLong(&ok);
+    if (!ok || index < 0 || index >= strings.sharedCount()) {
+        error = sharedStringMissing(columnLetters(cell.column) + QString::number(row + 1),
+                                    book.sharedStrings);
+        return false;
+    }
+    return true;
+}
+
+// A cell's text as a person reads it, but for a shared string's.
+bool cellText(const XlsxCell &cell, qint64 row, const std::vector<bool> &dates,
+              const Workbook &book, QString &text, QString &error) {
     const QString &type = cell.type;
     const QString &value = cell.value;
     text.clear();
-    if (type == u"s") {
-        bool ok = false;
-        const qulonglong index = value.toULongLong(&ok);
-        if (!ok || index >= qulonglong(strings.rowCount())) {
-            error = sharedStringMissing(columnLetters(cell.column) + QString::number(row + 1),
-                                        book.sharedStrings);
-            return false;
-        }
-        text = strings.cell(int(index), 0).toString();
-    } else if (type == u"inlineStr") {
+    if (type == u"inlineStr") {
         text = cell.inlineText;
     } else if (type == u"str" || type == u"e") {
         text = value;
@@ -409,9 +412,8 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
         return false;
     }
     list.sheetPath_ = book.sheetPath;
-    CellTable strings;
-    if (!book.sharedStrings.isEmpty() &&
-        !readSharedStrings(zip, book.sharedStrings, strings, error))
+    CellTable &cells = list.cells_;
+    if (!book.sharedStrings.isEmpty() && !readSharedStrings(zip, book.sharedStrings, cells, error))
         return false;
     std::vector<bool> dates;
     if (!book.styles.isEmpty() && !readDateStyles(zip, book.styles, dates, error))
@@ -420,7 +422,6 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
         progress->total = zip.sizeOf(book.sheetPath);
         progress->done = 0;
     }
-    CellTable &cells = list.cells_;
     return readPart(zip, book.sheetPath, error, [&](QXmlStreamReader &xml, QString &e) {
         XlsxRows rows(xml, book.sheetPath);
         QString text;
@@ -431,11 +432,16 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
                 cells.endRow();
             int next = 0;
             for (const XlsxCell &cell : row.cells) {
-                if (!cellText(cell, row.index, strings, dates, book, text, e))
+                qint64 shared = -1;
+                if (cell.type == u"s" ? !sharedIndex(cell, row.index, cells, book, shared, e)
+                                      : !cellText(cell, row.index, dates, book, text, e))
                     return false;
                 for (; next < cell.column; ++next)
                     cells.addCell({});
-                cells.addCell(text);
+                if (shared >= 0)
+                    cells.addSharedCell(shared);
+                else
+                    cells.addCell(text);
                 ++next;
             }
             cells.endRow();

@@ -178,6 +178,7 @@ private slots:
     void unreadableFiles();
     void failedWriteLeavesNoFile();
     void problemsOnly();
+    void cellTableKeepsEveryText();
     void formulasStayText_data();
     void formulasStayText();
 
@@ -1214,6 +1215,44 @@ void TestLists::failedWriteLeavesNoFile() {
     QVERIFY(!list.save(folder + u"/out.xlsx"_qs, error));
     QVERIFY(error.contains(u"out.xlsx"_qs));
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+// Texts kept once for many cells: a column of texts all different (more than the table of
+// repeated texts holds), one of a few texts, shared strings, long texts, repeated cells and rows.
+void TestLists::cellTableKeepsEveryText() {
+    lists::CellTable table;
+    const auto unique = [](int row) { return u"codice"_qs + QString::number(row); };
+    const auto few = [](int row) { return u"Comune "_qs + QString::number(row % 7); };
+    const auto long_ = [](int row) { return QString(70 + row % 3, QChar(u'a' + row % 26)); };
+    const auto shared = [](int index) { return u"condiviso "_qs + QString::number(index); };
+    for (int i = 0; i < 5; ++i)
+        table.addShared(shared(i));
+    constexpr int kRows = 70000;
+    for (int row = 0; row < kRows; ++row) {
+        table.addCell(unique(row));
+        table.addCell(few(row));
+        table.addSharedCell(row % 5);
+        table.addCell(long_(row));
+        table.addCell({});
+        table.addCell(few(row + 1));
+        table.repeatCell();
+        table.endRow();
+    }
+    table.repeatRow();
+    table.finishReading();
+    QCOMPARE(table.rowCount(), kRows + 1);
+    QCOMPARE(table.columnCount(), 7);
+    for (int row = 0; row <= kRows; ++row) {
+        const int from = row == kRows ? kRows - 1 : row;
+        QCOMPARE(table.cellCount(row), 7);
+        QCOMPARE(table.cell(row, 0), unique(from));
+        QCOMPARE(table.cell(row, 1), few(from));
+        QCOMPARE(table.cell(row, 2), shared(from % 5));
+        QCOMPARE(table.cell(row, 3), long_(from));
+        QVERIFY(table.cell(row, 4).isEmpty());
+        QCOMPARE(table.cell(row, 5), few(from + 1));
+        QCOMPARE(table.cell(row, 6), few(from + 1));
+    }
 }
 
 void TestLists::problemsOnly() {
