@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <new>
-
 namespace cli {
 namespace {
 
@@ -96,12 +94,9 @@ int runSheetBatch(const QString &in, const QString &out, const QString &sheet,
                         .arg(lists::columnLetters(column),
                              title.isEmpty() ? QString() : u" (\""_qs + title + u"\")"_qs, in));
     }
-    try {
-        people.computeAll(list, today);
-    } catch (const std::bad_alloc &) {
+    if (!people.computeAll(list, today, nullptr, &error)) {
         people = lists::PersonList();
-        return fail(QCoreApplication::translate(
-            "lists", "Memoria insufficiente per questo elenco: nessun file è stato scritto."));
+        return fail(error);
     }
 
     QString lines;

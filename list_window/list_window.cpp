@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 
 namespace list_window {
 namespace {
@@ -255,7 +256,8 @@ bool ListWindow::openList(const QString &path, int sheet) {
             working_ = std::make_unique<lists::PersonList>();
             if (!working_->open(path, error, &progress, sheet))
                 return false;
-            return working_->computeAll(*places_, app::Clock::instance().today(), &progress);
+            return working_->computeAll(*places_, app::Clock::instance().today(), &progress,
+                                        &error);
         },
         [this](bool ok, const QString &error) {
             if (!ok) {
@@ -295,13 +297,17 @@ void ListWindow::columnPicked(lists::Role role, int column) {
     working_ = model_->takeList();
     working_->setColumn(role, column);
     runJob(
-        [this](lists::Progress &progress, QString &) {
-            return working_->computeAll(*places_, app::Clock::instance().today(), &progress);
+        [this](lists::Progress &progress, QString &error) {
+            return working_->computeAll(*places_, app::Clock::instance().today(), &progress,
+                                        &error);
         },
-        [this](bool, const QString &) {
+        [this](bool ok, const QString &error) {
+            // Rows left uncomputed (cancelled, or memory short) show as such; the list stays.
             model_->setList(std::move(working_));
             if (progress_->cancelled())
                 showStatus(tr("Annullato: righe non calcolate."));
+            else if (!ok)
+                showStatus(error);
             updateMappingBar();
         });
 }
@@ -468,8 +474,15 @@ void ListWindow::runJob(std::function<bool(lists::Progress &, QString &)> work,
     auto progress = progress_;
     auto ok = std::make_shared<bool>(false);
     auto error = std::make_shared<QString>();
-    thread_ = QThread::create(
-        [work = std::move(work), progress, ok, error] { *ok = work(*progress, *error); });
+    thread_ = QThread::create([work = std::move(work), progress, ok, error] {
+        // Memory running out in a job ends the job, not the program.
+        try {
+            *ok = work(*progress, *error);
+        } catch (const std::bad_alloc &) {
+            *ok = false;
+            *error = lists::outOfMemory();
+        }
+    });
     connect(thread_, &QThread::finished, this, [this, ok, error, done = std::move(done)] {
         thread_->deleteLater();
         thread_ = nullptr;

@@ -40,12 +40,12 @@ QString PersonList::suggestedOutputPath(const QString &path) {
     return info.dir().filePath(name);
 }
 
-namespace {
-
 QString outOfMemory() {
     return QCoreApplication::translate(
         "lists", "Memoria insufficiente per questo elenco: nessun file è stato scritto.");
 }
+
+namespace {
 
 // Memory running out on a list too large is the list's failure, not the program's end.
 template <typename Work> bool guarded(QString &error, Work work) {
@@ -158,6 +158,7 @@ bool PersonList::openData(const QByteArray &data, Format format, QString &error,
     }
     if (!ok)
         return false;
+    cells_.finishReading();
     usedColumns_ = 0;
     for (int row = 0; row < cells_.rowCount(); ++row) {
         for (int column = cells_.cellCount(row) - 1; column >= usedColumns_; --column) {
@@ -421,7 +422,24 @@ void PersonList::findDuplicates() {
 }
 
 bool PersonList::computeAll(const municipality::MunicipalityList &list, QDate today,
-                            Progress *progress) {
+                            Progress *progress, QString *error) {
+    try {
+        return computeRows(list, today, progress);
+    } catch (const std::bad_alloc &) {
+        // What was computed goes, so that what is left is consistent.
+        results_ = {};
+        counts_ = {};
+        problems_ = {};
+        problemIndex_ = {};
+        problems_.emplace_back();
+        if (error)
+            *error = outOfMemory();
+        return false;
+    }
+}
+
+bool PersonList::computeRows(const municipality::MunicipalityList &list, QDate today,
+                             Progress *progress) {
     results_.assign(std::size_t(cells_.rowCount()), Result());
     counts_ = {};
     problems_.assign(1, QString());

@@ -51,6 +51,9 @@ struct CsvLayout {
     std::vector<bool> rowQuoted;        // the row quotes every field
 };
 
+// The message of a list that memory cannot hold.
+QString outOfMemory();
+
 class PersonList;
 // The readers of each format (sheet_files.cpp, csv_file.cpp): they fill the list's cells.
 bool readCsv(PersonList &list, QString &error, Progress *progress);
@@ -106,9 +109,10 @@ public:
     bool ready() const { return columns_.complete() && unmappedCodes_ < 0; }
 
     // Every row through the rules; stops early, leaving the rest uncomputed, when cancelled.
-    // false when cancelled.
+    // false when cancelled, or when memory ran out: error then says so, and the list is left
+    // uncomputed.
     bool computeAll(const municipality::MunicipalityList &list, QDate today,
-                    Progress *progress = nullptr);
+                    Progress *progress = nullptr, QString *error = nullptr);
     void computeRow(int row, const municipality::MunicipalityList &list, QDate today);
     bool computed() const { return !results_.empty(); }
 
@@ -147,6 +151,7 @@ private:
     // Marks each row of a person an earlier row has already: the same code computed, or codes
     // in the file equal but for omocodia.
     void findDuplicates();
+    bool computeRows(const municipality::MunicipalityList &list, QDate today, Progress *progress);
     std::uint32_t textIndex(const QString &text);
     void detectColumns();
     void findCodeColumns();

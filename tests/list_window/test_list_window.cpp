@@ -22,7 +22,42 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 using list_window::ListWindow;
+
+// Memory running short on demand: while failFrom is set, every allocation through new of that
+// many bytes or more fails. AddressSanitizer keeps new for itself, so its build has none.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENDRA_FAILING_NEW 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENDRA_FAILING_NEW 0
+#endif
+#endif
+#ifndef QUENDRA_FAILING_NEW
+#define QUENDRA_FAILING_NEW 1
+namespace {
+std::atomic<std::size_t> failFrom{0};
+} // namespace
+
+void *operator new(std::size_t size) {
+    const std::size_t limit = failFrom.load(std::memory_order_relaxed);
+    if (limit != 0 && size >= limit)
+        throw std::bad_alloc();
+    if (void *p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept {
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
 
 namespace {
 
@@ -89,6 +124,7 @@ private slots:
     void anotherFileAsksBeforeDroppingEdits();
     void hostileFilesLeaveTheWindowWorking_data();
     void hostileFilesLeaveTheWindowWorking();
+    void memoryShortWhileComputing();
     void everyControlHasAName();
     void tableAndCountsByKeyboardAndReader();
 
@@ -440,6 +476,38 @@ void TestListWindow::hostileFilesLeaveTheWindowWorking() {
     window.openList(good);
     QTRY_COMPARE(finished.count(), 2);
     QCOMPARE(window.filter()->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
+}
+
+// A list whose verdicts memory cannot hold: the program's message, and the window goes on.
+void TestListWindow::memoryShortWhileComputing() {
+#if !QUENDRA_FAILING_NEW
+    QSKIP("the sanitized build keeps new for itself");
+#else
+    const QString good = dir_.filePath(u"piccola.xlsx"_qs);
+    writeFile(good, fixtures::xlsx(kPeople));
+    // Read in pieces of at most 2 MB; its verdicts take one piece of 32 bytes a row.
+    const QString in = dir_.filePath(u"lunga.csv"_qs);
+    QByteArray data = "Cognome;Nome;Data di nascita;Sesso;Luogo di nascita\n";
+    for (int i = 0; i < 120000; ++i)
+        data += "Rossi;Mario;01/01/1980;M;Roma\n";
+    writeFile(in, data);
+    ListWindow window(registerPath());
+    window.show();
+    QSignalSpy finished(&window, &ListWindow::jobFinished);
+    window.openList(good); // the register loaded first
+    QTRY_COMPARE(finished.count(), 1);
+    failFrom = std::size_t(3) << 20;
+    window.openList(in);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
+    failFrom = 0;
+    QVERIFY2(window.statusText().contains(u"Memoria insufficiente per questo elenco"_qs),
+             qPrintable(window.statusText()));
+    QVERIFY(!window.model()->list());
+
+    window.openList(good);
+    QTRY_COMPARE(finished.count(), 3);
+    QCOMPARE(window.filter()->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
+#endif
 }
 
 // Edits not saved are dropped only when the user agrees; once saved, nothing is asked.
