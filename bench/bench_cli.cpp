@@ -1,5 +1,5 @@
-// quendra-cf --batch end to end: the real program reads a million rows from a file and writes
-// them with their codes to another, as an office would run it.
+// quendra-cf end to end: the real program reads a million rows from a file and writes them with
+// their codes to another, as an office would run it; and one person, the start-up included.
 #include "register/municipality_list.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +14,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,28 +102,46 @@ double childCpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void BM_BatchMillionRows(benchmark::State &state) {
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("persone.csv"));
-    const QString output = dir.filePath(QStringLiteral("codici.csv"));
-    {
+// The people file, made once for every benchmark of the run.
+const QString &peopleFilePath() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString input = dir.filePath(QStringLiteral("persone.csv"));
         const auto list = municipality::MunicipalityList::load(QStringLiteral(QUENDRA_REGISTER));
         QFile file(input);
-        if (!file.open(QIODevice::WriteOnly) || file.write(peopleFile(list)) < 0) {
-            state.SkipWithError("cannot write the input file");
-            return;
-        }
-    }
+        if (!file.open(QIODevice::WriteOnly) || file.write(peopleFile(list)) < 0)
+            return QString();
+        return input;
+    }();
+    return path;
+}
 
+// Runs the program to the end; its exit status, or -1 when it did not run.
+int run(const QString &program, const QStringList &arguments, const QString &output) {
+    QProcess process;
+    process.setStandardOutputFile(output);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program,
+                  QStringList{QStringLiteral("--register"), QStringLiteral(QUENDRA_REGISTER)} +
+                      arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+void BM_BatchMillionRows(benchmark::State &state, const QString &program) {
+    const QString &input = peopleFilePath();
+    if (input.isEmpty()) {
+        state.SkipWithError("cannot write the input file");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("codici.csv"));
     double cpu = 0;
     for (auto _ : state) {
         const double before = childCpuSeconds();
-        QProcess process;
-        process.setStandardOutputFile(output);
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(QStringLiteral(QUENDRA_CF), {QStringLiteral("--batch"), input});
         // 1 is the expected status: the file holds bad rows on purpose.
-        if (!process.waitForFinished(-1) || process.exitCode() != 1) {
+        if (run(program, {QStringLiteral("--batch"), input}, output) != 1) {
             state.SkipWithError("quendra-cf failed");
             return;
         }
@@ -130,7 +151,23 @@ void BM_BatchMillionRows(benchmark::State &state) {
         benchmark::Counter(double(kRows), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BatchMillionRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One person, start to end: the process, the register's load, one code.
+void BM_OnePerson(benchmark::State &state, const QString &program) {
+    const QStringList person = {QStringLiteral("Pavoretti"), QStringLiteral("Gianfranco"),
+                                QStringLiteral("07/09/1975"), QStringLiteral("M"),
+                                QStringLiteral("Roma")};
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = childCpuSeconds();
+        if (run(program, person, QProcess::nullDevice()) != 0) {
+            state.SkipWithError("quendra-cf failed");
+            return;
+        }
+        cpu += childCpuSeconds() - before;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+}
 
 } // namespace
 
@@ -142,6 +179,22 @@ int main(int argc, char **argv) {
         const auto list = municipality::MunicipalityList::load(QStringLiteral(QUENDRA_REGISTER));
         QFile file(QString::fromLocal8Bit(argv[2]));
         return file.open(QIODevice::WriteOnly) && file.write(peopleFile(list, rows)) >= 0 ? 0 : 1;
+    }
+    // This build's program, and an earlier build's when QUENDRA_CF_BEFORE names one: both in
+    // one run, so that the machine's load weighs on both alike.
+    std::vector<std::pair<std::string, QString>> programs = {{"this", QStringLiteral(QUENDRA_CF)}};
+    if (const QString before = qEnvironmentVariable("QUENDRA_CF_BEFORE"); !before.isEmpty())
+        programs.emplace_back("before", before);
+    for (const auto &[name, program] : programs) {
+        benchmark::RegisterBenchmark(("BM_BatchMillionRows/" + name).c_str(), BM_BatchMillionRows,
+                                     program)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+        benchmark::RegisterBenchmark(("BM_OnePerson/" + name).c_str(), BM_OnePerson, program)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(20);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
