@@ -207,17 +207,12 @@ def heard(mark, pattern, seconds):
 def step(what, action, pattern, seconds=15.0):
     """Does the action and checks that Orca says what matches the pattern, waiting for it a
     while."""
-    global passed
     settle()
     mark = transcript.mark()
     action()
     said = heard(mark, pattern, seconds)
-    if said:
-        passed += 1
-        print(f"ok: {what}: {said}", flush=True)
-    else:
-        failures.append(what)
-        print(f"FAIL: {what}: wanted /{pattern}/, Orca said {transcript.since(mark)}", flush=True)
+    check(said, f"{what}: {said}" if said else
+          f"{what}: wanted /{pattern}/, Orca said {transcript.since(mark)}")
     return said
 
 
