@@ -198,24 +198,25 @@ void TestListWindow::dropMapEditSave() {
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(finished.count(), 2);
     // The bar stays, showing the choice, which can be changed: "Nome" as the sex refuses every
-    // row, "S" again mends them.
-    box = sexBox();
-    QVERIFY(box);
+    // row, "S" again mends them. The bar is made again after each job, and its boxes show once
+    // the event loop has run: until then sexBox() finds none.
+    QTRY_VERIFY((box = sexBox()));
     QCOMPARE(box->currentText(), u"S"_qs);
-    QVERIFY(QApplication::focusWidget() == box);
+    QTRY_VERIFY(QApplication::focusWidget() == box);
     QTest::keyClick(box, Qt::Key_Home);
     QTest::keyClick(box, Qt::Key_N);
     QCOMPARE(box->currentText(), u"Nome"_qs);
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(finished.count(), 3);
     QVERIFY(window.countsText().contains(u"3 DA CONTROLLARE"_qs));
-    box = sexBox();
+    QTRY_VERIFY((box = sexBox()));
     QTest::keyClick(box, Qt::Key_S);
     QCOMPARE(box->currentText(), u"S"_qs);
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(finished.count(), 4);
     // Alt+O from inside the bar hides it, every column being known.
-    QTest::keyClick(sexBox(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY((box = sexBox()) && QApplication::focusWidget() == box);
+    QTest::keyClick(box, Qt::Key_O, Qt::AltModifier);
     QTRY_VERIFY(!sexBox());
     const auto outcome = [&](int row) { return window.filter()->index(row, 7).data().toString(); };
     QCOMPARE(outcome(0), u"corretto"_qs);
@@ -495,7 +496,7 @@ void TestListWindow::memoryShortWhileComputing() {
     window.show();
     QSignalSpy finished(&window, &ListWindow::jobFinished);
     window.openList(good); // the register loaded first
-    QTRY_COMPARE(finished.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
     failFrom = std::size_t(3) << 20;
     window.openList(in);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
@@ -505,7 +506,7 @@ void TestListWindow::memoryShortWhileComputing() {
     QVERIFY(!window.model()->list());
 
     window.openList(good);
-    QTRY_COMPARE(finished.count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 60000);
     QCOMPARE(window.filter()->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
 #endif
 }
