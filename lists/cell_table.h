@@ -43,6 +43,7 @@ public:
 
     void setCell(int row, int column, const QString &text);
     bool edited(int row) const { return editedRows_.contains(row); }
+    bool anyEdited() const { return !editedRows_.isEmpty(); }
     bool isEditedCell(int row, int column) const;
 
 private:

@@ -185,6 +185,15 @@ private:
     QStringList sheetNames_{QString()};
     int sheet_ = 0;
     QString sheetPath_; // .xlsx: the part of the sheet read
+    // .xlsx: where each row element of the sheet is in the part's text, so that a save patches
+    // the rows without parsing them again; empty when a save has to (see saveXlsx).
+    struct SheetRow {
+        qint64 startTagEnd;
+        std::uint32_t length; // from the start tag's end to the row's
+        std::int32_t index;
+    };
+    std::vector<SheetRow> sheetRows_;
+    int widestRow_ = 0; // the columns of the row reaching furthest, empty cells included
     std::vector<Result> results_;
     std::vector<QString> problems_{QString()};
     QHash<QString, std::uint32_t> problemIndex_;

@@ -261,6 +261,18 @@ bool PartPatch::flush() {
     return true;
 }
 
+bool PartPatch::readTo(qint64 offset, QString &error) {
+    char piece[1 << 16];
+    while (base_ + text_.size() < offset) {
+        if (device_.read(piece, sizeof piece) <= 0) {
+            if (!deviceError(device_, part_, error))
+                error = damagedPart(part_);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PartPatch::finish(QString &error) {
     // The rest of the part, past what the reader needed, copied as it comes.
     QByteArray piece(1 << 16, Qt::Uninitialized);

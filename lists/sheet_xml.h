@@ -70,6 +70,9 @@ public:
     void put(QStringView text) { out_ += text; }
     void skipTo(qint64 offset) { copied_ = offset; }
     bool flush(); // writes what is ready; false when the writer failed
+    // Inflates the part without the reader until its text reaches offset; false with the reason
+    // in error when the part ends before or is damaged.
+    bool readTo(qint64 offset, QString &error);
     // Copies the rest and closes the part; false with the reason in error.
     bool finish(QString &error);
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace lists {
@@ -422,11 +423,23 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
         progress->total = zip.sizeOf(book.sheetPath);
         progress->done = 0;
     }
-    return readPart(zip, book.sheetPath, error, [&](QXmlStreamReader &xml, QString &e) {
+    bool patchable = true; // nothing after the rows that a save changes
+    const bool read = readPart(zip, book.sheetPath, error, [&](QXmlStreamReader &xml, QString &e) {
         XlsxRows rows(xml, book.sheetPath);
+        rows.outside = [&](QXmlStreamReader::TokenType token, int) {
+            if (token == QXmlStreamReader::StartElement && !list.sheetRows_.empty() &&
+                localName(xml.qualifiedName()) == u"cols")
+                patchable = false;
+        };
         QString text;
         while (rows.next(e)) {
             const XlsxRow &row = rows.row();
+            if (row.end - row.startTagEnd > std::numeric_limits<std::uint32_t>::max())
+                patchable = false;
+            list.sheetRows_.push_back({row.startTagEnd, std::uint32_t(row.end - row.startTagEnd),
+                                       std::int32_t(row.index)});
+            if (!row.cells.empty())
+                list.widestRow_ = std::max(list.widestRow_, row.cells.back().column + 1);
             // Rows the sheet leaves out are empty rows.
             while (cells.rowCount() < row.index)
                 cells.endRow();
@@ -459,6 +472,9 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
         }
         return e.isEmpty();
     });
+    if (!patchable)
+        list.sheetRows_ = {};
+    return read;
 }
 
 bool readXlsxSheetNames(const QByteArray &data, QStringList &names, QString &error) {
@@ -614,8 +630,7 @@ bool PersonList::saveXlsx(QIODevice &device, QString &error) const {
                     newColumnWidths(prefixOf(reader.qualifiedName()), codeColumn, colsCovered));
             }
         };
-        while (rows.next(error)) {
-            const XlsxRow &row = rows.row();
+        const auto patchRow = [&](const XlsxRow &row) {
             const auto edits = rowEdits(int(row.index));
             if (!edits.empty()) {
                 patch.copyTo(patch.tagStart(row.startTagEnd));
@@ -626,6 +641,27 @@ bool PersonList::saveXlsx(QIODevice &device, QString &error) const {
                 error = cannotCompose();
                 return false;
             }
+            return true;
+        };
+        // The rows where reading found them, when the new cells only join the rows' ends: the
+        // part was checked then, and parsing it again is most of a save's time.
+        const bool atTheirEnds =
+            !sheetRows_.empty() && !cells_.anyEdited() && widestRow_ <= codeColumn;
+        while (rows.next(error)) {
+            if (!patchRow(rows.row()))
+                return false;
+            if (!atTheirEnds)
+                continue;
+            XlsxRow row;
+            for (std::size_t i = 1; i < sheetRows_.size(); ++i) {
+                const SheetRow &at = sheetRows_[i];
+                row.index = at.index;
+                row.startTagEnd = at.startTagEnd;
+                row.end = at.startTagEnd + at.length;
+                if (!patch.readTo(row.end, error) || !patchRow(row))
+                    return false;
+            }
+            break;
         }
         return error.isEmpty() && patch.finish(error);
     };
