@@ -5,6 +5,8 @@
 // 16-character code or "codice" (first line only), bare or in quotes. Lines with a code are the
 // rows that were coded; every row gained a field. The first byte picks small read and row
 // sizes, so that rows longer than a read and rows copied through unread occur.
+// Coded by two workers or by the reading thread alone, the output, the error lines and the
+// counts are the same.
 // The framing on its own: the row reader's rows, each with its line end, give the input back
 // after its byte-order mark (a last line without one gains one), numbered from 1 upwards.
 #include "cli/batch.h"
@@ -143,21 +145,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ++data, --size;
     if (!framesRows({reinterpret_cast<const char *>(data), size}, options.chunk, options.maxLine))
         std::abort();
-    std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
-    char *outText = nullptr, *errText = nullptr;
-    std::size_t outSize = 0, errSize = 0;
-    std::FILE *out = open_memstream(&outText, &outSize);
-    std::FILE *err = open_memstream(&errText, &errSize);
-    if (!in || !out || !err)
+    struct Run {
+        cli::BatchResult result;
+        std::string out, err;
+    };
+    const auto run = [&](int workers) {
+        options.workers = workers;
+        std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
+        char *outText = nullptr, *errText = nullptr;
+        std::size_t outSize = 0, errSize = 0;
+        std::FILE *out = open_memstream(&outText, &outSize);
+        std::FILE *err = open_memstream(&errText, &errSize);
+        if (!in || !out || !err)
+            std::abort();
+        Run r;
+        r.result = cli::runBatch(in, out, err, smallRegister(), QDate(2026, 12, 12), options);
+        std::fclose(in);
+        std::fclose(out);
+        std::fclose(err);
+        r.out.assign(outText, outSize);
+        r.err.assign(errText, errSize);
+        std::free(outText);
+        std::free(errText);
+        return r;
+    };
+    const Run alone = run(0);
+    const Run twoWorkers = run(2);
+    const cli::BatchResult &result = twoWorkers.result;
+    if (twoWorkers.out != alone.out || twoWorkers.err != alone.err ||
+        result.rows != alone.result.rows || result.failed != alone.result.failed ||
+        result.notices != alone.result.notices || result.unreadable != alone.result.unreadable)
         std::abort();
-    const cli::BatchResult result =
-        cli::runBatch(in, out, err, smallRegister(), QDate(2026, 12, 12), options);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
+    const std::size_t errSize = twoWorkers.err.size();
 
     const std::string_view input(reinterpret_cast<const char *>(data), size);
-    const std::string_view output(outText, outSize);
+    const std::string_view output = twoWorkers.out;
     bool ok = !result.readError && !result.writeError && result.failed <= result.rows;
     if (!result.unreadable.isEmpty()) {
         ok = ok && output.empty() && result.rows == 0;
@@ -194,8 +216,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             ok = ok && coded == result.rows - result.failed && added >= result.rows;
         }
     }
-    std::free(outText);
-    std::free(errText);
     if (!ok)
         std::abort();
     return 0;
