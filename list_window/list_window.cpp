@@ -227,6 +227,12 @@ void ListWindow::chooseSheet(int sheet) {
         sheetBox_->setCurrentIndex(list->sheet());
 }
 
+void ListWindow::shareRegister(std::shared_ptr<const municipality::MunicipalityList> places) {
+    // A job reads places_ on its thread: the register changes only while none runs.
+    if (!busy() && places)
+        places_ = std::move(places);
+}
+
 bool ListWindow::openList(const QString &path, int sheet) {
     if (busy() || !mayDropEdits())
         return false;
@@ -246,7 +252,7 @@ bool ListWindow::openList(const QString &path, int sheet) {
         [this, path, sheet](lists::Progress &progress, QString &error) {
             if (!places_) {
                 try {
-                    places_ = std::make_unique<municipality::MunicipalityList>(
+                    places_ = std::make_shared<const municipality::MunicipalityList>(
                         municipality::MunicipalityList::load(registerPath_));
                 } catch (const municipality::StoreError &e) {
                     error = e.message();

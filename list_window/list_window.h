@@ -34,6 +34,10 @@ public:
     explicit ListWindow(const QString &registerPath, QWidget *parent = nullptr);
     ~ListWindow() override;
 
+    // The register already read by the card that opens the window, instead of reading
+    // registerPath again; given before a list is opened. Without it the window reads its own.
+    void shareRegister(std::shared_ptr<const municipality::MunicipalityList> places);
+
     // Reads and computes the list in the background; sheet is the workbook's sheet (0 the first).
     // Edits not saved are dropped only when the user agrees; false when nothing was started.
     bool openList(const QString &path, int sheet = 0);
@@ -82,7 +86,7 @@ private:
 
     QString registerPath_;
     QString path_;
-    std::unique_ptr<municipality::MunicipalityList> places_;
+    std::shared_ptr<const municipality::MunicipalityList> places_;
     std::unique_ptr<lists::PersonList> working_; // the list a job builds
     std::shared_ptr<lists::Progress> progress_;
     QPointer<QThread> thread_;

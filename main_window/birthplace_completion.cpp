@@ -60,7 +60,7 @@ QStringList apostropheForms(const QString &key, bool last) {
 }
 
 std::optional<Completion> recordCompletion(RegisterRecordset &recordset, qsizetype typed) {
-    if (recordset.noMatch() || recordset.eof())
+    if (recordset.noMatch())
         return std::nullopt;
     Completion found{recordset.field(u"COMU_DESCR"_qs), recordset.field(u"COMU_PROV"_qs),
                      recordset.field(u"COMU_COD"_qs), typed};
@@ -115,8 +115,8 @@ std::optional<Completion> lookUp(RegisterRecordset &recordset, const QString &ke
     if (auto found = provinceCompletion(recordset, key))
         return found;
     recordset.seekGreaterOrEqual(key);
-    // Both tests are read, as the store offers them; either means no name at or after.
-    afterEveryName = recordset.noMatch() || recordset.eof();
+    // No match: no name at or after the text.
+    afterEveryName = recordset.noMatch();
     return std::nullopt;
 }
 

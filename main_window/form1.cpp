@@ -104,6 +104,7 @@ Form1::~Form1() = default;
 list_window::ListWindow *Form1::openListWindow(const QString &path) {
     if (!listWindow_) {
         listWindow_ = new list_window::ListWindow(registerPath_, this);
+        listWindow_->shareRegister(places_);
         listWindow_->setWindowFlag(Qt::Window);
     }
     listWindow_->show();
@@ -332,7 +333,7 @@ void Form1::Form_Load() {
         recordset_ =
             std::make_unique<municipality::RegisterRecordset>(*database_, municipality::kTable);
         recordset_->setIndex(municipality::kNameIndex);
-        places_ = std::make_unique<municipality::MunicipalityList>(
+        places_ = std::make_shared<const municipality::MunicipalityList>(
             municipality::MunicipalityList::load(*database_));
         showUpdateDate(places_->updatedOn());
     } catch (const municipality::StoreError &error) {

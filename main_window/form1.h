@@ -156,7 +156,7 @@ private:
     std::unique_ptr<municipality::RegisterDatabase> database_;
     std::unique_ptr<municipality::RegisterRecordset> recordset_;
     // The same register by name, for the compute request's look-up (the one quendra-cf makes).
-    std::unique_ptr<municipality::MunicipalityList> places_;
+    std::shared_ptr<const municipality::MunicipalityList> places_; // lent to the list window
     // Text1 as the previous key release left it.
     std::optional<completion::FieldState> text1AfterRelease_;
     // Text1's trimmed text as the completion last left it: a release that finds no more letters

@@ -3,13 +3,100 @@
 #include "engine/transliteration.h"
 
 #include "register/municipality_store.h"
+#include "register/register_values.h"
 #include "register/sqlite_statement.h"
+#include "register/table_checks.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <tuple>
 #include <unordered_set>
 
 namespace municipality {
+namespace {
+
+// The period of a row that periodFault found good.
+ValidityInterval periodAt(const Statement &s, int from, int to) {
+    return {*readIsoDate(s.text(from)), s.isNull(to) ? QDate() : *readIsoDate(s.text(to))};
+}
+
+} // namespace
+
+ValidityTable readValidity(RegisterDatabase &database) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+    const QString table = u"Validita"_qs;
+    ValidityTable validity;
+    if (!tableExists(db, path, table))
+        return validity;
+    requireFields(db, path, table, {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"});
+    requireKnownColumns(db, path, table, {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"});
+    Statement rows(db,
+                   "SELECT rowid, COMU_COD, VALIDO_DAL, VALIDO_AL FROM Validita "
+                   "ORDER BY COMU_COD, VALIDO_DAL",
+                   path);
+    while (rows.step()) {
+        const qint64 row = rows.integer(0);
+        if (!rows.isText(1) || !isCadastralCode(rows.text(1)))
+            failDamaged(path, table, row, notACode());
+        if (const QString fault = periodFaultAt(rows, 2, 3); !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        validity[rows.text(1)].push_back(periodAt(rows, 2, 3));
+    }
+    return validity;
+}
+
+NameHistory readNameHistory(RegisterDatabase &database) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+    const QString table = u"Denominazioni"_qs;
+    NameHistory history;
+    if (!tableExists(db, path, table))
+        return history;
+    requireFields(
+        db, path, table,
+        {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"});
+    requireKnownColumns(
+        db, path, table,
+        {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"});
+    Statement rows(db,
+                   "SELECT rowid, COMU_COD, COMU_DESCR, COMU_ALTRA_DESCR, COMU_PROV,"
+                   " VALIDO_DAL, VALIDO_AL FROM Denominazioni ORDER BY COMU_COD, VALIDO_DAL",
+                   path);
+    while (rows.step()) {
+        const qint64 row = rows.integer(0);
+        if (const QString fault = recordFault(rows, 2, 4, 1); !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        if (!rows.isNull(3) && !rows.isText(3))
+            failDamaged(path, table, row, notText(u"COMU_ALTRA_DESCR"_qs));
+        if (const QString fault = otherNameFault(rows.text(3)); !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        if (const QString fault = periodFaultAt(rows, 5, 6); !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        const ValidityInterval period = periodAt(rows, 5, 6);
+        history[rows.text(1)].push_back(
+            {rows.text(2), rows.text(3), rows.text(4), period.from, period.to});
+    }
+    return history;
+}
+
+std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+    const QString table = u"Registro"_qs;
+    if (!tableExists(db, path, table))
+        return std::nullopt;
+    requireFields(db, path, table, {"AGGIORNATO_AL"});
+    requireKnownColumns(db, path, table, {"AGGIORNATO_AL"});
+    Statement rows(db, "SELECT rowid, AGGIORNATO_AL FROM Registro", path);
+    if (!rows.step())
+        fail(error::EmptyTable, QCoreApplication::translate("message", "La tabella %1 è vuota.")
+                                    .arg(inFile(table, path)));
+    if (!rows.isText(1) || !dateFault(rows.text(1)).isEmpty())
+        failDamaged(path, table, rows.integer(0), notAnIsoDate());
+    return readIsoDate(rows.text(1));
+}
 
 QString plainName(const Municipality &row) {
     const QString &name = row.name;

@@ -16,6 +16,44 @@
 
 namespace municipality {
 
+// One period in which a cadastral code was valid; `to` is null while it still is.
+struct ValidityInterval {
+    QDate from;
+    QDate to;
+    bool contains(QDate day) const { return day >= from && (to.isNull() || day <= to); }
+};
+// What some periods span: their first day, their last, and whether one of them still runs.
+struct ValiditySpan {
+    QDate first;
+    QDate last;
+    bool open = false;
+    void add(const ValidityInterval &period) {
+        if (first.isNull() || period.from < first)
+            first = period.from;
+        if (period.to.isNull())
+            open = true;
+        else if (last.isNull() || period.to > last)
+            last = period.to;
+    }
+    bool before(QDate day) const { return first.isValid() && day < first; }
+    bool after(QDate day) const { return !open && last.isValid() && day > last; }
+};
+// The periods of each code, in date order. A code without periods has unknown validity.
+using ValidityTable = QHash<QString, std::vector<ValidityInterval>>;
+
+// The name a code had in one period, as a person writes it (no homonym label).
+struct DatedName {
+    QString name;
+    QString otherName; // in the second official language, or empty
+    QString province;
+    QDate from;
+    QDate to; // null while still valid
+    bool contains(QDate day) const { return day >= from && (to.isNull() || day <= to); }
+};
+// The names of each code, in date order. A register without them (an older one, or a code
+// with no history such as a foreign state) gives none.
+using NameHistory = QHash<QString, std::vector<DatedName>>;
+
 // One row of the register.
 struct Municipality {
     QString name;       // COMU_DESCR as the register writes it
@@ -135,5 +173,18 @@ private:
     std::vector<const std::vector<DatedName> *> namesBySlot_;
     const std::vector<DatedName> *datedNames(QStringView code) const;
 };
+
+// The register's side tables, read by MunicipalityList::load and checked as they are read;
+// each throws the StoreError of a damaged file.
+// The table Validita, checked. A register without it (an older one) gives an empty table: every
+// code's validity is then unknown, which is never a reason to refuse one.
+ValidityTable readValidity(RegisterDatabase &database);
+
+// The table Denominazioni, checked; empty when the register has none.
+NameHistory readNameHistory(RegisterDatabase &database);
+
+// The date the register is current to, from the table Registro; nothing when the register has
+// no such table (an older one).
+std::optional<QDate> readUpdatedOn(RegisterDatabase &database);
 
 } // namespace municipality

@@ -2,46 +2,16 @@
 
 #include "app/file_path.h"
 #include "register/sqlite_statement.h"
+#include "register/table_checks.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace municipality {
 namespace {
 
-// Quotes an identifier for SQL, so that a table or index name is never read as SQL.
-QByteArray identifier(const QString &name) {
-    QByteArray quotedName = name.toUtf8();
-    quotedName.replace('"', "\"\"");
-    return '"' + quotedName + '"';
-}
-
 constexpr const char *kFields[] = {"COMU_DESCR", "COMU_PROV", "COMU_COD"};
-
-// "'Comuni' del file 'x.mdb'": a table where the messages name it.
-QString inFile(const QString &table, const QString &path) {
-    return QCoreApplication::translate("message", "%1 del file %2")
-        .arg(quoted(table), quoted(path));
-}
-
-// A value the register must not hold: the file is damaged, whatever SQLite thinks of it.
-[[noreturn]] void failDamaged(const QString &path, const QString &table, qint64 row,
-                              const QString &what) {
-    failCorrupt(path, faultAt(what, table, row));
-}
-
-// What is wrong with a name record (its name, province and code in these columns), or nothing.
-QString recordFault(const Statement &s, int name, int province, int code) {
-    if (!s.isText(name))
-        return notText(u"COMU_DESCR"_qs);
-    if (!s.isText(province))
-        return notText(u"COMU_PROV"_qs);
-    if (!s.isText(code))
-        return notACode();
-    return placeFault(s.text(name), s.text(province), s.text(code));
-}
 
 // A yes-or-no field: 0 or 1, written as text or as a number.
 QString flagFaultAt(const Statement &s, int column, const char *field) {
@@ -51,155 +21,10 @@ QString flagFaultAt(const Statement &s, int column, const char *field) {
     return flagFault(s.text(column), name);
 }
 
-// A period in these columns: its start as text, its end as text or NULL while it lasts.
-QString periodFaultAt(const Statement &s, int from, int to) {
-    if (!s.isText(from) || (!s.isNull(to) && !s.isText(to)))
-        return notAnIsoDate();
-    return periodFault(s.text(from),
-                       s.isNull(to) ? std::nullopt : std::optional<QString>(s.text(to)));
-}
-
-// The period of a row that periodFault found good.
-ValidityInterval periodAt(const Statement &s, int from, int to) {
-    return {*readIsoDate(s.text(from)), s.isNull(to) ? QDate() : *readIsoDate(s.text(to))};
-}
-
 // The register's optional yes-or-no fields of Comuni.
 constexpr const char *kFlagFields[] = {"COMU_ATTIVO", "COMU_ALTRA_LINGUA", "COMU_PRINCIPALE"};
 
-bool tableExists(sqlite3 *db, const QString &path, const QString &table) {
-    Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", path);
-    exists.bind(1, table);
-    return exists.step();
-}
-
-[[noreturn]] void failField(const QString &path, const QString &table, const QString &field) {
-    fail(error::FieldNotFound,
-         QCoreApplication::translate("message", "Impossibile trovare il campo %1 nella tabella %2.")
-             .arg(quoted(field), inFile(table, path)));
-}
-
-// Fails on the first of fields the table lacks.
-void requireFields(sqlite3 *db, const QString &path, const QString &table,
-                   std::initializer_list<const char *> fields) {
-    for (const char *field : fields) {
-        const QByteArray probe = QByteArray("SELECT ") + field + " FROM " + table.toUtf8();
-        if (!Statement::compiles(db, probe.constData()))
-            failField(path, table, QString::fromLatin1(field));
-    }
-}
-
-// The longest text a field of the register holds; the longest name is a fraction of it.
-constexpr int kMaxValueLength = 200;
-
-// Refuses a table with a column the register does not know (a generated or hidden one runs
-// its own code on every read) or with a value past the longest a field holds, before any row
-// is read.
-void requireKnownColumns(sqlite3 *db, const QString &path, const QString &table,
-                         std::initializer_list<const char *> known) {
-    const QByteArray info = "PRAGMA table_xinfo(" + identifier(table) + ")";
-    Statement columns(db, info.constData(), path);
-    QByteArray tooLong;
-    while (columns.step()) {
-        const QString name = columns.text(1);
-        const bool isKnown = std::any_of(known.begin(), known.end(), [&](const char *field) {
-            return name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0;
-        });
-        if (!isKnown || columns.integer(6) != 0)
-            failCorrupt(path, QCoreApplication::translate(
-                                  "message", "la tabella %1 ha una colonna %2 che il registro "
-                                             "non prevede")
-                                  .arg(quoted(table), quoted(name)));
-        tooLong += (tooLong.isEmpty() ? "" : " OR ") + QByteArray("length(") + identifier(name) +
-                   ") > " + QByteArray::number(kMaxValueLength);
-    }
-    if (tooLong.isEmpty())
-        return;
-    const QByteArray sql =
-        "SELECT rowid FROM " + identifier(table) + " WHERE " + tooLong + " LIMIT 1";
-    Statement rows(db, sql.constData(), path);
-    if (rows.step())
-        failDamaged(path, table, rows.integer(0),
-                    QCoreApplication::translate("message", "un valore di più di %1 caratteri")
-                        .arg(kMaxValueLength));
-}
-
 } // namespace
-
-ValidityTable readValidity(RegisterDatabase &database) {
-    sqlite3 *db = database.handle();
-    const QString &path = database.path();
-    const QString table = u"Validita"_qs;
-    ValidityTable validity;
-    if (!tableExists(db, path, table))
-        return validity;
-    requireFields(db, path, table, {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"});
-    requireKnownColumns(db, path, table, {"COMU_COD", "VALIDO_DAL", "VALIDO_AL"});
-    Statement rows(db,
-                   "SELECT rowid, COMU_COD, VALIDO_DAL, VALIDO_AL FROM Validita "
-                   "ORDER BY COMU_COD, VALIDO_DAL",
-                   path);
-    while (rows.step()) {
-        const qint64 row = rows.integer(0);
-        if (!rows.isText(1) || !isCadastralCode(rows.text(1)))
-            failDamaged(path, table, row, notACode());
-        if (const QString fault = periodFaultAt(rows, 2, 3); !fault.isEmpty())
-            failDamaged(path, table, row, fault);
-        validity[rows.text(1)].push_back(periodAt(rows, 2, 3));
-    }
-    return validity;
-}
-
-NameHistory readNameHistory(RegisterDatabase &database) {
-    sqlite3 *db = database.handle();
-    const QString &path = database.path();
-    const QString table = u"Denominazioni"_qs;
-    NameHistory history;
-    if (!tableExists(db, path, table))
-        return history;
-    requireFields(
-        db, path, table,
-        {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"});
-    requireKnownColumns(
-        db, path, table,
-        {"COMU_COD", "COMU_DESCR", "COMU_ALTRA_DESCR", "COMU_PROV", "VALIDO_DAL", "VALIDO_AL"});
-    Statement rows(db,
-                   "SELECT rowid, COMU_COD, COMU_DESCR, COMU_ALTRA_DESCR, COMU_PROV,"
-                   " VALIDO_DAL, VALIDO_AL FROM Denominazioni ORDER BY COMU_COD, VALIDO_DAL",
-                   path);
-    while (rows.step()) {
-        const qint64 row = rows.integer(0);
-        if (const QString fault = recordFault(rows, 2, 4, 1); !fault.isEmpty())
-            failDamaged(path, table, row, fault);
-        if (!rows.isNull(3) && !rows.isText(3))
-            failDamaged(path, table, row, notText(u"COMU_ALTRA_DESCR"_qs));
-        if (const QString fault = otherNameFault(rows.text(3)); !fault.isEmpty())
-            failDamaged(path, table, row, fault);
-        if (const QString fault = periodFaultAt(rows, 5, 6); !fault.isEmpty())
-            failDamaged(path, table, row, fault);
-        const ValidityInterval period = periodAt(rows, 5, 6);
-        history[rows.text(1)].push_back(
-            {rows.text(2), rows.text(3), rows.text(4), period.from, period.to});
-    }
-    return history;
-}
-
-std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
-    sqlite3 *db = database.handle();
-    const QString &path = database.path();
-    const QString table = u"Registro"_qs;
-    if (!tableExists(db, path, table))
-        return std::nullopt;
-    requireFields(db, path, table, {"AGGIORNATO_AL"});
-    requireKnownColumns(db, path, table, {"AGGIORNATO_AL"});
-    Statement rows(db, "SELECT rowid, AGGIORNATO_AL FROM Registro", path);
-    if (!rows.step())
-        fail(error::EmptyTable, QCoreApplication::translate("message", "La tabella %1 è vuota.")
-                                    .arg(inFile(table, path)));
-    if (!rows.isText(1) || !dateFault(rows.text(1)).isEmpty())
-        failDamaged(path, table, rows.integer(0), notAnIsoDate());
-    return readIsoDate(rows.text(1));
-}
 
 QString StoreError::message() const {
     return QCoreApplication::translate("message", "Errore n° %1 %2")

@@ -1,14 +1,19 @@
 #pragma once
 
+// The register "Comuni.mdb" is held in memory in one form for each job:
+// - RegisterDatabase and RegisterRecordset (here): the card's completion, which seeks the table
+//   Comuni by name while the clerk types.
+// - MunicipalityList (municipality_list.h), read once from the same open file with its side
+//   tables: every decision on a place and a day (the card's Elabora and offered places,
+//   quendra-cf, the lists). The card hands its list to the list window it opens; a program
+//   that opens no card reads its own.
+
 #include "register/register_values.h"
 #include "register/sqlite_statement.h"
 
-#include <QDate>
-#include <QHash>
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace municipality {
@@ -80,10 +85,10 @@ public:
     void setIndex(const QString &index);
 
     // Places the recordset on the first record, in index order (case ignored), whose name is
-    // equal to or greater than key; noMatch() and eof() tell when there is none.
+    // equal to or greater than key; noMatch() tells when there is none (there is no end of the
+    // table apart from that).
     void seekGreaterOrEqual(const QString &key);
     bool noMatch() const { return !current_; }
-    bool eof() const { return !current_; }
 
     // Places the recordset on a record whose name begins with prefix (case ignored): the first
     // of today's names in index order, else the first older one. noMatch() when no name does.
@@ -117,54 +122,5 @@ private:
     std::unique_ptr<Statement> seekPrefix_;
     std::unique_ptr<Record> current_;
 };
-
-// One period in which a cadastral code was valid; `to` is null while it still is.
-struct ValidityInterval {
-    QDate from;
-    QDate to;
-    bool contains(QDate day) const { return day >= from && (to.isNull() || day <= to); }
-};
-// What some periods span: their first day, their last, and whether one of them still runs.
-struct ValiditySpan {
-    QDate first;
-    QDate last;
-    bool open = false;
-    void add(const ValidityInterval &period) {
-        if (first.isNull() || period.from < first)
-            first = period.from;
-        if (period.to.isNull())
-            open = true;
-        else if (last.isNull() || period.to > last)
-            last = period.to;
-    }
-    bool before(QDate day) const { return first.isValid() && day < first; }
-    bool after(QDate day) const { return !open && last.isValid() && day > last; }
-};
-// The periods of each code, in date order. A code without periods has unknown validity.
-using ValidityTable = QHash<QString, std::vector<ValidityInterval>>;
-
-// The table Validita, checked. A register without it (an older one) gives an empty table: every
-// code's validity is then unknown, which is never a reason to refuse one.
-ValidityTable readValidity(RegisterDatabase &database);
-
-// The name a code had in one period, as a person writes it (no homonym label).
-struct DatedName {
-    QString name;
-    QString otherName; // in the second official language, or empty
-    QString province;
-    QDate from;
-    QDate to; // null while still valid
-    bool contains(QDate day) const { return day >= from && (to.isNull() || day <= to); }
-};
-// The names of each code, in date order. A register without them (an older one, or a code
-// with no history such as a foreign state) gives none.
-using NameHistory = QHash<QString, std::vector<DatedName>>;
-
-// The table Denominazioni, checked; empty when the register has none.
-NameHistory readNameHistory(RegisterDatabase &database);
-
-// The date the register is current to, from the table Registro; nothing when the register has
-// no such table (an older one).
-std::optional<QDate> readUpdatedOn(RegisterDatabase &database);
 
 } // namespace municipality

@@ -3,6 +3,7 @@
 #include "test_dated_list.h"
 #include "test_name_list.h"
 
+#include "register/municipality_list.h"
 #include "register/municipality_store.h"
 #include "register/sqlite_statement.h"
 
@@ -182,7 +183,6 @@ void TestRegister::seek() {
     rs.setIndex(kIndex);
     rs.seekGreaterOrEqual(key);
     QVERIFY(!rs.noMatch());
-    QVERIFY(!rs.eof());
     QCOMPARE(rs.field(u"COMU_DESCR"_qs), descr);
     QCOMPARE(rs.field(u"COMU_PROV"_qs), prov);
     QCOMPARE(rs.field(u"COMU_COD"_qs), cod);
@@ -194,7 +194,6 @@ void TestRegister::seekPastEveryName() {
     rs.setIndex(kIndex);
     rs.seekGreaterOrEqual(u"ZZZ"_qs);
     QVERIFY(rs.noMatch());
-    QVERIFY(rs.eof());
     rs.seekGreaterOrEqual(u"z"_qs); // a later hit replaces the miss
     QCOMPARE(rs.field(u"COMU_DESCR"_qs), u"ZUNGRI"_qs);
 }
