@@ -6,22 +6,6 @@
 
 namespace cli {
 
-QString fieldName(Field field) {
-    switch (field) {
-    case Field::Cognome:
-        return u"cognome"_qs;
-    case Field::Nome:
-        return u"nome"_qs;
-    case Field::Data:
-        return u"data"_qs;
-    case Field::Sesso:
-        return u"sesso"_qs;
-    case Field::Luogo:
-        return u"luogo"_qs;
-    }
-    return {};
-}
-
 namespace {
 
 // The field as a message names it: its column name, in the program's language.

@@ -12,9 +12,6 @@ namespace cli {
 using Field = person::Field;
 constexpr int kFieldCount = 5;
 
-// "cognome", "nome", "data", "sesso", "luogo": the batch header's column names too.
-QString fieldName(Field field);
-
 // The person rules' outcome as quendra-cf reports it: one line for standard error per wrong
 // field, e.g. "campo luogo: Comune non in elenco (\"Xyz\")", quoting the offending value where it
 // says something, control characters made harmless for a terminal.

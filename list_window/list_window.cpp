@@ -60,6 +60,10 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
     setWindowTitle(tr("Quendra - Elenchi"));
     setAcceptDrops(true);
     resize(1000, 600);
+    // The parts a test or an accessibility tool looks for, by name.
+    table_->setObjectName(u"table"_qs);
+    counts_->setObjectName(u"counts"_qs);
+    status_->setObjectName(u"status"_qs);
 
     filter_->setSourceModel(model_);
     table_->setModel(filter_);
@@ -189,14 +193,6 @@ ListWindow::~ListWindow() {
 
 bool ListWindow::busy() const {
     return thread_ != nullptr;
-}
-
-QString ListWindow::countsText() const {
-    return counts_->text();
-}
-
-QString ListWindow::statusText() const {
-    return status_->text();
 }
 
 void ListWindow::showStatus(const QString &text) {

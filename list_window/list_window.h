@@ -51,11 +51,7 @@ public:
     void cancel();
     void copySelection();
 
-    ListModel *model() const { return model_; }
     ToCheckFilter *filter() const { return filter_; }
-    QTableView *table() const { return table_; }
-    QString countsText() const;
-    QString statusText() const;
 
 signals:
     // A job ended (opened, computed, saved, cancelled, failed).

@@ -217,10 +217,6 @@ void Statement::bind(int index, const QString &text) {
                       SQLITE_TRANSIENT);
 }
 
-void Statement::bindNull(int index) {
-    sqlite3_bind_null(stmt_, index);
-}
-
 QString Statement::text(int column) const {
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
     return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));

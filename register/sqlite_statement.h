@@ -74,7 +74,6 @@ public:
     // Back to before the first row, bindings kept; releases the statement's read lock.
     void reset();
     void bind(int index, const QString &text);
-    void bindNull(int index);
     // Steps a statement that returns no rows to its end, then resets it and clears its bindings
     // for the next.
     void run();

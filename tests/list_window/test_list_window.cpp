@@ -5,6 +5,7 @@
 #include "list_window/list_model.h"
 #include "list_window/list_window.h"
 #include "lists/person_list.h"
+#include "register/municipality_list.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -88,6 +89,20 @@ const fixtures::Rows kPeople = {
     {fixtures::text(u"Rossi"_qs), fixtures::text(u"Mario"_qs), fixtures::text(u"31/02/1980"_qs),
      fixtures::text(u"M"_qs), fixtures::text(u"Roma"_qs)}};
 
+// The window's parts as the user meets them, found by name or kind.
+QString counts(const ListWindow &window) {
+    return window.findChild<QLabel *>(u"counts"_qs)->text();
+}
+QString status(const ListWindow &window) {
+    return window.findChild<QLabel *>(u"status"_qs)->text();
+}
+list_window::ListModel *model(const ListWindow &window) {
+    return window.findChild<list_window::ListModel *>();
+}
+list_window::ToCheckFilter *filter(const ListWindow &window) {
+    return window.findChild<list_window::ToCheckFilter *>();
+}
+
 // The combo of the sheets, told from the mapping bar's combos by its name.
 QComboBox *sheetBox(QWidget &window) {
     for (QComboBox *box : window.findChildren<QComboBox *>()) {
@@ -117,6 +132,7 @@ private slots:
     void explainedRows();
     void codesNoColumnNames_data();
     void codesNoColumnNames();
+    void borrowsTheCardsRegister();
     void sheetPicker_data();
     void sheetPicker();
     void sheetChoiceAsksBeforeDroppingEdits();
@@ -170,8 +186,8 @@ void TestListWindow::dropMapEditSave() {
     QSignalSpy finished(&window, &ListWindow::jobFinished);
     drop(&window, in);
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(window.model()->rowCount(), 3);
-    QCOMPARE(window.model()->columnCount(), 8);
+    QCOMPARE(model(window)->rowCount(), 3);
+    QCOMPARE(model(window)->columnCount(), 8);
 
     // The bar from the keyboard: its access key goes to the column still to pick; the arrows
     // move without reading the list again, Return chooses.
@@ -183,7 +199,7 @@ void TestListWindow::dropMapEditSave() {
         return static_cast<QComboBox *>(nullptr);
     };
     QVERIFY(sexBox());
-    QVERIFY(window.countsText().contains(u"indicare le colonne"_qs));
+    QVERIFY(counts(window).contains(u"indicare le colonne"_qs));
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
@@ -208,7 +224,7 @@ void TestListWindow::dropMapEditSave() {
     QCOMPARE(box->currentText(), u"Nome"_qs);
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(finished.count(), 3);
-    QVERIFY(window.countsText().contains(u"3 DA CONTROLLARE"_qs));
+    QVERIFY(counts(window).contains(u"3 DA CONTROLLARE"_qs));
     QTRY_VERIFY((box = sexBox()));
     QTest::keyClick(box, Qt::Key_S);
     QCOMPARE(box->currentText(), u"S"_qs);
@@ -218,7 +234,7 @@ void TestListWindow::dropMapEditSave() {
     QTRY_VERIFY((box = sexBox()) && QApplication::focusWidget() == box);
     QTest::keyClick(box, Qt::Key_O, Qt::AltModifier);
     QTRY_VERIFY(!sexBox());
-    const auto outcome = [&](int row) { return window.filter()->index(row, 7).data().toString(); };
+    const auto outcome = [&](int row) { return filter(window)->index(row, 7).data().toString(); };
     QCOMPARE(outcome(0), u"corretto"_qs);
     QCOMPARE(outcome(1), u"DA CONTROLLARE: Data di nascita non valida."_qs);
     // The agency's code for Oratino, part of Campobasso in 1931: a code with a notice, to check.
@@ -227,38 +243,34 @@ void TestListWindow::dropMapEditSave() {
                            "l'Agenzia delle Entrate lo attribuisce a chi ha ORATINO nell'atto di "
                            "nascita. Se l'atto indica un altro comune, usare quello."_qs;
     QCOMPARE(outcome(2), u"DA CONTROLLARE: calcolato, con avviso: "_qs + notice);
-    QCOMPARE(window.filter()->index(2, 6).data().toString(), u"MSTTLI31L49G086S"_qs);
-    QVERIFY(window.filter()->index(2, 0).data(Qt::BackgroundRole).isValid());
-    QVERIFY(window.countsText().contains(u"2 DA CONTROLLARE (1 con avviso)"_qs));
+    QCOMPARE(filter(window)->index(2, 6).data().toString(), u"MSTTLI31L49G086S"_qs);
+    QVERIFY(filter(window)->index(2, 0).data(Qt::BackgroundRole).isValid());
+    QVERIFY(counts(window).contains(u"2 DA CONTROLLARE (1 con avviso)"_qs));
     // What a screen reader is told: the counts themselves, in a label reached with Tab.
-    QLabel *counts = nullptr;
-    for (QLabel *label : window.findChildren<QLabel *>()) {
-        if (label->text() == window.countsText())
-            counts = label;
-    }
-    QVERIFY(counts);
-    QVERIFY(counts->focusPolicy() & Qt::TabFocus);
-    QCOMPARE(QAccessible::queryAccessibleInterface(counts)->text(QAccessible::Name),
-             window.countsText());
+    QLabel *countsLabel = window.findChild<QLabel *>(u"counts"_qs);
+    QVERIFY(countsLabel->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(QAccessible::queryAccessibleInterface(countsLabel)->text(QAccessible::Name),
+             counts(window));
 
     // Only the rows to check, then all again.
     window.findChild<QCheckBox *>()->setChecked(true);
-    QCOMPARE(window.filter()->rowCount(), 2);
+    QCOMPARE(filter(window)->rowCount(), 2);
     window.findChild<QCheckBox *>()->setChecked(false);
-    QCOMPARE(window.filter()->rowCount(), 3);
+    QCOMPARE(filter(window)->rowCount(), 3);
 
     // The refused row mended in its cell: computed again.
-    QVERIFY(window.filter()->setData(window.filter()->index(1, 2), u"28/02/1980"_qs));
+    QVERIFY(filter(window)->setData(filter(window)->index(1, 2), u"28/02/1980"_qs));
     QCOMPARE(outcome(1), u"calcolato"_qs);
-    QCOMPARE(window.filter()->index(1, 6).data().toString(), u"RSSMRA80B28H501O"_qs);
-    QVERIFY(window.countsText().contains(u"1 DA CONTROLLARE (1 con avviso)"_qs));
+    QCOMPARE(filter(window)->index(1, 6).data().toString(), u"RSSMRA80B28H501O"_qs);
+    QVERIFY(counts(window).contains(u"1 DA CONTROLLARE (1 con avviso)"_qs));
 
     // Ctrl+C: the selected cells, tab-separated.
-    window.table()->setFocus();
-    window.table()->selectionModel()->select(
-        QItemSelection(window.filter()->index(0, 0), window.filter()->index(1, 1)),
+    auto *table = window.findChild<QTableView *>(u"table"_qs);
+    table->setFocus();
+    table->selectionModel()->select(
+        QItemSelection(filter(window)->index(0, 0), filter(window)->index(1, 1)),
         QItemSelectionModel::Select);
-    QTest::keyClick(window.table(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), u"Pavoretti\tGianfranco\nRossi\tMario\n"_qs);
 
     // Saved beside the list under a new name by default.
@@ -297,8 +309,8 @@ void TestListWindow::cancelHalfWayWritesNothing() {
     QVERIFY2(window.busy(), "the list was done before it could be cancelled");
     window.cancel();
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(window.model()->rowCount(), 0);
-    QVERIFY(window.statusText().contains(u"Annullato"_qs));
+    QCOMPARE(model(window)->rowCount(), 0);
+    QVERIFY(status(window).contains(u"Annullato"_qs));
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), before);
 }
 
@@ -327,8 +339,36 @@ void TestListWindow::explainedRows() {
     QSignalSpy finished(&window, &ListWindow::jobFinished);
     QVERIFY(window.openList(QStringLiteral(QUENDRA_LIST_FIXTURES) + u'/' + file));
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(window.filter()->index(row, 7).data().toString(), outcome);
-    QVERIFY2(window.countsText().contains(counts), qPrintable(window.countsText()));
+    QCOMPARE(filter(window)->index(row, 7).data().toString(), outcome);
+    const QString shown = ::counts(window);
+    QVERIFY2(shown.contains(counts), qPrintable(shown));
+}
+
+// Opened from the card, the window works on the card's register rather than reading the file
+// again: here a file that is not there at all.
+void TestListWindow::borrowsTheCardsRegister() {
+    const QString in = dir_.filePath(u"classe.csv"_qs);
+    QFile file(in);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Cognome;Nome;Data di nascita;Sesso;Luogo di nascita\r\n"
+               "Pavoretti;Gianfranco;07/09/1975;M;Roma\r\n");
+    file.close();
+    const QString missing = dir_.filePath(u"nessuno.mdb"_qs);
+    for (const bool lent : {true, false}) {
+        ListWindow window(missing);
+        if (lent)
+            window.shareRegister(std::make_shared<const municipality::MunicipalityList>(
+                municipality::MunicipalityList::load(registerPath())));
+        QSignalSpy finished(&window, &ListWindow::jobFinished);
+        QVERIFY(window.openList(in));
+        QTRY_COMPARE(finished.count(), 1);
+        if (lent) {
+            QCOMPARE(filter(window)->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
+        } else {
+            QVERIFY(!model(window)->list());
+            QVERIFY2(status(window).contains(u"3024"_qs), qPrintable(status(window)));
+        }
+    }
 }
 
 void TestListWindow::codesNoColumnNames_data() {
@@ -349,10 +389,10 @@ void TestListWindow::codesNoColumnNames() {
     QSignalSpy finished(&window, &ListWindow::jobFinished);
     QVERIFY(window.openList(QStringLiteral(QUENDRA_LIST_FIXTURES) + u'/' + file));
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(window.model()->rowCount(), 3);
+    QCOMPARE(model(window)->rowCount(), 3);
     for (int row = 0; row < 3; ++row)
-        QCOMPARE(window.filter()->index(row, 7).data().toString(), QString());
-    QVERIFY(window.countsText().contains(u"Nessun codice calcolato"_qs));
+        QCOMPARE(filter(window)->index(row, 7).data().toString(), QString());
+    QVERIFY(counts(window).contains(u"Nessun codice calcolato"_qs));
     QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
     QComboBox *box = nullptr;
     QTRY_VERIFY((box = qobject_cast<QComboBox *>(QApplication::focusWidget())));
@@ -362,10 +402,10 @@ void TestListWindow::codesNoColumnNames() {
     QCOMPARE(box->currentText(), u"Note"_qs);
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(finished.count(), 2);
-    QCOMPARE(window.filter()->index(0, 7).data().toString().left(28),
+    QCOMPARE(filter(window)->index(0, 7).data().toString().left(28),
              u"DA CONTROLLARE: il codice no"_qs);
     QVERIFY(
-        window.filter()->index(1, 7).data().toString().startsWith(u"DA CONTROLLARE: diverso"_qs));
+        filter(window)->index(1, 7).data().toString().startsWith(u"DA CONTROLLARE: diverso"_qs));
 }
 
 void TestListWindow::sheetPicker_data() {
@@ -404,15 +444,15 @@ void TestListWindow::sheetPicker() {
         items << box->itemText(i);
     QCOMPARE(items, sheets);
     QCOMPARE(box->currentIndex(), 0);
-    QCOMPARE(window.model()->rowCount(), 2); // the notes, no header found
+    QCOMPARE(model(window)->rowCount(), 2); // the notes, no header found
 
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Down);
     QTRY_COMPARE(finished.count(), 2);
-    QCOMPARE(window.model()->list()->sheet(), 1);
-    QCOMPARE(window.model()->rowCount(), 2);
-    QCOMPARE(window.filter()->index(0, 0).data().toString(), u"Pavoretti"_qs);
-    QCOMPARE(window.filter()->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
+    QCOMPARE(model(window)->list()->sheet(), 1);
+    QCOMPARE(model(window)->rowCount(), 2);
+    QCOMPARE(filter(window)->index(0, 0).data().toString(), u"Pavoretti"_qs);
+    QCOMPARE(filter(window)->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
     QVERIFY(box->isVisible());
     QCOMPARE(box->currentIndex(), 1);
     QCOMPARE(chooser_->discardAsked, 0);
@@ -469,14 +509,14 @@ void TestListWindow::hostileFilesLeaveTheWindowWorking() {
     QSignalSpy finished(&window, &ListWindow::jobFinished);
     window.openList(in);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
-    QVERIFY2(window.statusText().contains(reason), qPrintable(window.statusText()));
-    QVERIFY(!window.model()->list());
+    QVERIFY2(status(window).contains(reason), qPrintable(status(window)));
+    QVERIFY(!model(window)->list());
 
     const QString good = dir_.filePath(u"buona.xlsx"_qs);
     writeFile(good, fixtures::xlsx(kPeople));
     window.openList(good);
     QTRY_COMPARE(finished.count(), 2);
-    QCOMPARE(window.filter()->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
+    QCOMPARE(filter(window)->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
 }
 
 // A list whose verdicts memory cannot hold: the program's message, and the window goes on.
@@ -501,13 +541,13 @@ void TestListWindow::memoryShortWhileComputing() {
     window.openList(in);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
     failFrom = 0;
-    QVERIFY2(window.statusText().contains(u"Memoria insufficiente per questo elenco"_qs),
-             qPrintable(window.statusText()));
-    QVERIFY(!window.model()->list());
+    QVERIFY2(status(window).contains(u"Memoria insufficiente per questo elenco"_qs),
+             qPrintable(status(window)));
+    QVERIFY(!model(window)->list());
 
     window.openList(good);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 60000);
-    QCOMPARE(window.filter()->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
+    QCOMPARE(filter(window)->index(0, 5).data().toString(), u"PVRGFR75P07H501A"_qs);
 #endif
 }
 
@@ -522,7 +562,7 @@ void TestListWindow::sheetChoiceAsksBeforeDroppingEdits() {
     QTRY_COMPARE(finished.count(), 1);
     QComboBox *box = sheetBox(window);
     QCOMPARE(box->currentIndex(), 1);
-    QVERIFY(window.filter()->setData(window.filter()->index(1, 2), u"28/02/1980"_qs));
+    QVERIFY(filter(window)->setData(filter(window)->index(1, 2), u"28/02/1980"_qs));
 
     chooser_->discard = false;
     box->setCurrentIndex(0);
@@ -530,8 +570,8 @@ void TestListWindow::sheetChoiceAsksBeforeDroppingEdits() {
     QCOMPARE(chooser_->discardAsked, 1);
     QVERIFY(!window.busy());
     QCOMPARE(box->currentIndex(), 1);
-    QCOMPARE(window.model()->list()->sheet(), 1);
-    QCOMPARE(window.filter()->index(1, 2).data().toString(), u"28/02/1980"_qs);
+    QCOMPARE(model(window)->list()->sheet(), 1);
+    QCOMPARE(filter(window)->index(1, 2).data().toString(), u"28/02/1980"_qs);
 
     chooser_->answer = dir_.filePath(u"modificato-codici.ods"_qs);
     window.save();
@@ -540,17 +580,17 @@ void TestListWindow::sheetChoiceAsksBeforeDroppingEdits() {
     emit box->activated(0);
     QCOMPARE(chooser_->discardAsked, 1);
     QTRY_COMPARE(finished.count(), 3);
-    QCOMPARE(window.model()->list()->sheet(), 0);
+    QCOMPARE(model(window)->list()->sheet(), 0);
 
     // Edited again, and the user lets the edits go.
-    QVERIFY(window.filter()->setData(window.filter()->index(0, 0), u"Aula 2"_qs));
+    QVERIFY(filter(window)->setData(filter(window)->index(0, 0), u"Aula 2"_qs));
     chooser_->discard = true;
     box->setCurrentIndex(1);
     emit box->activated(1);
     QCOMPARE(chooser_->discardAsked, 2);
     QTRY_COMPARE(finished.count(), 4);
-    QCOMPARE(window.model()->list()->sheet(), 1);
-    QCOMPARE(window.filter()->index(1, 2).data().toString(), u"31/02/1980"_qs);
+    QCOMPARE(model(window)->list()->sheet(), 1);
+    QCOMPARE(filter(window)->index(1, 2).data().toString(), u"31/02/1980"_qs);
 }
 
 void TestListWindow::anotherFileAsksBeforeDroppingEdits_data() {
@@ -572,7 +612,7 @@ void TestListWindow::anotherFileAsksBeforeDroppingEdits() {
     QSignalSpy finished(&window, &ListWindow::jobFinished);
     window.openList(first);
     QTRY_COMPARE(finished.count(), 1);
-    QVERIFY(window.filter()->setData(window.filter()->index(0, 0), u"Russo"_qs));
+    QVERIFY(filter(window)->setData(filter(window)->index(0, 0), u"Russo"_qs));
     const auto openSecond = [&] {
         if (how == u"drop") {
             drop(&window, second);
@@ -588,14 +628,14 @@ void TestListWindow::anotherFileAsksBeforeDroppingEdits() {
     openSecond();
     QCOMPARE(chooser_->discardAsked, 1);
     QVERIFY(!window.busy());
-    QCOMPARE(window.filter()->index(0, 0).data().toString(), u"Russo"_qs);
+    QCOMPARE(filter(window)->index(0, 0).data().toString(), u"Russo"_qs);
 
     chooser_->discard = true;
     openSecond();
     QCOMPARE(chooser_->discardAsked, 2);
     QTRY_COMPARE(finished.count(), 2);
-    QCOMPARE(window.model()->rowCount(), 2);
-    QCOMPARE(window.filter()->index(0, 0).data().toString(), u"Bianchi"_qs);
+    QCOMPARE(model(window)->rowCount(), 2);
+    QCOMPARE(filter(window)->index(0, 0).data().toString(), u"Bianchi"_qs);
 }
 
 void TestListWindow::everyControlHasAName() {
@@ -634,7 +674,7 @@ void TestListWindow::tableAndCountsByKeyboardAndReader() {
     QSignalSpy finished(&window, &ListWindow::jobFinished);
     window.openList(in);
     QTRY_COMPARE(finished.count(), 1);
-    auto *table = window.findChild<QTableView *>();
+    auto *table = window.findChild<QTableView *>(u"table"_qs);
     table->setFocus();
     table->setCurrentIndex(table->model()->index(0, 0));
     QTest::keyClick(table, Qt::Key_Down);
@@ -649,7 +689,7 @@ void TestListWindow::tableAndCountsByKeyboardAndReader() {
     chooser_->answer = dir_.filePath(u"classe-codici.csv"_qs);
     window.save();
     QTRY_COMPARE(finished.count(), 2);
-    for (const QString &shown : {window.countsText(), window.statusText()}) {
+    for (const QString &shown : {counts(window), status(window)}) {
         QVERIFY(!shown.isEmpty());
         QLabel *label = nullptr;
         for (QLabel *candidate : window.findChildren<QLabel *>())

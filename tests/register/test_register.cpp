@@ -254,16 +254,13 @@ void TestRegister::connectionWritesWhatItReads() {
         insert.run();
         insert.bind(1, u"ROMA"_qs);
         insert.run();
-        insert.bind(1, u"X"_qs);
-        insert.bindNull(2);
-        insert.run();
     }
     auto db = municipality::Connection::openReadOnly(path);
     municipality::Statement rows(db, "SELECT a, b FROM t ORDER BY rowid");
     QStringList got;
     while (rows.step())
         got << rows.text(0) + u'|' + (rows.isNull(1) ? u"NULL"_qs : rows.text(1));
-    QCOMPARE(got, (QStringList{u"FORLÌ|FC"_qs, u"ROMA|NULL"_qs, u"X|NULL"_qs}));
+    QCOMPARE(got, (QStringList{u"FORLÌ|FC"_qs, u"ROMA|NULL"_qs}));
 }
 
 void TestRegister::connectionFailures_data() {
