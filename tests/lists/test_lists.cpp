@@ -138,6 +138,10 @@ QString fixturePath(const QString &name) {
 
 } // namespace
 
+namespace {
+struct OfficeCase;
+}
+
 class TestLists : public QObject {
     Q_OBJECT
 
@@ -167,6 +171,8 @@ private slots:
     void csvKeepsEncodingSeparatorAndLineEnds();
     void editedCellIsWritten_data();
     void editedCellIsWritten();
+    void xlsxSheetAfterSave_data();
+    void xlsxSheetAfterSave();
     void onlyTheFirstOdsTable();
     void sheetNames_data();
     void sheetNames();
@@ -183,6 +189,10 @@ private slots:
     void formulasStayText();
 
 private:
+    void saveRoundTrip(const QString &format, const QString &language, bool textDates);
+    void saveOfficeFile(const OfficeCase &c);
+    bool savedFiles();
+
     const municipality::MunicipalityList list_{testList()};
     QTemporaryDir dir_;
     std::map<QString, Grid> saved_; // file name -> the grid it must hold
@@ -405,27 +415,55 @@ void TestLists::verdict() {
              outcome.startsWith(u"DA CONTROLLARE"_qs) || v.verdict == Verdict::Refused);
 }
 
+namespace {
+
+// A list saved by roundTrip: its format, the language of its header ("none": no header), and
+// whether its dates are text rather than date cells.
+struct RoundTripCase {
+    QString format;
+    QString language;
+    bool textDates = false;
+    QString tag() const {
+        return textDates ? format + u" text dates"_qs : format + u' ' + language;
+    }
+    QString fileName() const {
+        return u"%1-%2%3.%4"_qs.arg(language, textDates ? u"text"_qs : u"serial"_qs,
+                                    format == u"csv" ? u"-csv"_qs : QString(), format);
+    }
+};
+
+std::vector<RoundTripCase> roundTripCases() {
+    std::vector<RoundTripCase> cases;
+    for (const char *format : {"csv", "xlsx", "ods"}) {
+        for (const char *language : {"it", "de", "en", "none"})
+            cases.push_back({QString::fromLatin1(format), QString::fromLatin1(language)});
+    }
+    cases.push_back({u"xlsx"_qs, u"it"_qs, true});
+    cases.push_back({u"ods"_qs, u"en"_qs, true});
+    return cases;
+}
+
+} // namespace
+
 void TestLists::roundTrip_data() {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("textDates");
-    for (const char *format : {"csv", "xlsx", "ods"}) {
-        for (const char *language : {"it", "de", "en", "none"}) {
-            QTest::addRow("%s %s", format, language)
-                << QString::fromLatin1(format) << QString::fromLatin1(language) << false;
-        }
-    }
-    QTest::newRow("xlsx text dates") << u"xlsx"_qs << u"it"_qs << true;
-    QTest::newRow("ods text dates") << u"ods"_qs << u"en"_qs << true;
+    for (const RoundTripCase &c : roundTripCases())
+        QTest::newRow(qPrintable(c.tag())) << c.format << c.language << c.textDates;
+}
+
+void TestLists::roundTrip() {
+    QFETCH(QString, format);
+    QFETCH(QString, language);
+    QFETCH(bool, textDates);
+    saveRoundTrip(format, language, textDates);
 }
 
 // Opens a fixture, checks each row's verdict, saves it, and reads the saved file back: the
 // original cells, then Quendra's code and the outcome. The grid is kept for the readers of
 // other programs.
-void TestLists::roundTrip() {
-    QFETCH(QString, format);
-    QFETCH(QString, language);
-    QFETCH(bool, textDates);
+void TestLists::saveRoundTrip(const QString &format, const QString &language, bool textDates) {
     const bool header = language != u"none";
     const QDate born(1975, 9, 7);
     const auto dateCell = [&](QDate d) {
@@ -496,8 +534,7 @@ void TestLists::roundTrip() {
     PersonList list;
     QString error;
     Format f;
-    const QString name = u"%1-%2%3.%4"_qs.arg(language, textDates ? u"text"_qs : u"serial"_qs,
-                                              format == u"csv" ? u"-csv"_qs : QString(), format);
+    const QString name = RoundTripCase{format, language, textDates}.fileName();
     QVERIFY(PersonList::formatOf(name, f));
     QVERIFY2(list.openData(data, f, error), qPrintable(error));
     QCOMPARE(list.hasHeader(), header);
@@ -630,18 +667,26 @@ void TestLists::provinceNames() {
     QCOMPARE(provincesNamed(text, list_, born, kToday), provinces);
 }
 
-void TestLists::officeFiles_data() {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("headerRow");
-    QTest::addColumn<int>("codeColumn");
-    QTest::addColumn<QList<int>>("verdicts"); // of the rows after the header
+namespace {
+
+// A file as LibreOffice or openpyxl writes it: the row of its titles (-1 none), the column of
+// the codes found (-1 none), each row's verdict after the titles.
+struct OfficeCase {
+    QString file;
+    int headerRow;
+    int codeColumn;
+    QList<int> verdicts;
+};
+
+std::vector<OfficeCase> officeCases() {
     const int correct = int(Verdict::Correct), different = int(Verdict::Different),
               computed = int(Verdict::Computed), skipped = int(Verdict::Skipped),
               blank = int(Verdict::Blank);
+    std::vector<OfficeCase> cases;
     for (const char *format : {"xlsx", "ods", "csv"}) {
         const auto add = [&](const char *name, int header, int column, QList<int> verdicts) {
             const QString file = QString::fromLatin1(name) + u'.' + QString::fromLatin1(format);
-            QTest::newRow(qPrintable(file)) << file << header << column << verdicts;
+            cases.push_back({file, header, column, verdicts});
         };
         add("intestazione-riga-3", 2, 6, {correct, different, computed, skipped, skipped, skipped});
         add("titoli", 0, 5, {correct, different});
@@ -653,15 +698,35 @@ void TestLists::officeFiles_data() {
         add("differenze", 0, 5, {different, different, different});
         add("doppi", 0, 5, {correct, computed, int(Verdict::CorrectOmocode), correct, computed});
     }
+    return cases;
 }
 
-// Files as LibreOffice and openpyxl write them: each row's verdict, then the saved file read
-// back here and, below, by LibreOffice and openpyxl.
+} // namespace
+
+void TestLists::officeFiles_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("headerRow");
+    QTest::addColumn<int>("codeColumn");
+    QTest::addColumn<QList<int>>("verdicts"); // of the rows after the header
+    for (const OfficeCase &c : officeCases())
+        QTest::newRow(qPrintable(c.file)) << c.file << c.headerRow << c.codeColumn << c.verdicts;
+}
+
 void TestLists::officeFiles() {
     QFETCH(QString, file);
     QFETCH(int, headerRow);
     QFETCH(int, codeColumn);
     QFETCH(QList<int>, verdicts);
+    saveOfficeFile({file, headerRow, codeColumn, verdicts});
+}
+
+// Files as LibreOffice and openpyxl write them: each row's verdict, then the saved file read
+// back here and, below, by LibreOffice and openpyxl.
+void TestLists::saveOfficeFile(const OfficeCase &c) {
+    const QString &file = c.file;
+    const int headerRow = c.headerRow;
+    const int codeColumn = c.codeColumn;
+    const QList<int> &verdicts = c.verdicts;
     PersonList list;
     QString error;
     QVERIFY2(list.open(fixturePath(file), error), qPrintable(error));
@@ -803,6 +868,24 @@ void TestLists::secondSaveRewritesInPlace() {
     QCOMPARE(back.cells().columnCount(), 9);
 }
 
+// The files of every roundTrip and officeFiles case, saved by this run: a reader of other
+// programs runs alone as well as after them.
+bool TestLists::savedFiles() {
+    for (const RoundTripCase &c : roundTripCases()) {
+        if (!saved_.contains(c.fileName()))
+            saveRoundTrip(c.format, c.language, c.textDates);
+        if (QTest::currentTestFailed())
+            return false;
+    }
+    for (const OfficeCase &c : officeCases()) {
+        if (c.codeColumn >= 0 && !saved_.contains(u"ufficio-"_qs + c.file))
+            saveOfficeFile(c);
+        if (QTest::currentTestFailed())
+            return false;
+    }
+    return true;
+}
+
 void TestLists::readBackWithOpenpyxl() {
     const QString interpreter = python();
     if (interpreter.isEmpty()) {
@@ -810,6 +893,8 @@ void TestLists::readBackWithOpenpyxl() {
             QFAIL("python3-openpyxl is missing: scripts/setup installs it");
         QSKIP("python3-openpyxl is not installed (scripts/setup installs it)");
     }
+    if (!savedFiles())
+        return;
     QStringList files;
     for (const auto &[name, grid] : saved_) {
         if (name.endsWith(u".xlsx"))
@@ -871,6 +956,8 @@ void TestLists::readBackWithLibreOffice() {
             QFAIL("LibreOffice is missing: scripts/setup installs libreoffice-calc-nogui");
         QSKIP("LibreOffice is not installed (scripts/setup installs libreoffice-calc-nogui)");
     }
+    if (!savedFiles())
+        return;
     QStringList files;
     for (const auto &[name, grid] : saved_) {
         if (!name.endsWith(u".csv"))
@@ -968,6 +1055,50 @@ void TestLists::editedCellIsWritten() {
                                   u"Codice fiscale (Quendra)"_qs, u"Esito (Quendra)"_qs},
                                  {u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs,
                                   u"Roma"_qs, kRight, u"calcolato"_qs}}));
+}
+
+void TestLists::xlsxSheetAfterSave_data() {
+    QTest::addColumn<int>("column"); // of the person's cell edited; -1 none
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("parts"); // of the saved sheet's XML
+    // The used range reaches the two new columns, or a reader may leave them out.
+    const QString range = u"<dimension ref=\"A1:G2\"/>"_qs;
+    QTest::newRow("saved unedited: the used range widened")
+        << -1 << QString() << QStringList{range};
+    QTest::newRow("an edited cell without a style")
+        << 3 << u"M"_qs << QStringList{range, u"<c r=\"D2\" t=\"inlineStr\">"_qs};
+    QTest::newRow("an edited date cell keeps its style")
+        << 2 << u"08/09/1975"_qs << QStringList{range, u"<c r=\"C2\" s=\"1\" t=\"inlineStr\">"_qs};
+}
+
+// What the saved sheet itself holds, beyond the cells read back: the styles of the cells edited,
+// the used range.
+void TestLists::xlsxSheetAfterSave() {
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QStringList, parts);
+    const Rows rows = {
+        {fixtures::text(u"Cognome"_qs), fixtures::text(u"Nome"_qs), fixtures::text(u"Data"_qs),
+         fixtures::text(u"Sesso"_qs), fixtures::text(u"Luogo"_qs)},
+        {fixtures::text(u"Pavoretti"_qs), fixtures::text(u"Gianfranco"_qs),
+         fixtures::date(QDate(1975, 9, 7)), fixtures::text(u"X"_qs), fixtures::text(u"Roma"_qs)}};
+    PersonList list;
+    QString error;
+    QVERIFY(list.openData(fixtures::xlsx(rows), Format::Xlsx, error));
+    QVERIFY(list.computeAll(list_, kToday));
+    if (column >= 0)
+        list.setCell(1, column, text, list_, kToday);
+    const QByteArray saved = list.saveData(error);
+    QVERIFY2(!saved.isEmpty(), qPrintable(error));
+    std::vector<ZipEntry> entries;
+    QVERIFY(readZip(saved, entries));
+    const auto sheet = std::find_if(entries.begin(), entries.end(), [](const ZipEntry &e) {
+        return e.name == u"xl/worksheets/sheet1.xml";
+    });
+    QVERIFY(sheet != entries.end());
+    const QString xml = QString::fromUtf8(sheet->data);
+    for (const QString &part : parts)
+        QVERIFY2(xml.contains(part), qPrintable(part + u" not in\n"_qs + xml));
 }
 
 // The people are on the first sheet: a second one is neither read nor touched by the save.
