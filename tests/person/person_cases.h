@@ -264,6 +264,16 @@ inline void addPersonCases() {
             u"RSSMRA34C15G769I",
             agencyNotice(u"POGGIORSINI (BA)"_qs, u"15/03/1934"_qs, u"lo fu dal 15/05/1957"_qs,
                          u"G769"_qs, u"POGGIORSINI"_qs));
+    // The tolerance reaches up to 1 January 1977, when the codes were given: a place made a
+    // municipality in 1976 has a code for those born there before, one made in 1977 has none.
+    noticed("Mazzarrone 1960, a municipality from 1976",
+            row(u"Rossi", u"Mario", u"15/03/1960", u"M", u"Mazzarrone"), u"RSSMRA60C15M271M",
+            agencyNotice(u"MAZZARRONE (CT)"_qs, u"15/03/1960"_qs, u"lo fu dal 27/05/1976"_qs,
+                         u"M271"_qs, u"MAZZARRONE"_qs));
+    refused("San Ferdinando 1960, a municipality from December 1977",
+            row(u"Rossi", u"Mario", u"15/03/1960", u"M", u"San Ferdinando"),
+            u"SAN FERDINANDO (RC) è stato istituito il 18/12/1977: indicare il comune di nascita "
+            u"di allora."_qs);
     refused("founded after the codes were given",
             row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Valsamoggia"),
             u"VALSAMOGGIA (BO) è stato istituito il 01/01/2014: indicare il comune di nascita di "
