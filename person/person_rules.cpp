@@ -79,7 +79,8 @@ Outcome compute(const Entries &entries, const municipality::MunicipalityList &li
     if (outcome.problems.empty()) {
         outcome.code = CalcoloCodFis(surname, name, *date, *sesso, outcome.birthplace.code);
         // Nobody has been known to live so long: a typed 1880 is more likely a 1980.
-        if (*date < today.addYears(-kOldestAge))
+        // (The year alone settles it for nearly every date, without a calendar sum.)
+        if (date->year() <= today.year() - kOldestAge && *date < today.addYears(-kOldestAge))
             outcome.dateNotice = kVeryOld.arg(date->toString(u"dd/MM/yyyy"_qs));
     }
     return outcome;
