@@ -381,6 +381,9 @@ void PersonList::findDuplicates() {
         bool sameCode(const Key &o) const { return high == o.high && low == o.low; }
     };
     std::vector<Key> keys;
+    // Mostly one key a row (the file's code is most often the one computed): reserved at once,
+    // so that the keys of a long list are not held twice while the vector grows.
+    keys.reserve(results_.size());
     const int codeColumn = columns_[Role::Code];
     const auto add = [&keys](const QString &key, int row) {
         if (key.size() != 15)
@@ -401,9 +404,13 @@ void PersonList::findDuplicates() {
         if (r.verdict == Verdict::Blank || r.verdict == Verdict::Skipped ||
             r.verdict == Verdict::Refused)
             continue;
-        add(codeKey(QString::fromLatin1(r.code, 16)), row);
-        if (codeColumn >= 0)
-            add(codeKey(cells_.cell(row, codeColumn)), row);
+        const QString computed = codeKey(QString::fromLatin1(r.code, 16));
+        add(computed, row);
+        if (codeColumn >= 0) {
+            const QString inFile = codeKey(cells_.cell(row, codeColumn));
+            if (inFile != computed) // the same key twice would group the row with itself
+                add(inFile, row);
+        }
     }
     std::sort(keys.begin(), keys.end());
     std::size_t first = 0; // of the key's rows, the one that sorts first is the earliest
