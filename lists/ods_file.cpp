@@ -321,12 +321,17 @@ QString withRowRepeat(const QString &row, qint64 repeat) {
     return withRepeat(row, attribute, u"table:number-rows-repeated"_qs, repeat);
 }
 
-QString odsStringCell(const QString &text) {
+// A cell written over another keeps that cell's style: its font, borders and a date's format
+// stay as the office set them.
+QString odsStringCell(const QString &text, const QString &replaced = {}) {
+    static const QRegularExpression style(
+        u"^<table:(?:covered-)?table-cell\\b[^>]*?(\\stable:style-name=\"[^\"<>]*\")"_qs);
+    const QString styleAttribute = style.match(replaced).captured(1);
     QString paragraphs;
     for (const QString &line : text.split(u'\n'))
         paragraphs += u"<text:p>"_qs + line.toHtmlEscaped() + u"</text:p>"_qs;
-    return u"<table:table-cell office:value-type=\"string\">"_qs + paragraphs +
-           u"</table:table-cell>"_qs;
+    return u"<table:table-cell"_qs + styleAttribute + u" office:value-type=\"string\">"_qs +
+           paragraphs + u"</table:table-cell>"_qs;
 }
 
 // The row with the cells of edits in place of the ones at their columns; repeated cells are
@@ -348,7 +353,7 @@ QString patchOdsRow(const QString &startTag, const QString &endTag, std::vector<
         std::vector<OdsPiece> split;
         if (column > start)
             split.push_back({piece.xml, column - start});
-        split.push_back({odsStringCell(text), 1});
+        split.push_back({odsStringCell(text, piece.xml), 1});
         if (start + piece.repeat > column + 1)
             split.push_back({piece.xml, start + piece.repeat - column - 1});
         pieces.erase(pieces.begin() + qsizetype(i));

@@ -171,8 +171,8 @@ private slots:
     void csvKeepsEncodingSeparatorAndLineEnds();
     void editedCellIsWritten_data();
     void editedCellIsWritten();
-    void xlsxSheetAfterSave_data();
-    void xlsxSheetAfterSave();
+    void sheetAfterSave_data();
+    void sheetAfterSave();
     void onlyTheFirstOdsTable();
     void sheetNames_data();
     void sheetNames();
@@ -1057,23 +1057,33 @@ void TestLists::editedCellIsWritten() {
                                   u"Roma"_qs, kRight, u"calcolato"_qs}}));
 }
 
-void TestLists::xlsxSheetAfterSave_data() {
+void TestLists::sheetAfterSave_data() {
+    QTest::addColumn<Format>("format");
     QTest::addColumn<int>("column"); // of the person's cell edited; -1 none
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("parts"); // of the saved sheet's XML
     // The used range reaches the two new columns, or a reader may leave them out.
     const QString range = u"<dimension ref=\"A1:G2\"/>"_qs;
-    QTest::newRow("saved unedited: the used range widened")
-        << -1 << QString() << QStringList{range};
-    QTest::newRow("an edited cell without a style")
-        << 3 << u"M"_qs << QStringList{range, u"<c r=\"D2\" t=\"inlineStr\">"_qs};
-    QTest::newRow("an edited date cell keeps its style")
-        << 2 << u"08/09/1975"_qs << QStringList{range, u"<c r=\"C2\" s=\"1\" t=\"inlineStr\">"_qs};
+    QTest::newRow("xlsx saved unedited: the used range widened")
+        << Format::Xlsx << -1 << QString() << QStringList{range};
+    QTest::newRow("xlsx: an edited cell without a style")
+        << Format::Xlsx << 3 << u"M"_qs << QStringList{range, u"<c r=\"D2\" t=\"inlineStr\">"_qs};
+    QTest::newRow("xlsx: an edited date cell keeps its style")
+        << Format::Xlsx << 2 << u"08/09/1975"_qs
+        << QStringList{range, u"<c r=\"C2\" s=\"1\" t=\"inlineStr\">"_qs};
+    QTest::newRow("ods: an edited cell without a style")
+        << Format::Ods << 3 << u"M"_qs
+        << QStringList{u"<table:table-cell office:value-type=\"string\"><text:p>M</text:p>"_qs};
+    QTest::newRow("ods: an edited date cell keeps its style")
+        << Format::Ods << 2 << u"08/09/1975"_qs
+        << QStringList{u"<table:table-cell table:style-name=\"ce1\" "
+                       "office:value-type=\"string\"><text:p>08/09/1975</text:p>"_qs};
 }
 
 // What the saved sheet itself holds, beyond the cells read back: the styles of the cells edited,
 // the used range.
-void TestLists::xlsxSheetAfterSave() {
+void TestLists::sheetAfterSave() {
+    QFETCH(Format, format);
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(QStringList, parts);
@@ -1084,7 +1094,8 @@ void TestLists::xlsxSheetAfterSave() {
          fixtures::date(QDate(1975, 9, 7)), fixtures::text(u"X"_qs), fixtures::text(u"Roma"_qs)}};
     PersonList list;
     QString error;
-    QVERIFY(list.openData(fixtures::xlsx(rows), Format::Xlsx, error));
+    const bool xlsx = format == Format::Xlsx;
+    QVERIFY(list.openData(xlsx ? fixtures::xlsx(rows) : fixtures::ods(rows), format, error));
     QVERIFY(list.computeAll(list_, kToday));
     if (column >= 0)
         list.setCell(1, column, text, list_, kToday);
@@ -1092,9 +1103,9 @@ void TestLists::xlsxSheetAfterSave() {
     QVERIFY2(!saved.isEmpty(), qPrintable(error));
     std::vector<ZipEntry> entries;
     QVERIFY(readZip(saved, entries));
-    const auto sheet = std::find_if(entries.begin(), entries.end(), [](const ZipEntry &e) {
-        return e.name == u"xl/worksheets/sheet1.xml";
-    });
+    const QString partName = xlsx ? u"xl/worksheets/sheet1.xml"_qs : u"content.xml"_qs;
+    const auto sheet = std::find_if(entries.begin(), entries.end(),
+                                    [&](const ZipEntry &e) { return e.name == partName; });
     QVERIFY(sheet != entries.end());
     const QString xml = QString::fromUtf8(sheet->data);
     for (const QString &part : parts)
