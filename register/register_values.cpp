@@ -37,7 +37,15 @@ std::optional<QDate> readIsoDate(QStringView text) {
     for (const int i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (text[i] < u'0' || text[i] > u'9')
             return std::nullopt;
-    const QDate date = QDate::fromString(text.toString(), Qt::ISODate);
+    // Read by hand: every start reads the register's tens of thousands of dates twice, and
+    // QDate's parser costs ten times the digits.
+    const auto number = [text](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i)
+            n = n * 10 + (text[i].unicode() - u'0');
+        return n;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
     if (!date.isValid())
         return std::nullopt;
     return date;

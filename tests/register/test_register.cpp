@@ -5,6 +5,7 @@
 
 #include "register/municipality_list.h"
 #include "register/municipality_store.h"
+#include "register/register_values.h"
 #include "register/sqlite_statement.h"
 
 #include <QDir>
@@ -84,6 +85,9 @@ private slots:
     void seekUsesTheIndex();
 
     void shippedRegister();
+
+    void isoDates_data();
+    void isoDates();
 
     void connectionWritesWhatItReads();
     void connectionFailures_data();
@@ -311,6 +315,33 @@ void TestRegister::connectionFailures() {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     return testing::runTests<TestRegister, TestDatedList, TestNameList>(argc, argv);
+}
+
+void TestRegister::isoDates_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date"); // invalid: refused
+    QTest::newRow("a day") << u"1975-09-07"_qs << QDate(1975, 9, 7);
+    QTest::newRow("29 February of a leap year") << u"2000-02-29"_qs << QDate(2000, 2, 29);
+    QTest::newRow("29 February of another year") << u"1900-02-29"_qs << QDate();
+    QTest::newRow("month 13") << u"1975-13-01"_qs << QDate();
+    QTest::newRow("day 0") << u"1975-09-00"_qs << QDate();
+    QTest::newRow("31 April") << u"1975-04-31"_qs << QDate();
+    QTest::newRow("year 0") << u"0000-01-01"_qs << QDate();
+    QTest::newRow("slashes") << u"1975/09/07"_qs << QDate();
+    QTest::newRow("a sign") << u"+975-09-07"_qs << QDate();
+    QTest::newRow("digits of another script") << u"\u0661975-09-07"_qs << QDate();
+    QTest::newRow("a time after it") << u"1975-09-07T00:00"_qs << QDate();
+    QTest::newRow("empty") << QString() << QDate();
+}
+
+// The register's dates are the calendar's days in exactly one form.
+void TestRegister::isoDates() {
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    const std::optional<QDate> read = municipality::readIsoDate(text);
+    QCOMPARE(read.has_value(), date.isValid());
+    if (read)
+        QCOMPARE(*read, date);
 }
 
 #include "test_register.moc"
