@@ -106,8 +106,11 @@ QByteArray immutableUri(const QByteArray &file) {
 
 Connection Connection::openReadOnly(const QString &path) {
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(immutableUri(files::sqlitePath(path)).constData(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    // A connection serves one thread at a time (each load opens its own), so SQLite's own
+    // locking on every call is only cost: a tenth of a start.
+    const int rc =
+        sqlite3_open_v2(immutableUri(files::sqlitePath(path)).constData(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection connection(path, db);
     if (rc != SQLITE_OK)
         failFromSqlite(rc, path, QStringLiteral("open"));
