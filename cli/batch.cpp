@@ -783,7 +783,10 @@ private:
     }
 
     void clearProgress() {
-        const std::string blank = "\r" + std::string(progressWidth_, ' ') + "\r";
+        // Built in one piece: MinGW's GCC 12 warns falsely (-Wrestrict) on "\r" + std::string.
+        std::string blank(progressWidth_ + 2, ' ');
+        blank.front() = '\r';
+        blank.back() = '\r';
         std::fwrite(blank.data(), 1, blank.size(), err_);
         std::fflush(err_);
         progressShown_ = false;
