@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,6 +186,8 @@ private slots:
     void failedWriteLeavesNoFile();
     void problemsOnly();
     void cellTableKeepsEveryText();
+    void xlsxRowsPatchedWhereTheyAre_data();
+    void xlsxRowsPatchedWhereTheyAre();
     void formulasStayText_data();
     void formulasStayText();
 
@@ -1395,6 +1398,76 @@ void TestLists::cellTableKeepsEveryText() {
         QCOMPARE(table.cell(row, 5), few(from + 1));
         QCOMPARE(table.cell(row, 6), few(from + 1));
     }
+}
+
+void TestLists::xlsxRowsPatchedWhereTheyAre_data() {
+    QTest::addColumn<QByteArray>("data");
+    const Rows rows = {
+        {fixtures::text(u"Cognome"_qs), fixtures::text(u"Nome"_qs),
+         fixtures::text(u"Data di nascita"_qs), fixtures::text(u"Sesso"_qs),
+         fixtures::text(u"Luogo di nascita"_qs)},
+        {fixtures::text(u"Pavoretti"_qs), fixtures::text(u"Gianfranco"_qs),
+         fixtures::date(QDate(1975, 9, 7)), fixtures::text(u"M"_qs), fixtures::text(u"Roma"_qs)},
+        {fixtures::text(u"Rossi"_qs), fixtures::text(u"Mario"_qs), fixtures::text(u"31/02/1980"_qs),
+         fixtures::text(u"M"_qs), fixtures::text(u"Roma"_qs)},
+        {fixtures::text(u"Verdi"_qs), fixtures::text(u"Anna"_qs), fixtures::date(QDate(1980, 1, 1)),
+         fixtures::text(u"F"_qs), fixtures::text(u"Roma"_qs)}};
+    const QByteArray xlsx = fixtures::xlsx(rows);
+    const QString sheet = u"xl/worksheets/sheet1.xml"_qs;
+    QTest::newRow("as written") << xlsx;
+    QTest::newRow("byte-order mark, line breaks, wide characters before the rows")
+        << fixtures::withPart(xlsx, sheet, [](QByteArray &data) {
+               data.replace("<row ", "\r\n  <row ");
+               data.replace("<sheetFormatPr",
+                            "<!-- \xf0\x9d\x94\x98 \xc3\xa0\xe2\x82\xac --><sheetFormatPr");
+               data.prepend("\xef\xbb\xbf");
+           });
+    QTest::newRow("every element with a prefix")
+        << fixtures::withPart(xlsx, sheet, [](QByteArray &data) {
+               QString text = QString::fromUtf8(data);
+               text.replace(QRegularExpression(u"<(/?)(?![?!])"_qs), u"<\\1x:"_qs);
+               text.replace(u"xmlns=\""_qs, u"xmlns:x=\""_qs);
+               data = text.toUtf8();
+           });
+    QTest::newRow("widths after the rows, saved by parsing again")
+        << fixtures::withPart(xlsx, sheet, [](QByteArray &data) {
+               const qsizetype from = data.indexOf("<cols>");
+               const qsizetype to = data.indexOf("</cols>") + 7;
+               const QByteArray cols = data.mid(from, to - from);
+               data.remove(from, to - from);
+               data.replace("</sheetData>", "</sheetData>" + cols);
+           });
+}
+
+// The new cells join the rows they belong to, whatever the text around the rows: the save that
+// copies the rows from where reading found them, and the one that parses them again.
+void TestLists::xlsxRowsPatchedWhereTheyAre() {
+    QFETCH(QByteArray, data);
+    PersonList list;
+    QString error;
+    QVERIFY2(list.openData(data, Format::Xlsx, error), qPrintable(error));
+    QVERIFY(list.computeAll(list_, kToday));
+    const QByteArray saved = list.saveData(error);
+    QVERIFY2(!saved.isEmpty(), qPrintable(error));
+    PersonList back;
+    QVERIFY2(back.openData(saved, Format::Xlsx, error), qPrintable(error));
+    QCOMPARE(back.cells().rowCount(), 4);
+    const QStringList expected[] = {
+        {u"Cognome"_qs, u"Luogo di nascita"_qs, u"Codice fiscale (Quendra)"_qs,
+         u"Esito (Quendra)"_qs},
+        {u"Pavoretti"_qs, u"Roma"_qs, u"PVRGFR75P07H501A"_qs, list.outcome(1)},
+        {u"Rossi"_qs, u"Roma"_qs, QString(), list.outcome(2)},
+        {u"Verdi"_qs, u"Roma"_qs, list.codeText(3), list.outcome(3)}};
+    for (int row = 0; row < 4; ++row) {
+        const QStringList &want = expected[row];
+        QCOMPARE(back.cells().cellCount(row), 7);
+        QCOMPARE(back.cells().cell(row, 0), want[0]);
+        QCOMPARE(back.cells().cell(row, 4), want[1]);
+        QCOMPARE(back.cells().cell(row, 5), want[2]);
+        QCOMPARE(back.cells().cell(row, 6), want[3]);
+    }
+    QVERIFY(list.outcome(2).startsWith(u"DA CONTROLLARE"_qs));
+    QVERIFY(list.codeText(3).startsWith(u"VRDNNA80A41H501"_qs));
 }
 
 void TestLists::problemsOnly() {
