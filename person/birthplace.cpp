@@ -145,6 +145,16 @@ QString renamedNotice(const PlaceName &place, QDate birthDate, const Names &name
     return notice;
 }
 
+// A place reached by one of its other names: its official name that day.
+QString otherNameNotice(const PlaceName &place, const QString &province,
+                        std::optional<QDate> birthDate, const MunicipalityList &list) {
+    // Without a birth date, the name it has today: the last one.
+    const auto named = list.nameOn(place.code, birthDate.value_or(QDate(9999, 12, 31)));
+    if (!named)
+        return {};
+    return kOtherName.arg(place.name, placeText(named->name, province));
+}
+
 // The one code of these names, or the question which one. `all`: every name the text matched.
 Birthplace oneOf(const Names &names, std::optional<QDate> birthDate, const MunicipalityList &list,
                  const Names &all = {}) {
@@ -162,6 +172,8 @@ Birthplace oneOf(const Names &names, std::optional<QDate> birthDate, const Munic
     QString notice;
     if (birthDate && !place->contains(*birthDate))
         notice = renamedNotice(*place, *birthDate, all, list);
+    if (notice.isEmpty() && place->other)
+        notice = otherNameNotice(*place, province, birthDate, list);
     return {place->code, province, notice, {}};
 }
 

@@ -33,6 +33,9 @@ inline const app::Text kCeded{QT_TRANSLATE_NOOP(
 // A place reached by a name it did not have on the birth date: "%1" the name typed as "NAME
 // (PROV)", "%2" its name that day, "%3" the birth date.
 inline const app::Text kRenamed{QT_TRANSLATE_NOOP("message", "%1 si chiamava %2 il %3.")};
+// A place reached by a name that is none of its official ones (an everyday name, a state's name
+// in English or German): "%1" the name, "%2" its official name that day as "NAME (PROV)".
+inline const app::Text kOtherName{QT_TRANSLATE_NOOP("message", "%1: nome ufficiale %2.")};
 // Beside kRenamed, when the name was also a place ceded before the birth: "%1", "%2" as kCeded.
 inline const app::Text kCededToo{QT_TRANSLATE_NOOP(
     "message", "Se si tratta di %1, passato a un altro stato il %2, la nascita è all'estero: "
@@ -57,7 +60,7 @@ struct Birthplace {
     QString code;     // the cadastral code; empty when not found
     QString province; // the province the place had on the birth date (today's without a date)
     // What goes with the code: the agency's code for a place that was no municipality that day,
-    // or the place's name that day when it was reached by another
+    // or the place's name that day when it was reached by another (kRenamed, kOtherName)
     QString notice;
     QString error; // the message when not found
     bool found() const { return !code.isEmpty(); }
@@ -69,7 +72,9 @@ struct Birthplace {
 // (engine::placeNameKey: case, blanks, "forlì" as FORLI', "Verrès" as VERRES; a final accent may
 // be left out when that matches no other name); a province matches the place's province of that
 // day or its current one.
-// - The names of that day first: one code, that code; several, kAmbiguousBirthplace.
+// - The names of that day first: one code, that code; several, kAmbiguousBirthplace. The
+//   register's other names (everyday ones, the states' in English and German) count only when
+//   no official name matches, and come with kOtherName.
 // - Else every name a code ever had (a renamed place): of those codes, the one valid that day,
 //   with kRenamed (and kCededToo where the name was also a ceded place) as the notice.
 // - Else the revenue agency's tolerance: a code of that name valid on some day from the birth

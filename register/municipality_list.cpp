@@ -81,6 +81,30 @@ NameHistory readNameHistory(RegisterDatabase &database) {
     return history;
 }
 
+std::vector<OtherName> readOtherNames(RegisterDatabase &database) {
+    sqlite3 *db = database.handle();
+    const QString &path = database.path();
+    const QString table = u"AltriNomi"_qs;
+    std::vector<OtherName> names;
+    if (!tableExists(db, path, table))
+        return names;
+    requireFields(db, path, table, {"COMU_COD", "NOME", "LINGUA"});
+    requireKnownColumns(db, path, table, {"COMU_COD", "NOME", "LINGUA"});
+    Statement rows(db, "SELECT rowid, COMU_COD, NOME, LINGUA FROM AltriNomi", path);
+    static const QString fields[] = {u"COMU_COD"_qs, u"NOME"_qs, u"LINGUA"_qs};
+    while (rows.step()) {
+        const qint64 row = rows.integer(0);
+        for (int field = 1; field <= 3; ++field)
+            if (!rows.isText(field))
+                failDamaged(path, table, row, notText(fields[field - 1]));
+        if (const QString fault = otherNameRowFault(rows.text(2), rows.text(1), rows.text(3));
+            !fault.isEmpty())
+            failDamaged(path, table, row, fault);
+        names.push_back({rows.text(1), rows.text(2), rows.text(3)});
+    }
+    return names;
+}
+
 std::optional<QDate> readUpdatedOn(RegisterDatabase &database) {
     sqlite3 *db = database.handle();
     const QString &path = database.path();
@@ -112,9 +136,10 @@ QString plainName(const Municipality &row) {
 }
 
 MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable validity,
-                                   std::optional<QDate> updatedOn, NameHistory names)
+                                   std::optional<QDate> updatedOn, NameHistory names,
+                                   std::vector<OtherName> otherNames)
     : rows_(std::move(rows)), validity_(std::move(validity)), updatedOn_(updatedOn),
-      names_(std::move(names)) {
+      names_(std::move(names)), otherNames_(std::move(otherNames)) {
     byCode_.reserve(static_cast<qsizetype>(rows_.size()));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         const Municipality &row = rows_[static_cast<std::size_t>(i)];
@@ -203,16 +228,50 @@ void MunicipalityList::indexPlaceNames() {
             keys.push_back(key);
         }
     }
-    // Each key's names in one run, in the names' order: a strict key's run, then a loose key's.
-    std::unordered_map<std::u16string, std::vector<int>> strict, loose;
+    // The other names, over the periods of their code's names (each with its province), else of
+    // its row.
+    for (const OtherName &other : otherNames_) {
+        const QString key = engine::placeNameKey(other.name);
+        if (key.isEmpty())
+            continue;
+        if (const std::vector<DatedName> *dated = datedNames(other.code);
+            dated && !dated->empty()) {
+            for (const DatedName &n : *dated) {
+                placeNames_.push_back(
+                    {other.name, n.province, other.code, n.from, n.to, false, true});
+                keys.push_back(key);
+            }
+            continue;
+        }
+        const Municipality *row = findCode(other.code);
+        if (!row)
+            continue;
+        const std::vector<ValidityInterval> *periods = intervals(other.code);
+        if (!periods) {
+            placeNames_.push_back({other.name, row->province, other.code, {}, {}, false, true});
+            keys.push_back(key);
+            continue;
+        }
+        for (const ValidityInterval &period : *periods) {
+            placeNames_.push_back(
+                {other.name, row->province, other.code, period.from, period.to, false, true});
+            keys.push_back(key);
+        }
+    }
+    // Each key's names in one run, in the names' order: a strict key's run, then a loose key's;
+    // the other names apart, sought only when no official name matches.
+    std::unordered_map<std::u16string, std::vector<int>> strict, loose, otherStrict, otherLoose;
     for (int i = 0; i < int(placeNames_.size()); ++i) {
         const QString &key = keys[std::size_t(i)];
-        strict[key.toStdU16String()].push_back(i);
-        loose[engine::loosePlaceNameKey(key).toStdU16String()].push_back(i);
+        const bool other = placeNames_[std::size_t(i)].other;
+        (other ? otherStrict : strict)[key.toStdU16String()].push_back(i);
+        (other ? otherLoose : loose)[engine::loosePlaceNameKey(key).toStdU16String()].push_back(i);
     }
     placeNamesInKeyOrder_.reserve(2 * placeNames_.size());
     for (const auto &[from, to] :
-         {std::pair(&strict, &placeNamesByKey_), std::pair(&loose, &placeNamesByLooseKey_)}) {
+         {std::pair(&strict, &placeNamesByKey_), std::pair(&loose, &placeNamesByLooseKey_),
+          std::pair(&otherStrict, &otherNamesByKey_),
+          std::pair(&otherLoose, &otherNamesByLooseKey_)}) {
         to->reserve(from->size());
         for (auto &[key, indexes] : *from) {
             const auto begin = std::uint32_t(placeNamesInKeyOrder_.size());
@@ -226,16 +285,20 @@ void MunicipalityList::indexPlaceNames() {
 std::span<const PlaceName *const> MunicipalityList::namesMatching(QStringView typed) const {
     engine::PlaceKey key;
     engine::placeNameKey(typed, key);
-    auto it = placeNamesByKey_.find(std::u16string_view(key.constData(), std::size_t(key.size())));
-    if (it == placeNamesByKey_.end()) {
-        engine::loosenPlaceNameKey(key);
-        it = placeNamesByLooseKey_.find(
-            std::u16string_view(key.constData(), std::size_t(key.size())));
-        if (it == placeNamesByLooseKey_.end())
-            return {};
+    engine::PlaceKey loose = key;
+    engine::loosenPlaceNameKey(loose);
+    const auto view = [](const engine::PlaceKey &k) {
+        return std::u16string_view(k.constData(), std::size_t(k.size()));
+    };
+    for (const auto &[index, k] :
+         {std::pair(&placeNamesByKey_, &key), std::pair(&placeNamesByLooseKey_, &loose),
+          std::pair(&otherNamesByKey_, &key), std::pair(&otherNamesByLooseKey_, &loose)}) {
+        const auto it = index->find(view(*k));
+        if (it != index->end())
+            return std::span(placeNamesInKeyOrder_)
+                .subspan(it->second.begin, it->second.end - it->second.begin);
     }
-    return std::span(placeNamesInKeyOrder_)
-        .subspan(it->second.begin, it->second.end - it->second.begin);
+    return {};
 }
 
 std::vector<const PlaceName *> MunicipalityList::namesBeginningWith(QStringView typed) const {
@@ -314,7 +377,9 @@ MunicipalityList MunicipalityList::load(RegisterDatabase &database) {
     ValidityTable validity = readValidity(database);
     const std::optional<QDate> updatedOn = readUpdatedOn(database);
     NameHistory names = readNameHistory(database);
-    return MunicipalityList(std::move(rows), std::move(validity), updatedOn, std::move(names));
+    std::vector<OtherName> others = readOtherNames(database);
+    return MunicipalityList(std::move(rows), std::move(validity), updatedOn, std::move(names),
+                            std::move(others));
 }
 
 const std::vector<ValidityInterval> *MunicipalityList::intervals(QStringView code) const {

@@ -54,6 +54,14 @@ struct DatedName {
 // with no history such as a foreign state) gives none.
 using NameHistory = QHash<QString, std::vector<DatedName>>;
 
+// A name a code is also reached by (AltriNomi): an everyday one ("REGGIO EMILIA", "USA") or a
+// state's name in English or German ("Germany", "Deutschland").
+struct OtherName {
+    QString code;
+    QString name;
+    QString language; // "it", "en" or "de"
+};
+
 // One row of the register.
 struct Municipality {
     QString name;       // COMU_DESCR as the register writes it
@@ -78,6 +86,7 @@ struct PlaceName {
     QDate from;            // null: validity unknown, a name of every day
     QDate to;              // null while still valid
     bool labelled = false; // a register row whose name carries a homonym label ("CASTRO (LE)")
+    bool other = false;    // not one of its official names: an everyday or foreign one
     bool contains(QDate day) const {
         return from.isNull() || (day >= from && (to.isNull() || day <= to));
     }
@@ -89,8 +98,8 @@ class MunicipalityList {
 public:
     MunicipalityList() = default;
     explicit MunicipalityList(std::vector<Municipality> rows, ValidityTable validity = {},
-                              std::optional<QDate> updatedOn = std::nullopt,
-                              NameHistory names = {});
+                              std::optional<QDate> updatedOn = std::nullopt, NameHistory names = {},
+                              std::vector<OtherName> otherNames = {});
     // The names found point into the list: moving keeps them, copying would not.
     MunicipalityList(MunicipalityList &&) = default;
     MunicipalityList &operator=(MunicipalityList &&) = default;
@@ -121,8 +130,9 @@ public:
     std::optional<DatedName> nameOn(QStringView code, QDate day) const;
 
     // Every period's name matching a typed name (engine::placeNameKey), in no particular order;
-    // when none does, those matching with a final accent left out (engine::loosePlaceNameKey).
-    // The span points into the list.
+    // when none does, those matching with a final accent left out (engine::loosePlaceNameKey);
+    // when none does either, the other names (everyday, English, German; PlaceName::other) the
+    // same two ways. The span points into the list.
     std::span<const PlaceName *const> namesMatching(QStringView typed) const;
     // Every period's name that a typed text begins as whole words, its loose keys compared
     // (engine::loosePlaceNameKey): the name itself, or the name going on after a blank
@@ -161,6 +171,9 @@ private:
     std::vector<const PlaceName *> placeNamesInKeyOrder_;
     KeyIndex placeNamesByKey_;
     KeyIndex placeNamesByLooseKey_;
+    KeyIndex otherNamesByKey_;
+    KeyIndex otherNamesByLooseKey_;
+    std::vector<OtherName> otherNames_;
     void indexPlaceNames();
 
     // A cadastral code (a capital letter, three digits) as a position in these, so that a look-up
@@ -182,6 +195,9 @@ ValidityTable readValidity(RegisterDatabase &database);
 
 // The table Denominazioni, checked; empty when the register has none.
 NameHistory readNameHistory(RegisterDatabase &database);
+
+// The table AltriNomi, checked; empty when the register has none.
+std::vector<OtherName> readOtherNames(RegisterDatabase &database);
 
 // The date the register is current to, from the table Registro; nothing when the register has
 // no such table (an older one).

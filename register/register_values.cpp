@@ -85,6 +85,18 @@ QString otherNameFault(QStringView otherName) {
     return hasControlCharacters(otherName) ? controlInName() : QString();
 }
 
+QString otherNameRowFault(QStringView name, QStringView code, QStringView language) {
+    if (name.trimmed().isEmpty())
+        return notText(u"NOME"_qs);
+    if (hasControlCharacters(name))
+        return controlInName();
+    if (!isCadastralCode(code))
+        return notACode();
+    if (language != u"it" && language != u"en" && language != u"de")
+        return QCoreApplication::translate("message", "una lingua che non è it, en o de");
+    return {};
+}
+
 QString periodFault(QStringView from, std::optional<QStringView> to) {
     const std::optional<QDate> start = readIsoDate(from);
     const std::optional<QDate> end = to ? readIsoDate(*to) : std::optional<QDate>(QDate());

@@ -20,6 +20,8 @@ bool isFlag(QStringView text);                      // "0" or "1"
 QString placeFault(QStringView name, QStringView province, QStringView code);
 // The name in the second official language; may be empty.
 QString otherNameFault(QStringView otherName);
+// A row of AltriNomi: a name a code is also reached by, in the language "it", "en" or "de".
+QString otherNameRowFault(QStringView name, QStringView code, QStringView language);
 // A period: VALIDO_DAL a date, VALIDO_AL a date not before it or nothing (NULL) while it lasts.
 QString periodFault(QStringView from, std::optional<QStringView> to);
 // A date on its own, such as AGGIORNATO_AL.

@@ -178,6 +178,21 @@ void install(const municipality::sources::Content &content, const QString &reque
                                       .arg(failed)};
 }
 
+// The states' names of iso-codes: the copy among the sources, else the system's (Debian's
+// iso-codes package); none where neither is.
+municipality::sources::IsoNames isoNames(const QString &sourcesDir) {
+    using namespace municipality::sources;
+    for (const auto &[json, german] :
+         {std::pair(inFolder(sourcesDir, kIsoCodesFile), inFolder(sourcesDir, kIsoCodesGermanFile)),
+          std::pair(kSystemIsoCodes, kSystemIsoCodesGerman)}) {
+        if (files::status(json).kind == files::Kind::Missing)
+            continue;
+        return readIsoCodes(json, files::status(german).kind == files::Kind::Missing ? QString()
+                                                                                     : german);
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -217,10 +232,12 @@ int main(int argc, char **argv) {
         if (records.empty())
             throw SourceError{archive,
                               QCoreApplication::translate("message", "nessun comune nel file")};
-        const Content content =
+        Content content =
             makeContent(std::move(records), readArchive(inFolder(sourcesDir, kSupplementFile)),
                         readSpellings(inFolder(sourcesDir, kSpellingsFile)),
                         readStates(inFolder(sourcesDir, kStatesFile)));
+        addOtherNames(content, readEverydayNames(inFolder(sourcesDir, kEverydayNamesFile)),
+                      readStatesIso(inFolder(sourcesDir, kStatesIsoFile)), isoNames(sourcesDir));
         install(content, target, archive, force);
         print(stdout, QCoreApplication::translate(
                           "message", "%1: %2 nomi, %3 periodi di validità, aggiornato al %4")

@@ -1,5 +1,10 @@
 #include "register_builder/register_rules.h"
 
+#include "engine/transliteration.h"
+#include "register/municipality_list.h"
+#include "register/register_values.h"
+#include "register_builder/source_readers.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -236,6 +241,60 @@ Content makeContent(std::vector<ArchiveRecord> archive,
     content.rows = labelHomonyms(namePairs(records, spellings, states), content.validity);
     sortRows(content.rows);
     return content;
+}
+
+void addOtherNames(Content &content, const std::vector<EverydayName> &everyday,
+                   const std::vector<StateIso> &states, const IsoNames &iso) {
+    std::set<QString> taken; // the register's own names, as typed names are compared
+    std::set<std::string> codes;
+    for (const Row &row : content.rows) {
+        codes.insert(row.code);
+        taken.insert(engine::placeNameKey(
+            plainName({QString::fromStdString(row.name), QString::fromStdString(row.province),
+                       QString::fromStdString(row.code)})));
+    }
+    for (const DatedName &named : content.names) {
+        taken.insert(engine::placeNameKey(QString::fromStdString(named.name)));
+        if (!named.otherName.empty())
+            taken.insert(engine::placeNameKey(QString::fromStdString(named.otherName)));
+    }
+
+    struct Candidate {
+        std::string code;
+        QString name, language;
+    };
+    std::vector<Candidate> candidates;
+    for (const EverydayName &e : everyday)
+        if (codes.contains(e.code))
+            candidates.push_back({e.code, QString::fromStdString(e.name), u"it"_qs});
+    for (const StateIso &state : states) {
+        if (!codes.contains(state.code))
+            continue;
+        candidates.push_back({state.code, QString::fromStdString(state.english), u"en"_qs});
+        if (const auto it = iso.find(QString::fromStdString(state.iso3)); it != iso.end())
+            for (const IsoName &name : it->second)
+                candidates.push_back({state.code, name.name, name.language});
+    }
+
+    // Each name once per code, in the order above; a name of two codes names neither.
+    std::map<QString, std::set<std::string>> codesOfKey;
+    std::set<std::pair<QString, std::string>> seen;
+    std::vector<std::pair<QString, const Candidate *>> kept;
+    for (const Candidate &c : candidates) {
+        const QString name = c.name.simplified();
+        if (name.isEmpty() || name.size() > kMaxNameLength || hasControlCharacters(name) ||
+            name.contains(u'(') || name.contains(u')') || name.contains(u',') ||
+            name.contains(u';'))
+            continue;
+        const QString key = engine::placeNameKey(name);
+        if (key.isEmpty() || taken.contains(key) || !seen.insert({key, c.code}).second)
+            continue;
+        codesOfKey[key].insert(c.code);
+        kept.emplace_back(name, &c);
+    }
+    for (const auto &[name, c] : kept)
+        if (codesOfKey[engine::placeNameKey(name)].size() == 1)
+            content.otherNames.push_back({c->code, name.toStdString(), c->language.toStdString()});
 }
 
 } // namespace municipality::sources

@@ -6,6 +6,8 @@
 
 #include "register_builder/register_sources.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -27,8 +29,14 @@ struct Interval {
 struct DatedName {
     std::string code, name, otherName, province, from, to; // `to` empty while still valid
 };
+// A name a code is also reached by, in a language ("it", "en", "de"): never one of the
+// register's own names, never one that names two codes.
+struct OtherName {
+    std::string code, name, language;
+};
 struct Content {
     std::vector<Row> rows;
+    std::vector<OtherName> otherNames; // AltriNomi
     std::vector<Interval> validity;
     std::string updatedTo;
     std::vector<DatedName> names; // Denominazioni, by code and date
@@ -74,5 +82,13 @@ Content makeContent(std::vector<ArchiveRecord> archive,
                     const std::vector<ArchiveRecord> &supplement,
                     const std::vector<Spelling> &spellings,
                     const std::vector<ForeignState> &states);
+
+// The other names of the content's codes: the everyday ones, and the states' names in English
+// and German (ISTAT's and iso-codes'). A name with a bracket, comma or semicolon (iso-codes'
+// "Korea, Republic of"), one that is already a name of the register, one that would name two
+// codes, and one of a code the register does not have (an update's archive without it) are left
+// out.
+void addOtherNames(Content &content, const std::vector<EverydayName> &everyday,
+                   const std::vector<StateIso> &states, const IsoNames &iso);
 
 } // namespace municipality::sources

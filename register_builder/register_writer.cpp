@@ -58,6 +58,11 @@ void checkContent(const Content &content, const QString &path) {
         check(otherNameFault(text(n.otherName)), names, i, n.code);
         check(periodFault(text(n.from), periodEnd(n.to)), names, i, n.code);
     }
+    const QString others = u"AltriNomi"_qs;
+    for (std::size_t i = 0; i < content.otherNames.size(); ++i) {
+        const OtherName &n = content.otherNames[i];
+        check(otherNameRowFault(text(n.name), text(n.code), text(n.language)), others, i, n.code);
+    }
     check(dateFault(text(content.updatedTo)), u"Registro"_qs, 0);
 }
 
@@ -85,7 +90,11 @@ void write(const Content &content, Connection &db) {
             " COMU_ALTRA_DESCR TEXT,"
             " COMU_PROV TEXT NOT NULL,"
             " VALIDO_DAL TEXT NOT NULL,"
-            " VALIDO_AL TEXT);");
+            " VALIDO_AL TEXT);"
+            "CREATE TABLE AltriNomi ("
+            " COMU_COD TEXT NOT NULL,"
+            " NOME TEXT NOT NULL COLLATE NOCASE,"
+            " LINGUA TEXT NOT NULL);");
     {
         Statement name(db, "INSERT INTO Comuni VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         for (const Row &r : content.rows) {
@@ -116,6 +125,13 @@ void write(const Content &content, Connection &db) {
             if (!n.to.empty())
                 named.bind(6, text(n.to));
             named.run();
+        }
+        Statement other(db, "INSERT INTO AltriNomi VALUES (?1, ?2, ?3)");
+        for (const OtherName &n : content.otherNames) {
+            other.bind(1, text(n.code));
+            other.bind(2, text(n.name));
+            other.bind(3, text(n.language));
+            other.run();
         }
         Statement date(db, "INSERT INTO Registro VALUES (?1)");
         date.bind(1, text(content.updatedTo));

@@ -6,6 +6,10 @@
 #include "app/file_path.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,10 +56,9 @@ bool isWellFormedName(const std::string &s) {
     return !s.empty() && s.front() != ' ' && s.back() != ' ';
 }
 
-// The lines of a source, line ends and a leading byte-order mark removed; blank lines are left
-// out but keep their numbers. Read with a bound: a device or a file far larger than any archive
-// is refused before it fills the memory.
-std::vector<std::pair<long, std::string>> readLines(const QString &path) {
+// A source's bytes, read with a bound: a device or a file far larger than any archive is refused
+// before it fills the memory.
+QByteArray readBounded(const QString &path) {
     const auto unreadable = [&](int error) {
         fail(path, QCoreApplication::translate("message", "impossibile leggere il file (%1)")
                        .arg(QString::fromLocal8Bit(std::strerror(error))));
@@ -87,6 +90,13 @@ std::vector<std::pair<long, std::string>> readLines(const QString &path) {
     }
     if (std::ferror(file.get()))
         unreadable(errno);
+    return bytes;
+}
+
+// The lines of a source, line ends and a leading byte-order mark removed; blank lines are left
+// out but keep their numbers.
+std::vector<std::pair<long, std::string>> readLines(const QString &path) {
+    const QByteArray bytes = readBounded(path);
     std::vector<std::pair<long, std::string>> lines;
     long number = 0;
     qsizetype start = 0;
@@ -311,6 +321,109 @@ std::vector<ForeignState> readStates(const QString &path) {
                 fail(where, QCoreApplication::translate("message", "PRINCIPALE deve essere 0 o 1"));
             return ForeignState{f[0], f[1], f[2] == "1", f[3] == "1"};
         });
+}
+
+std::vector<EverydayName> readEverydayNames(const QString &path) {
+    return readSmallList<EverydayName>(path, "NOME;COD",
+                                       [](const QString &where, const std::vector<std::string> &f) {
+                                           checkCode(where, f[1]);
+                                           return EverydayName{f[0], f[1]};
+                                       });
+}
+
+std::vector<StateIso> readStatesIso(const QString &path) {
+    // The first column is the code here: the list's own check of NOME holds for it too.
+    return readSmallList<StateIso>(
+        path, "COD;ISO3;NOME_EN", [](const QString &where, const std::vector<std::string> &f) {
+            checkCode(where, f[0]);
+            if (f[1].size() != 3 || !std::all_of(f[1].begin(), f[1].end(), isUpper))
+                fail(
+                    where,
+                    QCoreApplication::translate("message", "ISO3 non valido: %1").arg(shown(f[1])));
+            return StateIso{f[0], f[1], f[2]};
+        });
+}
+
+namespace {
+
+// The translations of a GNU message catalogue (.mo): original text to translated text. Every
+// offset and length is checked against the file: a cut or hostile file is refused, never read
+// past its end.
+QHash<QByteArray, QString> readCatalogue(const QString &path) {
+    const QByteArray bytes = readBounded(path);
+    const auto bad = [&] {
+        fail(path, QCoreApplication::translate("message", "non è un catalogo di messaggi .mo"));
+    };
+    const auto size = quint64(bytes.size());
+    if (size < 20)
+        bad();
+    const auto word = [&](quint64 at, bool big) -> quint32 {
+        if (at + 4 > size)
+            bad();
+        const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData() + at);
+        return big ? quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3]
+                   : quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | b[0];
+    };
+    bool big = false;
+    if (word(0, false) == 0x950412deu)
+        big = false;
+    else if (word(0, true) == 0x950412deu)
+        big = true;
+    else
+        bad();
+    const quint32 count = word(8, big);
+    const quint64 originals = word(12, big);
+    const quint64 translations = word(16, big);
+    if (quint64(count) * 8 > size)
+        bad();
+    const auto text = [&](quint64 table, quint32 i) {
+        const quint64 length = word(table + quint64(i) * 8, big);
+        const quint64 at = word(table + quint64(i) * 8 + 4, big);
+        if (at > size || length > size - at)
+            bad();
+        return QByteArray(bytes.constData() + at, qsizetype(length));
+    };
+    QHash<QByteArray, QString> out;
+    for (quint32 i = 0; i < count; ++i) {
+        const QByteArray original = text(originals, i);
+        const QByteArray translated = text(translations, i);
+        // Plural forms and texts with a context are no names of states.
+        if (original.isEmpty() || original.contains('\0') || original.contains('\x04'))
+            continue;
+        out.insert(original, QString::fromUtf8(translated));
+    }
+    return out;
+}
+
+} // namespace
+
+IsoNames readIsoCodes(const QString &json, const QString &germanMo) {
+    const QByteArray bytes = readBounded(json);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonArray entries = document.object().value(u"3166-1"_qs).toArray();
+    if (error.error != QJsonParseError::NoError || entries.isEmpty())
+        fail(json,
+             QCoreApplication::translate("message", "non è l'elenco ISO 3166-1 di iso-codes"));
+    const QHash<QByteArray, QString> german =
+        germanMo.isEmpty() ? QHash<QByteArray, QString>() : readCatalogue(germanMo);
+    IsoNames names;
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = value.toObject();
+        const QString iso3 = entry.value(u"alpha_3"_qs).toString();
+        if (iso3.isEmpty())
+            continue;
+        std::vector<IsoName> &own = names[iso3];
+        for (const QString &field : {u"name"_qs, u"official_name"_qs, u"common_name"_qs}) {
+            const QString english = entry.value(field).toString();
+            if (english.isEmpty())
+                continue;
+            own.push_back({english, u"en"_qs});
+            if (const auto it = german.constFind(english.toUtf8()); it != german.constEnd())
+                own.push_back({*it, u"de"_qs});
+        }
+    }
+    return names;
 }
 
 } // namespace municipality::sources

@@ -25,5 +25,11 @@ std::vector<ArchiveRecord> readArchive(const QString &path,
                                        QDate latest = QDate::currentDate().addYears(1));
 std::vector<Spelling> readSpellings(const QString &path);
 std::vector<ForeignState> readStates(const QString &path);
+std::vector<EverydayName> readEverydayNames(const QString &path);
+std::vector<StateIso> readStatesIso(const QString &path);
+// iso-codes' JSON of ISO 3166-1 and, when germanMo is not empty, its German message catalogue
+// (a GNU .mo file): the names of every alpha-3 code. A file that is not what it should be is
+// refused like any other source.
+IsoNames readIsoCodes(const QString &json, const QString &germanMo);
 
 } // namespace municipality::sources

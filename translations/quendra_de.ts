@@ -1509,6 +1509,26 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
   quendra-cf --batch schule.ods --foglio Iscritti --out schule-codici.ods
 </translation>
     </message>
+    <message>
+        <source>una lingua che non è it, en o de</source>
+        <translation>eine Sprache, die nicht it, en oder de ist</translation>
+    </message>
+    <message>
+        <source>ISO3 non valido: %1</source>
+        <translation>ISO3 ungültig: %1</translation>
+    </message>
+    <message>
+        <source>non è un catalogo di messaggi .mo</source>
+        <translation>kein .mo-Meldungskatalog</translation>
+    </message>
+    <message>
+        <source>non è l&apos;elenco ISO 3166-1 di iso-codes</source>
+        <translation>nicht die ISO-3166-1-Liste von iso-codes</translation>
+    </message>
+    <message>
+        <source>%1: nome ufficiale %2.</source>
+        <translation>%1: amtlicher Name %2.</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

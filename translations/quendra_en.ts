@@ -1506,6 +1506,26 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
   quendra-cf --batch school.ods --foglio Iscritti --out school-codici.ods
 </translation>
     </message>
+    <message>
+        <source>una lingua che non è it, en o de</source>
+        <translation>a language that is not it, en or de</translation>
+    </message>
+    <message>
+        <source>ISO3 non valido: %1</source>
+        <translation>ISO3 not valid: %1</translation>
+    </message>
+    <message>
+        <source>non è un catalogo di messaggi .mo</source>
+        <translation>not a .mo message catalogue</translation>
+    </message>
+    <message>
+        <source>non è l&apos;elenco ISO 3166-1 di iso-codes</source>
+        <translation>not iso-codes&apos; ISO 3166-1 list</translation>
+    </message>
+    <message>
+        <source>%1: nome ufficiale %2.</source>
+        <translation>%1: official name %2.</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -46,6 +46,10 @@ const QByteArray kDatedTables =
     "INSERT INTO Validita VALUES ('H501', '1871-01-01', NULL);"
     "CREATE TABLE Registro (AGGIORNATO_AL TEXT); INSERT INTO Registro VALUES ('2026-08-17');";
 
+// The table of other names, to be followed by its values.
+const QByteArray kOtherNames =
+    "CREATE TABLE AltriNomi (COMU_COD TEXT, NOME TEXT, LINGUA TEXT); INSERT INTO AltriNomi ";
+
 bool execute(sqlite3 *db, const QByteArray &sql) {
     return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -155,6 +159,17 @@ private slots:
         QTest::newRow("name of two megabytes")
             << u"long name"_qs << Corrupt << u"più di 200 caratteri nella tabella 'Comuni'"_qs;
         QTest::newRow("long date in Registro") << u"long date"_qs << Corrupt << u"'Registro'"_qs;
+        // The other names: each value checked, no column the register does not know.
+        QTest::newRow("other name in no known language")
+            << u"other name language"_qs << Corrupt << u"una lingua che non è it, en o de"_qs;
+        QTest::newRow("escape in an other name")
+            << u"other name escape"_qs << Corrupt << u"un nome con caratteri di controllo"_qs;
+        QTest::newRow("other name of no code")
+            << u"other name code"_qs << Corrupt << u"'AltriNomi'"_qs;
+        QTest::newRow("other name missing")
+            << u"other name missing"_qs << Corrupt << u"di testo in NOME"_qs;
+        QTest::newRow("column AltriNomi does not know")
+            << u"other name column"_qs << Corrupt << u"'AltriNomi' ha una colonna 'NOTA'"_qs;
     }
 
     void startUp() {
@@ -201,6 +216,13 @@ private slots:
             {u"long name"_qs, "UPDATE Comuni SET COMU_DESCR = printf('%.*c', 2000000, 'A')"
                               " WHERE rowid = 9;"},
             {u"long date"_qs, "UPDATE Registro SET AGGIORNATO_AL = printf('%.*c', 300, '2');"},
+            {u"other name language"_qs, kOtherNames + "VALUES ('H501', 'Rom', 'fr');"},
+            {u"other name escape"_qs,
+             kOtherNames + "VALUES ('Z112', 'Deutsch' || char(27) || '[2J', 'de');"},
+            {u"other name code"_qs, kOtherNames + "VALUES ('Z11', 'Germany', 'en');"},
+            {u"other name missing"_qs, kOtherNames + "VALUES ('Z112', NULL, 'en');"},
+            {u"other name column"_qs,
+             "CREATE TABLE AltriNomi (COMU_COD TEXT, NOME TEXT, LINGUA TEXT, NOTA TEXT);"},
             {u"escape in history"_qs,
              "CREATE TABLE Denominazioni (COMU_COD TEXT, COMU_DESCR TEXT, COMU_ALTRA_DESCR TEXT,"
              " COMU_PROV TEXT, VALIDO_DAL TEXT, VALIDO_AL TEXT);"

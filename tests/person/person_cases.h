@@ -18,9 +18,9 @@ inline QString agencyNotice(const QString &place, const QString &birth, const QS
            u" nell'atto di nascita. Se l'atto indica un altro comune, usare quello."_qs;
 }
 
-// Columns: entries (cognome, nome, data, sesso, luogo), language ("it", "de", "en": the date's
-// month names), code (empty: refused), notice (the agency's code explained), message (the
-// first problem, in Italian).
+// Columns: entries (cognome, nome, data, sesso, luogo), language ("it", "de", "en": the language
+// the program speaks, and the date's month names), code (empty: refused), notice (the agency's
+// code explained), message (the first problem); notice and message in that language.
 inline void addPersonCases() {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QString>("language");
@@ -358,6 +358,65 @@ inline void addPersonCases() {
             u"Comune non in elenco"_qs);
     found("Ampezzo today: the one of Udine",
           row(u"Rossi", u"Mario", u"15/03/2020", u"M", u"Ampezzo"), u"RSSMRA20C15A267G");
+
+    // Everyday names and the states' names in English and German, accepted whatever the
+    // language spoken, each with the official name it stands for.
+    struct Named {
+        const char *tag;
+        const char16_t *typed;
+        const char16_t *code;
+        const char16_t *name;     // the register's form of what was typed
+        const char16_t *official; // the official name that day, with its province
+    };
+    const Named named[] = {
+        {"Reggio Emilia", u"Reggio Emilia", u"RSSMRA80C15H223N", u"REGGIO EMILIA",
+         u"REGGIO NELL'EMILIA (RE)"},
+        {"Reggio Calabria, province", u"reggio calabria (RC)", u"RSSMRA80C15H224P",
+         u"REGGIO CALABRIA", u"REGGIO DI CALABRIA (RC)"},
+        {"USA", u"USA", u"RSSMRA80C15Z404J", u"USA", u"STATI UNITI D'AMERICA (EE)"},
+        {"Vaticano", u"Vaticano", u"RSSMRA80C15Z106G", u"VATICANO",
+         u"STATO DELLA CITTA' DEL VATICANO (EE)"},
+        {"Deutschland", u"Deutschland", u"RSSMRA80C15Z112X", u"Deutschland", u"GERMANIA (EE)"},
+        {"Germany", u"Germany", u"RSSMRA80C15Z112X", u"Germany", u"GERMANIA (EE)"},
+        {"Switzerland", u"switzerland", u"RSSMRA80C15Z133B", u"Switzerland", u"SVIZZERA (EE)"},
+        {"Schweiz", u"Schweiz", u"RSSMRA80C15Z133B", u"Schweiz", u"SVIZZERA (EE)"},
+        {"United Kingdom", u"United Kingdom", u"RSSMRA80C15Z114B", u"United Kingdom",
+         u"REGNO UNITO (EE)"},
+        {"Vereinigtes Koenigreich", u"Vereinigtes Königreich", u"RSSMRA80C15Z114B",
+         u"Vereinigtes Königreich", u"REGNO UNITO (EE)"},
+    };
+    const struct {
+        const char16_t *language, *official, *unknown;
+    } speaking[] = {
+        {u"it", u"nome ufficiale", u"Comune non in elenco"},
+        {u"de", u"amtlicher Name", u"Gemeinde nicht im Verzeichnis"},
+        {u"en", u"official name", u"Municipality not in the register"},
+    };
+    for (const auto &in : speaking) {
+        const QString lang = QString::fromUtf16(in.language);
+        const QByteArray tag = lang.toLatin1() + ": ";
+        for (const Named &n : named)
+            QTest::newRow((tag + n.tag).constData())
+                << row(u"Rossi", u"Mario", u"15/03/1980", u"M", n.typed) << lang
+                << QString::fromUtf16(n.code)
+                << QString::fromUtf16(n.name) + u": "_qs + QString::fromUtf16(in.official) + u' ' +
+                       QString::fromUtf16(n.official) + u'.'
+                << none;
+        // Unknown places are refused in the language spoken, everyday names with a province
+        // that is not theirs too.
+        QTest::newRow((tag + "unknown place").constData())
+            << row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Milan") << lang << none << none
+            << QString::fromUtf16(in.unknown);
+        QTest::newRow((tag + "everyday name, another province").constData())
+            << row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Reggio Emilia (RC)") << lang << none
+            << none << QString::fromUtf16(in.unknown);
+        QTest::newRow((tag + "a state's name cut short").constData())
+            << row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Deutsch") << lang << none << none
+            << QString::fromUtf16(in.unknown);
+    }
+    // An official name keeps its place: ALBANIA is the state's own name, no notice.
+    found("a state's own name", row(u"Rossi", u"Mario", u"15/03/1980", u"M", u"Albania"),
+          u"RSSMRA80C15Z100S", u"en"_qs);
 }
 
 } // namespace testing

@@ -2,9 +2,11 @@
 
 #include "person_cases.h"
 
+#include "app/language.h"
 #include "person/person_rules.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -34,6 +36,9 @@ void TestBirthDatePlace::cases() {
     QFETCH(QString, code);
     QFETCH(QString, notice);
     QFETCH(QString, message);
+    // The messages and notices in the language the row speaks.
+    QVERIFY(app::useLanguage(*app::languageFromCode(language)));
+    const auto italianAgain = qScopeGuard([] { app::useLanguage(app::Language::Italian); });
     const person::Outcome outcome = person::compute(
         {entries[0], entries[1], entries[2], entries[3], entries[4], languageOf(language)},
         shipped(), kToday, person::Checks::StopAtFirst);

@@ -205,3 +205,87 @@ void TestRegisterRules::currentTo() {
                                                        u"A002 B PD 1861-03-17 - 2000-01-01"_qs})),
              std::string("2099-01-01"));
 }
+
+namespace {
+
+// A register of a few names, for the other names to be weighed against.
+Content smallRegister() {
+    Content content;
+    for (const char *row : {"REGGIO NELL'EMILIA|RE|H223", "GERMANIA|EE|Z112", "ALBANIA|EE|Z100",
+                            "GUINEA|EE|Z319", "GUINEA BISSAU|EE|Z320", "MALTA|EE|Z121"}) {
+        const QStringList f = QString::fromUtf8(row).split(u'|');
+        content.rows.push_back(
+            {f[0].toStdString(), f[1].toStdString(), f[2].toStdString(), true, false, false});
+    }
+    return content;
+}
+
+QStringList shown(const std::vector<OtherName> &names) {
+    QStringList out;
+    for (const OtherName &n : names)
+        out << QString::fromStdString(n.code + '|' + n.name + '|' + n.language);
+    return out;
+}
+
+} // namespace
+
+// The other names: kept where they name one code and are none of the register's own names.
+void TestRegisterRules::otherNames_data() {
+    QTest::addColumn<QStringList>("everyday"); // "NAME|CODE"
+    QTest::addColumn<QStringList>("states");   // "CODE|ISO3|English name"
+    QTest::addColumn<QStringList>("iso");      // "ISO3|name|language"
+    QTest::addColumn<QStringList>("kept");     // "CODE|name|language"
+    QTest::newRow("an everyday name") << QStringList{u"REGGIO EMILIA|H223"_qs} << QStringList()
+                                      << QStringList() << QStringList{u"H223|REGGIO EMILIA|it"_qs};
+    QTest::newRow("a state in English and German")
+        << QStringList() << QStringList{u"Z112|DEU|Germany"_qs}
+        << QStringList{u"DEU|Germany|en"_qs, u"DEU|Deutschland|de"_qs,
+                       u"DEU|Federal Republic of Germany|en"_qs,
+                       u"DEU|Bundesrepublik Deutschland|de"_qs}
+        << QStringList{u"Z112|Germany|en"_qs, u"Z112|Deutschland|de"_qs,
+                       u"Z112|Federal Republic of Germany|en"_qs,
+                       u"Z112|Bundesrepublik Deutschland|de"_qs};
+    QTest::newRow("a register name is no other name")
+        << QStringList() << QStringList{u"Z100|ALB|Albania"_qs}
+        << QStringList{u"ALB|Albanien|de"_qs} << QStringList{u"Z100|Albanien|de"_qs};
+    QTest::newRow("brackets and commas left out")
+        << QStringList() << QStringList{u"Z112|DEU|Germany"_qs}
+        << QStringList{u"DEU|Germany, Federal Republic of|en"_qs, u"DEU|Germany (West)|en"_qs}
+        << QStringList{u"Z112|Germany|en"_qs};
+    QTest::newRow("a name of two codes names neither")
+        << QStringList()
+        << QStringList{u"Z319|GIN|Republic of Guinea"_qs, u"Z320|GNB|Republic of Guinea-Bissau"_qs}
+        << QStringList{u"GIN|Guinee|de"_qs, u"GNB|Guinee|de"_qs}
+        << QStringList{u"Z319|Republic of Guinea|en"_qs, u"Z320|Republic of Guinea-Bissau|en"_qs};
+    QTest::newRow("one name in two languages kept once")
+        << QStringList{u"Malta isola|Z121"_qs} << QStringList{u"Z121|MLT|Republic of Malta"_qs}
+        << QStringList{u"MLT|Republic of Malta|en"_qs, u"MLT|republic of malta|de"_qs}
+        << QStringList{u"Z121|Malta isola|it"_qs, u"Z121|Republic of Malta|en"_qs};
+    QTest::newRow("an everyday name of a code the register lacks")
+        << QStringList{u"ROMA CAPITALE|H501"_qs} << QStringList() << QStringList() << QStringList();
+    QTest::newRow("a state the register does not have")
+        << QStringList() << QStringList{u"Z999|XXX|Nowhere"_qs} << QStringList() << QStringList();
+}
+
+void TestRegisterRules::otherNames() {
+    QFETCH(QStringList, everyday);
+    QFETCH(QStringList, states);
+    QFETCH(QStringList, iso);
+    QFETCH(QStringList, kept);
+    std::vector<EverydayName> e;
+    for (const QString &line : everyday)
+        e.push_back({line.section(u'|', 0, 0).toStdString(), line.section(u'|', 1).toStdString()});
+    std::vector<StateIso> s;
+    for (const QString &line : states) {
+        const QStringList f = line.split(u'|');
+        s.push_back({f[0].toStdString(), f[1].toStdString(), f[2].toStdString()});
+    }
+    IsoNames names;
+    for (const QString &line : iso) {
+        const QStringList f = line.split(u'|');
+        names[f[0]].push_back({f[1], f[2]});
+    }
+    Content content = smallRegister();
+    addOtherNames(content, e, s, names);
+    QCOMPARE(shown(content.otherNames), kept);
+}

@@ -16,4 +16,6 @@ private slots:
     void labelHomonyms_data();
     void labelHomonyms();
     void currentTo();
+    void otherNames_data();
+    void otherNames();
 };

@@ -5,6 +5,7 @@
 #include "app/file_path.h"
 #include "cases_day.h"
 #include "register/municipality_list.h"
+#include "register_builder/register_sources.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,8 @@ void TestRegisterUpdate::init() {
     QVERIFY(write(sources_ + u"/stati_esteri.csv"_qs,
                   "NOME;COD;ATTIVO;PRINCIPALE\nFRANCIA;Z110;1;1\n"));
     QVERIFY(write(sources_ + u"/grafie_agenzia.csv"_qs, "NOME;PROV;COD\n"));
+    QVERIFY(write(sources_ + u"/nomi_in_uso.csv"_qs, "NOME;COD\nCAPITALE;H501\n"));
+    QVERIFY(write(sources_ + u"/stati_iso.csv"_qs, "COD;ISO3;NOME_EN\nZ110;FRA;France\n"));
     QVERIFY(write(dir_->filePath(u"nuovo.csv"_qs), kNewArchive));
     registerPath_ = dir_->filePath(u"registro/Comuni.mdb"_qs);
     QVERIFY(QDir().mkpath(dir_->filePath(u"registro"_qs)));
@@ -119,6 +122,12 @@ void TestRegisterUpdate::newerArchive() {
     const MunicipalityList before = MunicipalityList::load(registerPath_);
     QCOMPARE(codesNamed(before, u"borgo nuovo"_qs), QStringList());
     QCOMPARE(before.updatedOn(), std::optional(QDate(2026, 8, 17)));
+    // The other names of the sources: the everyday list, ISTAT's English name, and iso-codes'
+    // German one (the system's, the sources having no copy).
+    QCOMPARE(codesNamed(before, u"capitale"_qs), QStringList{u"H501"_qs});
+    QCOMPARE(codesNamed(before, u"France"_qs), QStringList{u"Z110"_qs});
+    if (QFile::exists(municipality::sources::kSystemIsoCodesGerman))
+        QCOMPARE(codesNamed(before, u"Frankreich"_qs), QStringList{u"Z110"_qs});
 
     QCOMPARE(build({u"--aggiorna"_qs, dir_->filePath(u"nuovo.csv"_qs), u"--out"_qs, registerPath_}),
              0);
