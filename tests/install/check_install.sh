@@ -20,7 +20,8 @@ for f in quendra quendra-cf quendra-register-builder; do
 done
 check "Comuni.mdb beside the programs" test -s "$app/Comuni.mdb"
 check "the register installed unchanged" cmp "$build/bin/Comuni.mdb" "$app/Comuni.mdb"
-for f in ANPR_archivio_comuni.csv anpr_supplemento.csv stati_esteri.csv grafie_agenzia.csv README.md; do
+for f in ANPR_archivio_comuni.csv anpr_supplemento.csv stati_esteri.csv grafie_agenzia.csv \
+    nomi_in_uso.csv stati_iso.csv iso_3166-1.json iso_3166-1.de.mo README.md; do
     check "register source fonti/$f" test -s "$app/fonti/$f"
 done
 for size in 16 32 48 128; do
