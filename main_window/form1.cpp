@@ -528,6 +528,11 @@ void Form1::Text1_KeyUp(int keyCode, Qt::KeyboardModifiers shift) {
     }
     // The completion proposed a text; what it names on the birth day is the person rules' to say.
     if (!failed && !field.controlHeld) {
+        // The completion offers only official names; a whole other name of a place
+        // ("Deutschland", "Reggio Emilia") is no miss.
+        if (validity::textColour(*Text1) == validity::TextColour::DarkRed && places_ &&
+            person::resolveBirthplace(Text1->text(), birthDate(), *places_).found())
+            clearMiss();
         if (validity::textColour(*Text1) == validity::TextColour::DarkRed) {
             closeCandidates();
             showPlaceNotice({});

@@ -256,6 +256,12 @@ void TestOrdinaryUse::typing_data() {
         << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"messina"_qs) +
                QStringList{u"Text1<Milano"_qs, u"Elabora"_qs}
         << u"Milano"_qs << u"MI"_qs << u"RSSMRA80A01F205X"_qs << none << false;
+    QTest::newRow("a state's German name typed whole")
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"Deutschland"_qs)
+        << u"DEUTSCHland"_qs << u"EE"_qs << QString() << none << false;
+    QTest::newRow("an everyday name typed whole")
+        << personSteps(u"Rossi"_qs, u"Mario"_qs, u"01/01/1980"_qs, u"reggio emilia"_qs)
+        << u"REGGIO emilia"_qs << u"RE"_qs << QString() << none << false;
     QTest::newRow("paste of no name")
         << rossi + QStringList{u"Text1<Milan"_qs, u"Elabora"_qs} << u"Milan"_qs << QString()
         << QString() << refused(u"Comune non in elenco") << false;
