@@ -51,8 +51,6 @@ public:
     void cancel();
     void copySelection();
 
-    ToCheckFilter *filter() const { return filter_; }
-
 signals:
     // A job ended (opened, computed, saved, cancelled, failed).
     void jobFinished();

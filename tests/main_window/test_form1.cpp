@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -616,7 +617,10 @@ private slots:
         list_window::ListWindow *window = form.openListWindow(list);
         QSignalSpy finished(window, &list_window::ListWindow::jobFinished);
         QTRY_COMPARE(finished.count(), 1);
-        QVERIFY(window->filter()->setData(window->filter()->index(0, 0), u"Russo"_qs));
+        // An edit typed into the list's table, as the clerk makes it.
+        const auto *table = window->findChild<QTableView *>(u"table"_qs);
+        QVERIFY(table);
+        QVERIFY(table->model()->setData(table->model()->index(0, 0), u"Russo"_qs));
 
         QTest::mouseClick(control<QPushButton>(form, "cmdEsci"), Qt::LeftButton);
         QCOMPARE(chooser.asked, 1);
