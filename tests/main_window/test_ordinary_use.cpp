@@ -635,7 +635,8 @@ void TestOrdinaryUse::sameAsCommandLine() {
     QCOMPARE(placeNotice->toolTip(), notice);
 
     // quendra-cf: the same code and notice, or the same text as its first complaint.
-    const municipality::MunicipalityList places =
+    // Loaded once for all rows: the sanitized build takes seconds for each load.
+    static const municipality::MunicipalityList places =
         municipality::MunicipalityList::load(registerPath);
     // The place the rules make of the birthplace on the birth date, whatever the other fields.
     const QString place = person::compute({entries[0], entries[1], entries[2], entries[3],
