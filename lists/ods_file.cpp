@@ -404,8 +404,8 @@ bool PersonList::saveOds(QIODevice &device, QString &error) const {
                 startTag = withRowRepeat(startTag, 1);
                 const qint64 bodyEnd = selfClosing ? row.startTagEnd : patch.tagStart(row.end);
                 const QString body = patch.text(row.startTagEnd, bodyEnd).toString();
-                const QString qualified =
-                    startTag.mid(1, startTag.indexOf(QRegularExpression(u"[\\s>]"_qs), 1) - 1);
+                static const QRegularExpression nameEnd(u"[\\s>]"_qs);
+                const QString qualified = startTag.mid(1, startTag.indexOf(nameEnd, 1) - 1);
                 const QString endTag = u"</"_qs + qualified + u'>';
                 std::vector<OdsPiece> pieces;
                 for (const OdsCell &cell : row.cells)

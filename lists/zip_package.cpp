@@ -231,8 +231,10 @@ bool ZipWriter::begin(const QString &name, bool stored) {
     QuaZipNewInfo info(name);
     info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::ReadOther);
+    // The fastest level: a sheet's XML deflates to about a tenth at any level, and level 6 took
+    // a third of a large list's save.
     return file_->open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED,
-                       stored ? 0 : 6);
+                       stored ? 0 : Z_BEST_SPEED);
 }
 
 bool ZipWriter::write(const QByteArray &data) {
