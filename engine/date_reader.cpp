@@ -2,8 +2,6 @@
 
 #include "engine/months.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 
@@ -154,6 +152,71 @@ bool readNumericDate(QStringView s, QDate today, std::optional<QDate> &date) {
     return true;
 }
 
+// Where a spreadsheet's midnight begins at the end of a date-time text ("15/03/1980 00:00",
+// "1980-03-15T00:00:00.000"), or -1. By hand, not by a regular expression: this runs on the
+// batch's worker threads, and Qt's per-thread state of regular expressions crashes such a
+// thread's exit on Windows.
+qsizetype midnightAt(QStringView s) {
+    const auto endsWith = [&](qsizetype end, QStringView tail) {
+        return end >= tail.size() && s.sliced(end - tail.size(), tail.size()) == tail;
+    };
+    // The time's beginning, once the clock's hour is met: blanks before it, or "T" after a digit.
+    const auto separatorBefore = [&](qsizetype hour) -> qsizetype {
+        if (hour > 0 && s[hour - 1].isSpace()) {
+            while (hour > 0 && s[hour - 1].isSpace())
+                --hour;
+            return hour;
+        }
+        if (hour > 1 && s[hour - 1] == u'T' && isAsciiDigit(s[hour - 2]))
+            return hour - 1;
+        return -1;
+    };
+    qsizetype end = s.size();
+    bool fraction = false;
+    qsizetype zeros = end;
+    while (zeros > 0 && s[zeros - 1] == u'0')
+        --zeros;
+    if (zeros < end && zeros > 0 && s[zeros - 1] == u'.') {
+        end = zeros - 1;
+        fraction = true;
+    }
+    qsizetype best = -1;
+    // "H:MM" then "H:MM:SS"; the seconds are needed under a fraction.
+    for (int fields = fraction ? 2 : 1; fields <= 2; ++fields) {
+        qsizetype at = end;
+        bool clock = true;
+        for (int f = 0; f < fields && clock; ++f) {
+            clock = endsWith(at, u":00");
+            at -= 3;
+        }
+        if (!clock || !endsWith(at, u"0"))
+            continue;
+        for (qsizetype hour : {at - 1, at - 2}) {
+            if (hour < 0 || (hour == at - 2 && s[hour] != u'0'))
+                continue;
+            if (const qsizetype start = separatorBefore(hour);
+                start >= 0 && (best < 0 || start < best))
+                best = start;
+        }
+    }
+    return best;
+}
+
+// "1° maggio 1930": the day's digits and where the month begins, or nothing.
+std::optional<std::pair<QStringView, QStringView>> dayOrdinal(QStringView s) {
+    qsizetype i = 0;
+    while (i < s.size() && i < 2 && isAsciiDigit(s[i]))
+        ++i;
+    if (i == 0 || i == s.size() || (s[i] != u'\u00B0' && s[i] != u'\u00BA'))
+        return std::nullopt;
+    qsizetype rest = i + 1;
+    while (rest < s.size() && s[rest].isSpace())
+        ++rest;
+    if (rest == s.size() || !s[rest].isLetter())
+        return std::nullopt;
+    return std::pair{s.first(i), s.sliced(rest)};
+}
+
 } // namespace
 
 int fullYear(int twoDigits, QDate today) {
@@ -166,10 +229,9 @@ std::optional<QDate> readDate(QStringView text, QDate today, QLocale::Language l
     if (std::optional<QDate> date; readNumericDate(trimmed, today, date))
         return date;
     // A spreadsheet's date-time text of a date: "15/03/1980 00:00", "1980-03-15T00:00:00".
-    static const QRegularExpression midnight(u"(?:\\s+|(?<=\\d)T)0?0:00(?::00(?:\\.0+)?)?$"_qs);
     if (trimmed.contains(u':')) {
-        if (const QRegularExpressionMatch m = midnight.match(trimmed); m.hasMatch())
-            trimmed = trimmed.left(m.capturedStart());
+        if (const qsizetype start = midnightAt(trimmed); start >= 0)
+            trimmed = trimmed.left(start);
     }
     // Eight digits, day, month and year: "15031980".
     if (trimmed.size() == 8 && std::all_of(trimmed.begin(), trimmed.end(), isAsciiDigit)) {
@@ -180,12 +242,8 @@ std::optional<QDate> readDate(QStringView text, QDate today, QLocale::Language l
     }
     // "1° maggio 1930": the first of the month as Italians write it.
     QString ordinal;
-    static const QRegularExpression dayOrdinal(u"^(\\d{1,2})[\\x{00B0}\\x{00BA}]\\s*(?=\\pL)"_qs);
-    const bool degree = trimmed.contains(u'\u00B0') || trimmed.contains(u'\u00BA');
-    if (const QRegularExpressionMatch m =
-            degree ? dayOrdinal.match(trimmed) : QRegularExpressionMatch();
-        m.hasMatch()) {
-        ordinal = m.captured(1) + u' ' + trimmed.mid(m.capturedEnd()).toString();
+    if (const auto parts = dayOrdinal(trimmed)) {
+        ordinal = parts->first.toString() + u' ' + parts->second.toString();
         trimmed = ordinal;
     }
     const auto tokens = tokenize(trimmed);

@@ -3,7 +3,6 @@
 #include "engine/transliteration.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -30,6 +29,61 @@ QString day(QDate date) {
 
 QString placeText(const QString &name, const QString &province) {
     return province.isEmpty() ? name : name + u" ("_qs + province + u')';
+}
+
+// "NAME (PR)", "NAME (PR CODE)", or a label still being typed, "NAME (", "NAME (P".
+struct Label {
+    QStringView name;
+    QStringView province; // none, one or two ASCII letters
+    QStringView code;     // a letter and three digits, or none
+    bool closed = false;
+};
+
+// By hand, not by a regular expression: the batch reads labels on its worker threads, and Qt's
+// per-thread state of regular expressions crashes such a thread's exit on Windows.
+std::optional<Label> readLabel(QStringView s) {
+    const auto isLetter = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const qsizetype open = s.lastIndexOf(u'(');
+    if (open < 0)
+        return std::nullopt;
+    Label label;
+    qsizetype nameEnd = open;
+    while (nameEnd > 0 && s[nameEnd - 1].isSpace())
+        --nameEnd;
+    label.name = s.first(nameEnd);
+    if (label.name.isEmpty() || label.name.contains(u'\n'))
+        return std::nullopt;
+    qsizetype i = open + 1;
+    const auto skipSpace = [&] {
+        const qsizetype from = i;
+        while (i < s.size() && s[i].isSpace())
+            ++i;
+        return i > from;
+    };
+    skipSpace();
+    const qsizetype letters = i;
+    while (i < s.size() && i - letters < 2 && isLetter(s[i]))
+        ++i;
+    label.province = s.sliced(letters, i - letters);
+    const qsizetype beforeCode = i;
+    if (skipSpace() && i + 4 <= s.size() && isLetter(s[i]) && isDigit(s[i + 1]) &&
+        isDigit(s[i + 2]) && isDigit(s[i + 3])) {
+        label.code = s.sliced(i, 4);
+        i += 4;
+    } else {
+        i = beforeCode;
+    }
+    skipSpace();
+    if (i < s.size() && s[i] == u')') {
+        label.closed = true;
+        ++i;
+    }
+    if (i != s.size())
+        return std::nullopt;
+    return label;
 }
 
 // Names found for one text: a handful as a rule, kept without allocating.
@@ -344,14 +398,12 @@ Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
     // The whole text as a name, else "NAME (PROV)" or "NAME (PROV CODE)".
     Names names = namesOf(trimmed, list);
     if (names.empty()) {
-        static const QRegularExpression labelled(
-            u"^(.*\\S)\\s*\\(\\s*([A-Za-z]{2})(?:\\s+([A-Za-z]\\d{3}))?\\s*\\)$"_qs);
-        const QRegularExpressionMatch parts = labelled.match(trimmed.toString());
-        if (!parts.hasMatch())
+        const std::optional<Label> label = readLabel(trimmed);
+        if (!label || !label->closed || label->province.size() != 2)
             return {{}, {}, {}, kUnknownBirthplace};
-        const QString province = parts.captured(2).toUpper();
-        const QString code = parts.captured(3).toUpper();
-        for (const PlaceName *name : namesOf(parts.capturedView(1), list))
+        const QString province = label->province.toString().toUpper();
+        const QString code = label->code.toString().toUpper();
+        for (const PlaceName *name : namesOf(label->name, list))
             if ((code.isEmpty() || name->code == code) &&
                 reachedBy(*name, province, birthDate, list))
                 names.push_back(name);
@@ -370,11 +422,9 @@ std::vector<Candidate> birthplaceCandidates(QStringView typed, std::optional<QDa
     };
     Names names;
     // "NAME (" with none, one or both letters of a province, the bracket closed or not.
-    static const QRegularExpression labelled(u"^(.*\\S)\\s*\\(\\s*([A-Za-z]{0,2})\\s*\\)?$"_qs);
-    const QRegularExpressionMatch parts = labelled.match(trimmed.toString());
-    if (parts.hasMatch()) {
-        const QString province = parts.captured(2).toUpper();
-        for (const PlaceName *name : list.namesMatching(parts.capturedView(1)))
+    if (const std::optional<Label> label = readLabel(trimmed); label && label->code.isEmpty()) {
+        const QString province = label->province.toString().toUpper();
+        for (const PlaceName *name : list.namesMatching(label->name))
             if (ofTheDay(name) && (name->province.startsWith(province) ||
                                    list.currentProvince(name->code).startsWith(province)))
                 names.push_back(name);

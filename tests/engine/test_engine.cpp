@@ -235,6 +235,10 @@ void TestEngine::acceptedDates_data() {
     QTest::newRow("date-time with seconds") << u"15/03/1980 0:00:00"_qs << d(15, 3, 1980);
     QTest::newRow("ISO date-time") << u"1980-03-15T00:00:00"_qs << d(15, 3, 1980);
     QTest::newRow("ISO date-time, blank") << u"1980-03-15 00:00:00.000"_qs << d(15, 3, 1980);
+    QTest::newRow("ISO date-time, fraction") << u"1980-03-15T0:00:00.0"_qs << d(15, 3, 1980);
+    QTest::newRow("date-time, blanks before midnight")
+        << u"15/03/1980 \t 00:00"_qs << d(15, 3, 1980);
+    QTest::newRow("first, ordinal sign, two digits") << u"01° maggio 1930"_qs << d(1, 5, 1930);
     QTest::newRow("eight digits") << u"15031980"_qs << d(15, 3, 1980);
     QTest::newRow("eight digits, blanks around") << u" 01012000 "_qs << d(1, 1, 2000);
 }
@@ -279,6 +283,12 @@ void TestEngine::rejectedDates_data() {
     QTest::newRow("ordinal sign with numbers") << u"1°/5/1930"_qs;
     QTest::newRow("time not midnight") << u"15/03/1980 00:01"_qs;
     QTest::newRow("midnight alone") << u"00:00"_qs;
+    QTest::newRow("fraction without seconds") << u"15/03/1980 00:00.000"_qs;
+    QTest::newRow("midnight after a blank and T") << u"15/03/1980 T00:00"_qs;
+    QTest::newRow("three-digit hour") << u"15/03/1980 000:00"_qs;
+    QTest::newRow("midnight, no separator") << u"15/03/198000:00"_qs;
+    QTest::newRow("ordinal of three digits") << u"100° maggio 1930"_qs;
+    QTest::newRow("ordinal sign before a digit") << u"1° 5 1930"_qs;
     QTest::newRow("eight digits, no such day") << u"31021980"_qs;
     QTest::newRow("eight digits, year first") << u"19800315"_qs;
     QTest::newRow("eight digits in the future") << u"13122026"_qs;

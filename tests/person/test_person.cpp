@@ -45,6 +45,16 @@ void TestPersonRules::place_data() {
     QTest::newRow("name with its province") << u"Roma (rm)"_qs << u"H501"_qs << QString();
     QTest::newRow("name with its province, no blank")
         << u"milano(MI)"_qs << u"F205"_qs << QString();
+    QTest::newRow("name with province and code")
+        << u"Castro ( rm  c338 )"_qs << u"C338"_qs << QString();
+    QTest::newRow("name with province and another code")
+        << u"Castro (RM M261)"_qs << QString() << u"Comune non in elenco"_qs;
+    QTest::newRow("three letters in brackets")
+        << u"Roma (RMA)"_qs << QString() << u"Comune non in elenco"_qs;
+    QTest::newRow("bracket left open") << u"Roma (RM"_qs << QString() << u"Comune non in elenco"_qs;
+    QTest::newRow("code without a blank")
+        << u"Castro (RMC338)"_qs << QString() << u"Comune non in elenco"_qs;
+    QTest::newRow("brackets alone") << u"(RM)"_qs << QString() << u"Comune non in elenco"_qs;
     QTest::newRow("name with another province")
         << u"Roma (MI)"_qs << QString() << u"Comune non in elenco"_qs;
     QTest::newRow("inactive homonym") << u"castro (rm)"_qs << u"C338"_qs << QString();
