@@ -5,7 +5,7 @@
 #include "lists/sheet_files.h"
 #include "lists/sheet_xml.h"
 
-#include <QRegularExpression>
+#include <QDate>
 
 #include <map>
 
@@ -15,87 +15,87 @@ namespace {
 
 const QString kContent = u"content.xml"_qs;
 
-// The text of a cell's paragraphs, the note left out; a text past the longest a cell may hold
-// stops growing there (the caller refuses it).
-QString odsCellText(QXmlStreamReader &xml) {
-    QString text;
+// A cell's text may grow this far in bytes before it is sure to be past kMaxCellText characters.
+constexpr qsizetype kMaxCellBytes = 3 * kMaxCellText + 4;
+
+// The text of a cell's paragraphs, the note left out, added to text; a text past the longest a
+// cell may hold stops growing there (the caller refuses it).
+void odsCellText(XmlScanner &xml, std::string &text) {
+    const std::size_t start = text.size();
+    const auto room = [&] { return qsizetype(text.size() - start) <= kMaxCellBytes; };
     int paragraphs = 0;
     int level = 1;
     while (level > 0 && !xml.atEnd()) {
         switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            const QStringView name = localName(xml.qualifiedName());
-            if (name == u"annotation") {
+        case XmlScanner::StartElement: {
+            const QByteArrayView name = xml.localName();
+            if (name == "annotation") {
                 xml.skipCurrentElement();
                 break;
             }
             ++level;
-            if (name == u"p" || name == u"h") {
+            if (name == "p" || name == "h") {
                 if (paragraphs++ > 0)
-                    text += u'\n';
-            } else if (name == u"s") {
-                const qsizetype count = std::clamp(
-                    xml.attributes().value(QLatin1String("text:c")).toLongLong(), 1LL, 1000LL);
-                if (text.size() <= kMaxCellText)
-                    text += QString(count, u' ');
-            } else if (name == u"tab") {
-                text += u'\t';
-            } else if (name == u"line-break") {
-                text += u'\n';
+                    text += '\n';
+            } else if (name == "s") {
+                const qsizetype count =
+                    std::clamp(xml.attribute("text:c").toLongLong(), 1LL, 1000LL);
+                if (room())
+                    text.append(std::size_t(count), ' ');
+            } else if (name == "tab") {
+                text += '\t';
+            } else if (name == "line-break") {
+                text += '\n';
             }
             break;
         }
-        case QXmlStreamReader::EndElement:
+        case XmlScanner::EndElement:
             --level;
             break;
-        case QXmlStreamReader::Characters:
-            if (level >= 2 && text.size() <= kMaxCellText)
-                text += xml.text();
+        case XmlScanner::Characters:
+            if (level >= 2 && room()) {
+                const QByteArrayView piece = xml.text();
+                text.append(piece.data(), std::size_t(piece.size()));
+            }
             break;
         default:
             break;
         }
     }
-    return text;
 }
 
-QString odsValue(const QXmlStreamAttributes &a, QXmlStreamReader &xml) {
-    const QStringView type = a.value(QLatin1String("office:value-type"));
-    QString text = odsCellText(xml);
-    if (type == u"float" || type == u"percentage" || type == u"currency") {
-        bool ok = false;
-        const double value = a.value(QLatin1String("office:value")).toDouble(&ok);
-        return ok ? numberText(value) : text;
-    }
-    if (type == u"date") {
-        const QDate date = QDate::fromString(
-            a.value(QLatin1String("office:date-value")).left(10).toString(), Qt::ISODate);
-        return date.isValid() ? date.toString(u"dd/MM/yyyy"_qs) : text;
-    }
-    return text;
-}
-
-bool isCellName(QStringView name) {
-    return name == u"table-cell" || name == u"covered-table-cell";
+bool isCellName(QByteArrayView name) {
+    return name == "table-cell" || name == "covered-table-cell";
 }
 
 // A repeat count as written; one when it is none or not a number.
-qint64 repeatCount(const QXmlStreamAttributes &a, QLatin1String name) {
+qint64 repeatCount(QByteArrayView value) {
     bool ok = false;
-    const qint64 n = a.value(name).toLongLong(&ok);
+    const qint64 n = value.toLongLong(&ok);
     return ok && n > 1 ? n : 1;
 }
 
 struct OdsCell {
-    qint64 startTagEnd = 0, end = 0; // offsets in the part's text
+    qint64 startTagEnd = 0, end = 0; // offsets in the part
     qint64 repeat = 1;
-    QString text;
+    qsizetype textAt = 0, textLength = 0; // in the row's text, when the value is not the text
+    QString value;                        // a number's or a date's
+    bool typed = false;                   // value, not the text, is the cell's
 };
 
 struct OdsRow {
     qint64 startTagEnd = 0, end = 0;
     qint64 repeat = 1;
     std::vector<OdsCell> cells;
+    std::string text; // the cells' texts one after another
+    bool empty(const OdsCell &cell) const {
+        return cell.typed ? cell.value.isEmpty() : cell.textLength == 0;
+    }
+    QStringView text16(const OdsCell &cell, std::u16string &scratch) const {
+        if (cell.typed)
+            return cell.value;
+        return utf16(QByteArrayView(text.data() + cell.textAt, cell.textLength), scratch);
+    }
 };
 
 // The rows of one of a document's tables (0 the first), for the reader and the patch alike:
@@ -103,23 +103,23 @@ struct OdsRow {
 // too long a text. The tables before it are skipped, their names kept.
 class OdsRows {
 public:
-    OdsRows(QXmlStreamReader &xml, int table) : xml_(xml), table_(table) {}
+    OdsRows(XmlScanner &xml, int table) : xml_(xml), table_(table) {}
 
     bool next(QString &error) {
         while (!done_ && !xml_.atEnd()) {
             const auto token = xml_.readNext();
-            if (token == QXmlStreamReader::EndElement) {
-                if (depth_ == tableDepth_ && localName(xml_.qualifiedName()) == u"table")
+            if (token == XmlScanner::EndElement) {
+                if (depth_ == tableDepth_ && xml_.localName() == "table")
                     done_ = true;
                 --depth_;
                 continue;
             }
-            if (token != QXmlStreamReader::StartElement)
+            if (token != XmlScanner::StartElement)
                 continue;
-            const QStringView name = localName(xml_.qualifiedName());
-            if (tableDepth_ != 0 && name == u"table-row")
+            const QByteArrayView name = xml_.localName();
+            if (tableDepth_ != 0 && name == "table-row")
                 return readRow(error);
-            if (name == u"table" && tableDepth_ == 0) {
+            if (name == "table" && tableDepth_ == 0) {
                 names_ << tableName();
                 if (names_.size() - 1 != table_) {
                     xml_.skipCurrentElement();
@@ -139,8 +139,7 @@ public:
     // Walks the rest of the document for the names of the tables after the one read.
     const QStringList &allNames() {
         while (!xml_.atEnd()) {
-            if (xml_.readNext() == QXmlStreamReader::StartElement &&
-                localName(xml_.qualifiedName()) == u"table") {
+            if (xml_.readNext() == XmlScanner::StartElement && xml_.localName() == "table") {
                 names_ << tableName();
                 xml_.skipCurrentElement();
             }
@@ -150,46 +149,69 @@ public:
 
 private:
     bool readRow(QString &error) {
-        row_.startTagEnd = xml_.characterOffset();
-        row_.repeat = repeatCount(xml_.attributes(), QLatin1String("table:number-rows-repeated"));
+        row_.startTagEnd = xml_.offset();
+        row_.repeat = repeatCount(xml_.attribute("table:number-rows-repeated"));
         row_.cells.clear();
+        row_.text.clear();
         while (!xml_.atEnd()) {
             const auto token = xml_.readNext();
-            if (token == QXmlStreamReader::EndElement)
+            if (token == XmlScanner::EndElement)
                 break; // the row's own: its other children are skipped whole
-            if (token != QXmlStreamReader::StartElement)
+            if (token != XmlScanner::StartElement)
                 continue;
-            if (!isCellName(localName(xml_.qualifiedName()))) {
+            if (!isCellName(xml_.localName())) {
                 xml_.skipCurrentElement();
                 continue;
             }
             OdsCell cell;
-            cell.startTagEnd = xml_.characterOffset();
-            const QXmlStreamAttributes a = xml_.attributes();
-            cell.repeat = repeatCount(a, QLatin1String("table:number-columns-repeated"));
-            cell.text = odsValue(a, xml_);
-            cell.end = xml_.characterOffset();
-            if (cell.text.size() > kMaxCellText) {
+            cell.startTagEnd = xml_.offset();
+            cell.repeat = repeatCount(xml_.attribute("table:number-columns-repeated"));
+            const QByteArrayView type = xml_.attribute("office:value-type");
+            bool number = false;
+            double value = 0;
+            QDate date;
+            if (type == "float" || type == "percentage" || type == "currency") {
+                value = xml_.attribute("office:value").toDouble(&number);
+            } else if (type == "date") {
+                date = QDate::fromString(
+                    QString::fromUtf8(xml_.attribute("office:date-value")
+                                          .first(std::min<qsizetype>(
+                                              10, xml_.attribute("office:date-value").size()))),
+                    Qt::ISODate);
+            }
+            cell.textAt = qsizetype(row_.text.size());
+            odsCellText(xml_, row_.text);
+            cell.textLength = qsizetype(row_.text.size()) - cell.textAt;
+            if (number) {
+                cell.value = numberText(value);
+                cell.typed = true;
+            } else if (date.isValid()) {
+                cell.value = date.toString(u"dd/MM/yyyy"_qs);
+                cell.typed = true;
+            }
+            cell.end = xml_.offset();
+            // Bytes are never fewer than the characters they make.
+            if (!cell.typed && cell.textLength > kMaxCellText &&
+                row_.text16(cell, scratch_).size() > kMaxCellText) {
                 error = longCell(kContent);
                 return false;
             }
             row_.cells.push_back(std::move(cell));
         }
-        row_.end = xml_.characterOffset();
+        row_.end = xml_.offset();
         return !xml_.hasError();
     }
 
-    QString tableName() const {
-        return xml_.attributes().value(QLatin1String("table:name")).toString();
-    }
+    QString tableName() const { return QString::fromUtf8(xml_.attribute("table:name")); }
 
-    QXmlStreamReader &xml_;
+    XmlScanner &xml_;
     const int table_;
     int depth_ = 0;
     int tableDepth_ = 0; // inside the chosen table
     bool done_ = false;
     OdsRow row_;
     QStringList names_;
+    std::u16string scratch_;
 };
 
 } // namespace
@@ -204,12 +226,13 @@ bool readOds(PersonList &list, QString &error, Progress *progress) {
     }
     CellTable &cells = list.cells_;
     bool missing = false;
-    const bool ok = readPart(zip, kContent, error, [&](QXmlStreamReader &xml, QString &e) {
+    const bool ok = scanPart(zip, kContent, error, [&](XmlScanner &xml, QString &e) {
         qint64 pendingEmptyRows = 0;
         struct Run {
             qint64 column, repeat;
-            const QString *text;
+            const OdsCell *cell;
         };
+        std::u16string scratch;
         std::vector<Run> runs;
         OdsRows rows(xml, list.sheet_);
         while (rows.next(e)) {
@@ -217,12 +240,12 @@ bool readOds(PersonList &list, QString &error, Progress *progress) {
             runs.clear();
             qint64 column = 0;
             for (const OdsCell &cell : row.cells) {
-                if (!cell.text.isEmpty()) {
+                if (!row.empty(cell)) {
                     if (column + cell.repeat > kMaxColumns) {
                         e = tooManyColumns();
                         return false;
                     }
-                    runs.push_back({column, cell.repeat, &cell.text});
+                    runs.push_back({column, cell.repeat, &cell});
                 }
                 column += cell.repeat;
             }
@@ -245,7 +268,7 @@ bool readOds(PersonList &list, QString &error, Progress *progress) {
             for (const Run &run : runs) {
                 for (; next < run.column; ++next)
                     cells.addCell({});
-                cells.addCell(*run.text);
+                cells.addCell(row.text16(*run.cell, scratch));
                 for (qint64 i = 1; i < run.repeat; ++i)
                     cells.repeatCell();
                 next += run.repeat;
@@ -254,7 +277,7 @@ bool readOds(PersonList &list, QString &error, Progress *progress) {
             for (qint64 i = 1; i < row.repeat; ++i)
                 cells.repeatRow();
             if (progress && (cells.rowCount() & 0x3ff) == 0) {
-                progress->done = xml.characterOffset();
+                progress->done = xml.offset();
                 if (progress->cancelled()) {
                     e = cancelled();
                     return false;
@@ -283,7 +306,7 @@ bool readOdsSheetNames(const QByteArray &data, QStringList &names, QString &erro
     ZipReader zip(data);
     if (!openContainer(zip, error))
         return false;
-    return readPart(zip, kContent, error, [&](QXmlStreamReader &xml, QString &) {
+    return scanPart(zip, kContent, error, [&](XmlScanner &xml, QString &) {
         OdsRows tables(xml, -1);
         QString ignored;
         tables.next(ignored);
@@ -295,49 +318,51 @@ bool readOdsSheetNames(const QByteArray &data, QStringList &names, QString &erro
 namespace {
 
 struct OdsPiece {
-    QString xml; // the cell element as written
+    QByteArray xml; // the cell element as written
     qint64 repeat;
 };
 
 // An element's start tag with its repeat attribute set to repeat, or without one for 1.
-QString withRepeat(QString tag, const QRegularExpression &attribute, const QString &name,
-                   qint64 repeat) {
-    tag.remove(attribute);
-    if (repeat > 1) {
-        static const QRegularExpression nameEnd(u"[\\s/>]"_qs);
-        tag.insert(tag.indexOf(nameEnd, 1),
-                   u' ' + name + u"=\""_qs + QString::number(repeat) + u'"');
-    }
-    return tag;
+QByteArray withRepeat(QByteArrayView tag, QByteArrayView name, qint64 repeat) {
+    QByteArray out = withoutAttribute(tag, name);
+    if (repeat > 1)
+        out.insert(1 + tagName(out).size(),
+                   ' ' + name.toByteArray() + "=\"" + QByteArray::number(repeat) + '"');
+    return out;
 }
 
-QString withColumnRepeat(const QString &cell, qint64 repeat) {
-    static const QRegularExpression attribute(u"\\s+table:number-columns-repeated=\"[^\"]*\""_qs);
-    return withRepeat(cell, attribute, u"table:number-columns-repeated"_qs, repeat);
+QByteArray withColumnRepeat(QByteArrayView cell, qint64 repeat) {
+    return withRepeat(cell, "table:number-columns-repeated", repeat);
 }
 
-QString withRowRepeat(const QString &row, qint64 repeat) {
-    static const QRegularExpression attribute(u"\\s+table:number-rows-repeated=\"[^\"]*\""_qs);
-    return withRepeat(row, attribute, u"table:number-rows-repeated"_qs, repeat);
+QByteArray withRowRepeat(QByteArrayView row, qint64 repeat) {
+    return withRepeat(row, "table:number-rows-repeated", repeat);
 }
 
 // A cell written over another keeps that cell's style: its font, borders and a date's format
 // stay as the office set them.
-QString odsStringCell(const QString &text, const QString &replaced = {}) {
-    static const QRegularExpression style(
-        u"^<table:(?:covered-)?table-cell\\b[^>]*?(\\stable:style-name=\"[^\"<>]*\")"_qs);
-    const QString styleAttribute = style.match(replaced).captured(1);
-    QString paragraphs;
+QByteArray odsStringCell(const QString &text, QByteArrayView replaced = {}) {
+    QByteArray styleAttribute;
+    const QByteArrayView name = tagName(replaced);
+    if (name == "table:table-cell" || name == "table:covered-table-cell") {
+        const AttributeSpan style = findAttribute(replaced, "table:style-name");
+        if (style.start >= 0)
+            styleAttribute =
+                " table:style-name=" +
+                replaced.sliced(style.valueStart - 1, style.valueEnd - style.valueStart + 2)
+                    .toByteArray();
+    }
+    QByteArray paragraphs;
     for (const QString &line : text.split(u'\n'))
-        paragraphs += u"<text:p>"_qs + line.toHtmlEscaped() + u"</text:p>"_qs;
-    return u"<table:table-cell"_qs + styleAttribute + u" office:value-type=\"string\">"_qs +
-           paragraphs + u"</table:table-cell>"_qs;
+        paragraphs += "<text:p>" + line.toHtmlEscaped().toUtf8() + "</text:p>";
+    return "<table:table-cell" + styleAttribute + " office:value-type=\"string\">" + paragraphs +
+           "</table:table-cell>";
 }
 
 // The row with the cells of edits in place of the ones at their columns; repeated cells are
 // split around them, and the row grows with empty cells to reach a new column.
-QString patchOdsRow(const QString &startTag, const QString &endTag, std::vector<OdsPiece> pieces,
-                    const std::map<int, QString> &edits) {
+QByteArray patchOdsRow(const QByteArray &startTag, const QByteArray &endTag,
+                       std::vector<OdsPiece> pieces, const std::map<int, QString> &edits) {
     for (const auto &[column, text] : edits) {
         qint64 start = 0;
         std::size_t i = 0;
@@ -345,7 +370,7 @@ QString patchOdsRow(const QString &startTag, const QString &endTag, std::vector<
             start += pieces[i++].repeat;
         if (i == pieces.size()) {
             if (column > start)
-                pieces.push_back({u"<table:table-cell/>"_qs, column - start});
+                pieces.push_back({"<table:table-cell/>", column - start});
             pieces.push_back({odsStringCell(text), 1});
             continue;
         }
@@ -359,9 +384,11 @@ QString patchOdsRow(const QString &startTag, const QString &endTag, std::vector<
         pieces.erase(pieces.begin() + qsizetype(i));
         pieces.insert(pieces.begin() + qsizetype(i), split.begin(), split.end());
     }
-    QString out = startTag;
+    QByteArray out = startTag;
     for (const OdsPiece &piece : pieces)
-        out += withColumnRepeat(piece.xml, piece.repeat);
+        out += piece.repeat == 1 && piece.xml.indexOf("number-columns-repeated") < 0
+                   ? piece.xml
+                   : withColumnRepeat(piece.xml, piece.repeat);
     return out + endTag;
 }
 
@@ -398,26 +425,24 @@ bool PersonList::saveOds(QIODevice &device, QString &error) const {
             if (any) {
                 const bool selfClosing = row.end == row.startTagEnd;
                 const qint64 rowStart = patch.tagStart(row.startTagEnd);
-                QString startTag = patch.text(rowStart, row.startTagEnd).toString();
+                QByteArray startTag = patch.text(rowStart, row.startTagEnd).toByteArray();
                 if (selfClosing)
-                    startTag = startTag.left(startTag.size() - 2) + u'>';
+                    startTag = startTag.left(startTag.size() - 2) + '>';
                 startTag = withRowRepeat(startTag, 1);
                 const qint64 bodyEnd = selfClosing ? row.startTagEnd : patch.tagStart(row.end);
-                const QString body = patch.text(row.startTagEnd, bodyEnd).toString();
-                static const QRegularExpression nameEnd(u"[\\s>]"_qs);
-                const QString qualified = startTag.mid(1, startTag.indexOf(nameEnd, 1) - 1);
-                const QString endTag = u"</"_qs + qualified + u'>';
+                const QByteArrayView body = patch.text(row.startTagEnd, bodyEnd);
+                const QByteArray endTag = "</" + tagName(startTag).toByteArray() + '>';
                 std::vector<OdsPiece> pieces;
                 for (const OdsCell &cell : row.cells)
                     pieces.push_back(
-                        {patch.text(patch.tagStart(cell.startTagEnd), cell.end).toString(),
+                        {patch.text(patch.tagStart(cell.startTagEnd), cell.end).toByteArray(),
                          cell.repeat});
                 patch.copyTo(rowStart);
                 // Rows without new cells stay one repeated element.
                 qint64 run = 0;
                 const auto endRun = [&] {
                     if (run > 0)
-                        patch.put(withRowRepeat(startTag, run) + body + endTag);
+                        patch.put(withRowRepeat(startTag, run) + body.toByteArray() + endTag);
                     run = 0;
                 };
                 for (const auto &edits : editsOfRows) {
@@ -431,6 +456,8 @@ bool PersonList::saveOds(QIODevice &device, QString &error) const {
                 run += row.repeat - qint64(editsOfRows.size());
                 endRun();
                 patch.skipTo(row.end);
+            } else {
+                patch.copyTo(row.end); // kept as it is, and done with
             }
             if (!patch.flush()) {
                 error = cannotCompose();

@@ -96,13 +96,23 @@ QString duplicatePart(const QString &part) {
         .arg(part);
 }
 
-QString xmlError(const QString &part, const QXmlStreamReader &xml) {
+namespace {
+QString xmlErrorAt(const QString &part, qint64 line) {
     return QCoreApplication::translate(
                "lists",
                "Il file non è un foglio di calcolo leggibile: la parte %1 non è XML corretto "
                "(riga %2).")
         .arg(part)
-        .arg(xml.lineNumber());
+        .arg(line);
+}
+} // namespace
+
+QString xmlError(const QString &part, const QXmlStreamReader &xml) {
+    return xmlErrorAt(part, xml.lineNumber());
+}
+
+QString xmlError(const QString &part, const XmlScanner &xml) {
+    return xmlErrorAt(part, xml.lineNumber());
 }
 
 namespace {
@@ -209,8 +219,83 @@ bool readPart(ZipReader &zip, const QString &part, QString &error,
     return ok;
 }
 
+bool scanPart(ZipReader &zip, const QString &part, QString &error,
+              const std::function<bool(XmlScanner &, QString &)> &parse) {
+    if (!zip.contains(part)) {
+        error = missingPart(part);
+        return false;
+    }
+    PartDevice device(zip.zip(), part);
+    if (!device.open()) {
+        error = damagedPart(part);
+        return false;
+    }
+    XmlScanner xml(&device);
+    const bool ok = parse(xml, error);
+    if (deviceError(device, part, error))
+        return false;
+    if (xml.hasError()) {
+        error = xmlError(part, xml);
+        return false;
+    }
+    if (!ok && error.isEmpty())
+        error = damagedPart(part);
+    return ok;
+}
+
+namespace {
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+} // namespace
+
+QByteArrayView tagName(QByteArrayView tag) {
+    qsizetype end = 1;
+    while (end < tag.size() && !isSpace(tag[end]) && tag[end] != '/' && tag[end] != '>')
+        ++end;
+    return end <= 1 ? QByteArrayView() : tag.sliced(1, end - 1);
+}
+
+AttributeSpan findAttribute(QByteArrayView tag, QByteArrayView name) {
+    // The tag was scanned already: names, "=" and quoted values, white space between them.
+    qsizetype i = 1 + tagName(tag).size();
+    while (i < tag.size()) {
+        const qsizetype start = i;
+        while (i < tag.size() && isSpace(tag[i]))
+            ++i;
+        const qsizetype nameStart = i;
+        while (i < tag.size() && !isSpace(tag[i]) && tag[i] != '=' && tag[i] != '/' &&
+               tag[i] != '>')
+            ++i;
+        const QByteArrayView found = tag.sliced(nameStart, i - nameStart);
+        while (i < tag.size() && tag[i] != '"' && tag[i] != '\'')
+            ++i;
+        if (found.isEmpty() || i >= tag.size())
+            return {};
+        const qsizetype close = tag.indexOf(tag[i], i + 1);
+        if (close < 0)
+            return {};
+        if (found == name)
+            return {start, close + 1, i + 1, close};
+        i = close + 1;
+    }
+    return {};
+}
+
+QByteArray withoutAttribute(QByteArrayView tag, QByteArrayView name) {
+    const AttributeSpan span = findAttribute(tag, name);
+    if (span.start < 0)
+        return tag.toByteArray();
+    return tag.first(span.start).toByteArray() + tag.sliced(span.end).toByteArray();
+}
+
+QByteArray prefixOf(QByteArrayView qualified) {
+    const qsizetype colon = qualified.indexOf(':');
+    return colon < 0 ? QByteArray() : qualified.first(colon + 1).toByteArray();
+}
+
 PartPatch::PartPatch(ZipReader &zip, const QString &part, ZipWriter &writer)
-    : part_(part), zip_(zip), writer_(writer), device_(zip.zip(), part, &text_) {}
+    : part_(part), zip_(zip), writer_(writer), device_(zip.zip(), part) {}
 
 bool PartPatch::open(QString &error) {
     if (!zip_.contains(part_)) {
@@ -222,7 +307,7 @@ bool PartPatch::open(QString &error) {
         return false;
     }
     xml_.setDevice(&device_);
-    xml_.setNamespaceProcessing(false);
+    xml_.keepFrom(0);
     if (!writer_.begin(part_, false)) {
         error = cannotCompose();
         return false;
@@ -231,12 +316,7 @@ bool PartPatch::open(QString &error) {
 }
 
 qint64 PartPatch::tagStart(qint64 offset) const {
-    const qsizetype at = text_.lastIndexOf(u'<', qsizetype(offset - base_) - 1);
-    return at < 0 ? -1 : base_ + at;
-}
-
-QStringView PartPatch::text(qint64 from, qint64 to) const {
-    return QStringView(text_).mid(qsizetype(from - base_), qsizetype(to - from));
+    return xml_.lastIndexOf('<', offset);
 }
 
 void PartPatch::copyTo(qint64 offset) {
@@ -248,41 +328,33 @@ void PartPatch::copyTo(qint64 offset) {
 bool PartPatch::flush() {
     constexpr qsizetype kPiece = qsizetype(1) << 20;
     if (out_.size() >= kPiece) {
-        if (!writer_.write(out_.toUtf8()))
+        if (!writer_.write(out_))
             return false;
-        out_.clear();
+        out_.resize(0);
     }
     // The text before the copy is done with.
-    const qsizetype done = qsizetype(copied_ - base_);
-    if (done >= kPiece) {
-        text_.remove(0, done);
-        base_ = copied_;
-    }
+    xml_.keepFrom(copied_);
     return true;
 }
 
 bool PartPatch::readTo(qint64 offset, QString &error) {
-    char piece[1 << 16];
-    while (base_ + text_.size() < offset) {
-        if (device_.read(piece, sizeof piece) <= 0) {
-            if (!deviceError(device_, part_, error))
-                error = damagedPart(part_);
-            return false;
-        }
+    if (!xml_.readRawTo(offset)) {
+        if (!deviceError(device_, part_, error))
+            error = damagedPart(part_);
+        return false;
     }
     return true;
 }
 
 bool PartPatch::finish(QString &error) {
     // The rest of the part, past what the reader needed, copied as it comes.
-    QByteArray piece(1 << 16, Qt::Uninitialized);
     for (;;) {
-        copyTo(base_ + text_.size());
+        copyTo(xml_.readEnd());
         if (!flush()) {
             error = cannotCompose();
             return false;
         }
-        if (xml_.hasError() || device_.read(piece.data(), piece.size()) <= 0)
+        if (xml_.hasError() || !xml_.readRaw())
             break;
     }
     if (xml_.hasError() || device_.tooLarge() || device_.damaged()) {
@@ -290,7 +362,7 @@ bool PartPatch::finish(QString &error) {
             error = xmlError(part_, xml_);
         return false;
     }
-    if (!writer_.write(out_.toUtf8()) || !writer_.end()) {
+    if (!writer_.write(out_) || !writer_.end()) {
         error = cannotCompose();
         return false;
     }

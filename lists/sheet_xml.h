@@ -3,6 +3,7 @@
 // What the .xlsx and the .ods files share: the limits every sheet is held to, the messages of a
 // refused file, and the stream that patches a part as it is inflated.
 
+#include "lists/xml_scanner.h"
 #include "lists/zip_package.h"
 
 #include <QString>
@@ -33,6 +34,7 @@ QString damagedPart(const QString &part);
 QString missingPart(const QString &part);
 QString duplicatePart(const QString &part);
 QString xmlError(const QString &part, const QXmlStreamReader &xml);
+QString xmlError(const QString &part, const XmlScanner &xml);
 QString tooManyRows();
 QString tooManyColumns();
 QString tooManyCells();
@@ -55,19 +57,38 @@ bool openContainer(ZipReader &zip, QString &error);
 bool readPart(ZipReader &zip, const QString &part, QString &error,
               const std::function<bool(QXmlStreamReader &, QString &)> &parse);
 
-// A part patched as it is inflated: the text read is kept from the first character not yet
-// copied, and the patched text goes to the writer in pieces.
+// The same with the sheet parts' own scanner, for the large parts: a worksheet, its shared
+// strings, an .ods's content.
+bool scanPart(ZipReader &zip, const QString &part, QString &error,
+              const std::function<bool(XmlScanner &, QString &)> &parse);
+
+// Of a start tag as written ("<c r=\"A1\" s=\"2\">"), the place of an attribute: from the
+// white space before it to its closing quote; -1 when the tag has none of that name.
+struct AttributeSpan {
+    qsizetype start = -1, end = -1; // the attribute, white space before it included
+    qsizetype valueStart = -1, valueEnd = -1;
+};
+AttributeSpan findAttribute(QByteArrayView tag, QByteArrayView name);
+// The tag without that attribute.
+QByteArray withoutAttribute(QByteArrayView tag, QByteArrayView name);
+// The prefix of a qualified name with its colon ("x:"), empty when it has none.
+QByteArray prefixOf(QByteArrayView qualified);
+// The name of a start tag as written ("<x:row r=\"1\">" -> "x:row").
+QByteArrayView tagName(QByteArrayView tag);
+
+// A part patched as it is inflated: the bytes read are kept from the first one not yet copied,
+// and the patched text goes to the writer in pieces.
 class PartPatch {
 public:
     PartPatch(ZipReader &zip, const QString &part, ZipWriter &writer);
     bool open(QString &error); // opens the part to read and the new one to write
-    QXmlStreamReader &xml() { return xml_; }
+    XmlScanner &xml() { return xml_; }
     // The start of the tag whose token ends at offset.
     qint64 tagStart(qint64 offset) const;
-    QStringView text(qint64 from, qint64 to) const;
+    QByteArrayView text(qint64 from, qint64 to) const { return xml_.bytes(from, to); }
     // Copies the text read up to offset, then adds text in place of what follows.
     void copyTo(qint64 offset);
-    void put(QStringView text) { out_ += text; }
+    void put(QByteArrayView text) { out_ += text; }
     void skipTo(qint64 offset) { copied_ = offset; }
     bool flush(); // writes what is ready; false when the writer failed
     // Inflates the part without the reader until its text reaches offset; false with the reason
@@ -80,12 +101,10 @@ private:
     QString part_;
     ZipReader &zip_;
     ZipWriter &writer_;
-    QString text_;
-    qint64 base_ = 0; // offset of text_'s first character
     qint64 copied_ = 0;
-    QString out_;
+    QByteArray out_;
     PartDevice device_;
-    QXmlStreamReader xml_;
+    XmlScanner xml_;
 };
 
 // Writes the container original to device again: every part copied as it is stored, but part,

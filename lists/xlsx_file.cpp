@@ -114,41 +114,43 @@ bool readWorkbook(ZipReader &zip, int sheet, Workbook &book, QString &error) {
     return true;
 }
 
-// The text of the <t> of an <si> or <is>, runs joined, phonetic hints left out.
-QString stringItem(QXmlStreamReader &xml) {
-    QString text;
+// The text of the <t> of an <si> or <is>, runs joined, phonetic hints left out: added to text.
+void stringItem(XmlScanner &xml, std::string &text) {
     int level = 1;
     while (level > 0 && !xml.atEnd()) {
         switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (localName(xml.qualifiedName()) == u"rPh" ||
-                localName(xml.qualifiedName()) == u"phoneticPr") {
+        case XmlScanner::StartElement: {
+            const QByteArrayView name = xml.localName();
+            if (name == "rPh" || name == "phoneticPr")
                 xml.skipCurrentElement();
-            } else if (localName(xml.qualifiedName()) == u"t") {
-                text += xml.readElementText();
-            } else {
+            else if (name == "t")
+                xml.readElementText(text);
+            else
                 ++level;
-            }
             break;
-        case QXmlStreamReader::EndElement:
+        }
+        case XmlScanner::EndElement:
             --level;
             break;
         default:
             break;
         }
     }
-    return text;
 }
 
 // The shared strings kept in the list's cells, for the cells that show them to share.
 bool readSharedStrings(ZipReader &zip, const QString &part, CellTable &strings, QString &error) {
-    return readPart(zip, part, error, [&](QXmlStreamReader &xml, QString &e) {
+    return scanPart(zip, part, error, [&](XmlScanner &xml, QString &e) {
+        std::string text;
+        std::u16string scratch;
         while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement ||
-                localName(xml.qualifiedName()) != u"si")
+            if (xml.readNext() != XmlScanner::StartElement || xml.localName() != "si")
                 continue;
-            const QString text = stringItem(xml);
-            if (text.size() > kMaxCellText) {
+            text.clear();
+            stringItem(xml, text);
+            const QStringView item =
+                utf16(QByteArrayView(text.data(), qsizetype(text.size())), scratch);
+            if (item.size() > kMaxCellText) {
                 e = longCell(part);
                 return false;
             }
@@ -156,7 +158,7 @@ bool readSharedStrings(ZipReader &zip, const QString &part, CellTable &strings, 
                 e = tooManyCells();
                 return false;
             }
-            strings.addShared(text);
+            strings.addShared(item);
         }
         return true;
     });
@@ -200,18 +202,54 @@ bool readDateStyles(ZipReader &zip, const QString &part, std::vector<bool> &styl
     });
 }
 
+enum class CellType { Number, Shared, Inline, Text, Boolean, Date };
+
+CellType cellType(QByteArrayView t) {
+    if (t == "s")
+        return CellType::Shared;
+    if (t == "inlineStr")
+        return CellType::Inline;
+    if (t == "str" || t == "e")
+        return CellType::Text;
+    if (t == "b")
+        return CellType::Boolean;
+    if (t == "d")
+        return CellType::Date;
+    return CellType::Number;
+}
+
 struct XlsxCell {
     int column = 0;
-    qint64 startTagEnd = 0, end = 0; // offsets in the part's text
+    qint64 startTagEnd = 0, end = 0; // offsets in the part
     int style = 0;
-    QString type, value, inlineText;
+    CellType type = CellType::Number;
+    // In the row's text: the <v>'s, and an inline string's.
+    qsizetype valueAt = 0, valueLength = 0;
+    qsizetype inlineAt = 0, inlineLength = 0;
 };
 
 struct XlsxRow {
     qint64 index = 0; // 0 the first row
     qint64 startTagEnd = 0, end = 0;
     std::vector<XlsxCell> cells;
+    std::string text; // the cells' texts one after another
+    QByteArrayView value(const XlsxCell &cell) const {
+        return QByteArrayView(text.data() + cell.valueAt, cell.valueLength);
+    }
+    QByteArrayView inlineText(const XlsxCell &cell) const {
+        return QByteArrayView(text.data() + cell.inlineAt, cell.inlineLength);
+    }
 };
+
+// "B" -> 1, "AA" -> 26; -1 when the text has no column letters or more than three.
+int columnOf(QByteArrayView letters) {
+    int index = 0;
+    for (const char c : letters) {
+        const char u = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        index = index * 26 + (u - 'A' + 1);
+    }
+    return letters.isEmpty() || letters.size() > 3 ? -1 : index - 1;
+}
 
 // The rows of a worksheet in their order, for the reader and the patch alike: next() reads a
 // whole row, its cells by their references. A row or cell out of order, or past the last row or
@@ -219,22 +257,22 @@ struct XlsxRow {
 // outside, with their depth (the worksheet 1).
 class XlsxRows {
 public:
-    XlsxRows(QXmlStreamReader &xml, const QString &part) : xml_(xml), part_(part) {}
-    std::function<void(QXmlStreamReader::TokenType, int)> outside;
+    XlsxRows(XmlScanner &xml, const QString &part) : xml_(xml), part_(part) {}
+    std::function<void(XmlScanner::Token, int)> outside;
 
     bool next(QString &error) {
         while (!xml_.atEnd()) {
             const auto token = xml_.readNext();
-            if (token == QXmlStreamReader::StartElement) {
+            if (token == XmlScanner::StartElement) {
                 ++depth_;
-                const QStringView name = localName(xml_.qualifiedName());
-                if (sheetDataDepth_ > 0 && depth_ == sheetDataDepth_ + 1 && name == u"row")
+                const QByteArrayView name = xml_.localName();
+                if (sheetDataDepth_ > 0 && depth_ == sheetDataDepth_ + 1 && name == "row")
                     return readRow(error);
-                if (sheetDataDepth_ == 0 && name == u"sheetData")
+                if (sheetDataDepth_ == 0 && name == "sheetData")
                     sheetDataDepth_ = depth_;
                 if (outside)
                     outside(token, depth_);
-            } else if (token == QXmlStreamReader::EndElement) {
+            } else if (token == XmlScanner::EndElement) {
                 if (outside)
                     outside(token, depth_);
                 if (depth_ == sheetDataDepth_)
@@ -248,9 +286,10 @@ public:
 
 private:
     bool readRow(QString &error) {
-        row_.startTagEnd = xml_.characterOffset();
+        row_.startTagEnd = xml_.offset();
         row_.cells.clear();
-        const QStringView r = xml_.attributes().value(QLatin1String("r"));
+        row_.text.clear();
+        const QByteArrayView r = xml_.attribute("r");
         qint64 index = nextRow_;
         if (!r.isEmpty()) {
             bool ok = false;
@@ -274,29 +313,29 @@ private:
         int nextColumn = 0;
         while (!xml_.atEnd()) {
             const auto token = xml_.readNext();
-            if (token == QXmlStreamReader::EndElement)
+            if (token == XmlScanner::EndElement)
                 break; // the row's own: its other children are skipped whole
-            if (token != QXmlStreamReader::StartElement)
+            if (token != XmlScanner::StartElement)
                 continue;
-            if (localName(xml_.qualifiedName()) != u"c") {
+            if (xml_.localName() != "c") {
                 xml_.skipCurrentElement();
                 continue;
             }
             XlsxCell cell;
-            cell.startTagEnd = xml_.characterOffset();
-            const QXmlStreamAttributes attributes = xml_.attributes();
-            const QStringView ref = attributes.value(QLatin1String("r"));
+            cell.startTagEnd = xml_.offset();
+            const QByteArrayView ref = xml_.attribute("r");
             cell.column = nextColumn;
             if (!ref.isEmpty()) {
                 qsizetype letters = 0;
-                while (letters < ref.size() && ref[letters].isLetter())
+                while (letters < ref.size() && ((ref[letters] >= 'A' && ref[letters] <= 'Z') ||
+                                                (ref[letters] >= 'a' && ref[letters] <= 'z')))
                     ++letters;
-                const QStringView digits = ref.mid(letters);
-                cell.column = columnIndex(ref.left(letters));
-                if (letters > 3 || (cell.column < 0 && letters > 0)) {
+                const QByteArrayView digits = ref.sliced(letters);
+                if (letters > 3) {
                     error = tooManyColumns();
                     return false;
                 }
+                cell.column = columnOf(ref.first(letters));
                 bool ok = false;
                 if (cell.column < 0 || (!digits.isEmpty() && digits.toLongLong(&ok) != index + 1) ||
                     (!digits.isEmpty() && !ok)) {
@@ -313,31 +352,37 @@ private:
                 return false;
             }
             nextColumn = cell.column + 1;
-            cell.type = attributes.value(QLatin1String("t")).toString();
-            cell.style = attributes.value(QLatin1String("s")).toInt();
+            cell.type = cellType(xml_.attribute("t"));
+            cell.style = xml_.attribute("s").toInt();
             while (!xml_.atEnd()) {
                 xml_.readNext();
                 if (xml_.isEndElement())
                     break; // the cell's
                 if (!xml_.isStartElement())
                     continue;
-                const QStringView child = localName(xml_.qualifiedName());
-                if (child == u"v")
-                    cell.value = xml_.readElementText();
-                else if (child == u"is")
-                    cell.inlineText = stringItem(xml_);
-                else
+                const QByteArrayView child = xml_.localName();
+                const qsizetype at = qsizetype(row_.text.size());
+                if (child == "v") {
+                    xml_.readElementText(row_.text);
+                    cell.valueAt = at;
+                    cell.valueLength = qsizetype(row_.text.size()) - at;
+                } else if (child == "is") {
+                    stringItem(xml_, row_.text);
+                    cell.inlineAt = at;
+                    cell.inlineLength = qsizetype(row_.text.size()) - at;
+                } else {
                     xml_.skipCurrentElement();
+                }
             }
-            cell.end = xml_.characterOffset();
-            row_.cells.push_back(std::move(cell));
+            cell.end = xml_.offset();
+            row_.cells.push_back(cell);
         }
-        row_.end = xml_.characterOffset();
+        row_.end = xml_.offset();
         --depth_;
         return !xml_.hasError();
     }
 
-    QXmlStreamReader &xml_;
+    XmlScanner &xml_;
     const QString part_;
     int depth_ = 0;
     int sheetDataDepth_ = 0;
@@ -353,12 +398,12 @@ QString sharedStringMissing(const QString &cell, const QString &part) {
 }
 
 // The number of a shared string cell's text; false when the workbook has no such text.
-bool sharedIndex(const XlsxCell &cell, qint64 row, const CellTable &strings, const Workbook &book,
-                 qint64 &index, QString &error) {
+bool sharedIndex(const XlsxRow &row, const XlsxCell &cell, const CellTable &strings,
+                 const Workbook &book, qint64 &index, QString &error) {
     bool ok = false;
-    index = cell.value.toLongLong(&ok);
+    index = row.value(cell).toLongLong(&ok);
     if (!ok || index < 0 || index >= strings.sharedCount()) {
-        error = sharedStringMissing(columnLetters(cell.column) + QString::number(row + 1),
+        error = sharedStringMissing(columnLetters(cell.column) + QString::number(row.index + 1),
                                     book.sharedStrings);
         return false;
     }
@@ -366,33 +411,43 @@ bool sharedIndex(const XlsxCell &cell, qint64 row, const CellTable &strings, con
 }
 
 // A cell's text as a person reads it, but for a shared string's.
-bool cellText(const XlsxCell &cell, qint64 row, const std::vector<bool> &dates,
+bool cellText(const XlsxRow &row, const XlsxCell &cell, const std::vector<bool> &dates,
               const Workbook &book, QString &text, QString &error) {
-    const QString &type = cell.type;
-    const QString &value = cell.value;
+    const QByteArrayView value = row.value(cell);
     text.clear();
-    if (type == u"inlineStr") {
-        text = cell.inlineText;
-    } else if (type == u"str" || type == u"e") {
-        text = value;
-    } else if (type == u"b") {
-        text = value == u"1" ? u"TRUE"_qs : u"FALSE"_qs;
-    } else if (type == u"d") {
-        const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
-        text = date.isValid() ? date.toString(u"dd/MM/yyyy"_qs) : value;
-    } else if (!value.isEmpty()) {
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (!ok)
-            text = value;
-        else if (cell.style >= 0 && std::size_t(cell.style) < dates.size() &&
-                 dates[std::size_t(cell.style)])
-            text = serialDateText(number, book.system1904);
-        else
-            text = numberText(number);
+    switch (cell.type) {
+    case CellType::Inline:
+        text = QString::fromUtf8(row.inlineText(cell));
+        break;
+    case CellType::Text:
+        text = QString::fromUtf8(value);
+        break;
+    case CellType::Boolean:
+        text = value == "1" ? u"TRUE"_qs : u"FALSE"_qs;
+        break;
+    case CellType::Date: {
+        const QString written = QString::fromUtf8(value);
+        const QDate date = QDate::fromString(written.left(10), Qt::ISODate);
+        text = date.isValid() ? date.toString(u"dd/MM/yyyy"_qs) : written;
+        break;
+    }
+    case CellType::Number:
+    case CellType::Shared:
+        if (!value.isEmpty()) {
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (!ok)
+                text = QString::fromUtf8(value);
+            else if (cell.style >= 0 && std::size_t(cell.style) < dates.size() &&
+                     dates[std::size_t(cell.style)])
+                text = serialDateText(number, book.system1904);
+            else
+                text = numberText(number);
+        }
+        break;
     }
     if (text.size() > kMaxCellText) {
-        error = longCell(columnLetters(cell.column) + QString::number(row + 1));
+        error = longCell(columnLetters(cell.column) + QString::number(row.index + 1));
         return false;
     }
     return true;
@@ -424,11 +479,11 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
         progress->done = 0;
     }
     bool patchable = true; // nothing after the rows that a save changes
-    const bool read = readPart(zip, book.sheetPath, error, [&](QXmlStreamReader &xml, QString &e) {
+    const bool read = scanPart(zip, book.sheetPath, error, [&](XmlScanner &xml, QString &e) {
         XlsxRows rows(xml, book.sheetPath);
-        rows.outside = [&](QXmlStreamReader::TokenType token, int) {
-            if (token == QXmlStreamReader::StartElement && !list.sheetRows_.empty() &&
-                localName(xml.qualifiedName()) == u"cols")
+        rows.outside = [&](XmlScanner::Token token, int) {
+            if (token == XmlScanner::StartElement && !list.sheetRows_.empty() &&
+                xml.localName() == "cols")
                 patchable = false;
         };
         QString text;
@@ -446,8 +501,8 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
             int next = 0;
             for (const XlsxCell &cell : row.cells) {
                 qint64 shared = -1;
-                if (cell.type == u"s" ? !sharedIndex(cell, row.index, cells, book, shared, e)
-                                      : !cellText(cell, row.index, dates, book, text, e))
+                if (cell.type == CellType::Shared ? !sharedIndex(row, cell, cells, book, shared, e)
+                                                  : !cellText(row, cell, dates, book, text, e))
                     return false;
                 for (; next < cell.column; ++next)
                     cells.addCell({});
@@ -463,7 +518,7 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
                 return false;
             }
             if (progress && (row.index & 0x3ff) == 0) {
-                progress->done = xml.characterOffset();
+                progress->done = xml.offset();
                 if (progress->cancelled()) {
                     e = cancelled();
                     return false;
@@ -489,51 +544,51 @@ bool readXlsxSheetNames(const QByteArray &data, QStringList &names, QString &err
 namespace {
 
 // Widths for the two new columns (1-based in the sheet), those the sheet does not give yet.
-QString newColumnWidths(const QString &prefix, int codeColumn, int covered) {
-    QString out;
+QByteArray newColumnWidths(const QByteArray &prefix, int codeColumn, int covered) {
+    QByteArray out;
     const int widths[] = {20, 60};
     for (int i = 0; i < 2; ++i) {
         const int number = codeColumn + 1 + i;
         if (number <= covered)
             continue;
-        out += u"<"_qs + prefix + u"col min=\""_qs + QString::number(number) + u"\" max=\""_qs +
-               QString::number(number) + u"\" width=\""_qs + QString::number(widths[i]) +
-               u"\" customWidth=\"1\"/>"_qs;
+        out += '<' + prefix + "col min=\"" + QByteArray::number(number) + "\" max=\"" +
+               QByteArray::number(number) + "\" width=\"" + QByteArray::number(widths[i]) +
+               "\" customWidth=\"1\"/>";
     }
     return out;
 }
 
+// A cell's text as element content, in UTF-8.
+QByteArray escapedUtf8(const QString &text) {
+    return escaped(text).toUtf8();
+}
+
 // One row element patched: the cells of edits replace or join the row's cells, in column order.
 // The row keeps its attributes except the span hint.
-QString patchXlsxRow(const PartPatch &patch, const XlsxRow &row,
-                     const std::map<int, QString> &edits) {
-    static const QRegularExpression spans(u"\\s+spans=\"[^\"]*\""_qs);
+QByteArray patchXlsxRow(const PartPatch &patch, const XlsxRow &row,
+                        const std::map<int, QString> &edits) {
     const qint64 rowStart = patch.tagStart(row.startTagEnd);
-    QString startTag = patch.text(rowStart, row.startTagEnd).toString();
-    static const QRegularExpression nameEnd(u"[\\s/>]"_qs);
-    const QString prefix = prefixOf(QStringView(startTag).mid(1, startTag.indexOf(nameEnd, 1) - 1));
-    const auto cellXml = [&](int column, const QString &text, int style) {
-        QString s = u"<"_qs + prefix + u"c r=\""_qs + columnLetters(column) +
-                    QString::number(row.index + 1) + u'"';
+    QByteArray startTag = patch.text(rowStart, row.startTagEnd).toByteArray();
+    const QByteArray prefix = prefixOf(tagName(startTag));
+    const QByteArray rowNumber = QByteArray::number(row.index + 1);
+    const auto addCell = [&](QByteArray &out, int column, const QString &text, int style) {
+        out += '<' + prefix + "c r=\"" + columnLetters(column).toLatin1() + rowNumber + '"';
         if (style > 0)
-            s += u" s=\""_qs + QString::number(style) + u'"';
-        s += u" t=\"inlineStr\"><"_qs + prefix + u"is><"_qs + prefix +
-             u"t xml:space=\"preserve\">"_qs + escaped(text) + u"</"_qs + prefix + u"t></"_qs +
-             prefix + u"is></"_qs + prefix + u"c>"_qs;
-        return s;
+            out += " s=\"" + QByteArray::number(style) + '"';
+        out += " t=\"inlineStr\"><" + prefix + "is><" + prefix + "t xml:space=\"preserve\">" +
+               escapedUtf8(text) + "</" + prefix + "t></" + prefix + "is></" + prefix + "c>";
     };
     const bool selfClosing = row.end == row.startTagEnd;
-    QString endTag;
+    QByteArray endTag;
     qint64 bodyEnd = row.startTagEnd;
     if (selfClosing) {
-        startTag = startTag.left(startTag.size() - 2) + u'>';
-        endTag = u"</"_qs + prefix + u"row>"_qs;
+        startTag = startTag.left(startTag.size() - 2) + '>';
+        endTag = "</" + prefix + "row>";
     } else {
         bodyEnd = patch.tagStart(row.end);
-        endTag = patch.text(bodyEnd, row.end).toString();
+        endTag = patch.text(bodyEnd, row.end).toByteArray();
     }
-    startTag.remove(spans);
-    QString out = startTag;
+    QByteArray out = withoutAttribute(startTag, "spans");
     auto edit = edits.begin();
     qint64 copied = row.startTagEnd;
     for (const XlsxCell &cell : row.cells) {
@@ -541,18 +596,18 @@ QString patchXlsxRow(const PartPatch &patch, const XlsxRow &row,
         for (; edit != edits.end() && edit->first < cell.column; ++edit) {
             out += patch.text(copied, cellStart);
             copied = cellStart;
-            out += cellXml(edit->first, edit->second, 0);
+            addCell(out, edit->first, edit->second, 0);
         }
         if (edit != edits.end() && edit->first == cell.column) {
             out += patch.text(copied, cellStart);
-            out += cellXml(edit->first, edit->second, cell.style);
+            addCell(out, edit->first, edit->second, cell.style);
             copied = cell.end;
             ++edit;
         }
     }
     out += patch.text(copied, bodyEnd);
     for (; edit != edits.end(); ++edit)
-        out += cellXml(edit->first, edit->second, 0);
+        addCell(out, edit->first, edit->second, 0);
     return out + endTag;
 }
 
@@ -577,53 +632,53 @@ bool PersonList::saveXlsx(QIODevice &device, QString &error) const {
     };
     const auto patchSheet = [&](PartPatch &patch) {
         const QString &name = sheetPath_;
-        QXmlStreamReader &reader = patch.xml();
+        XmlScanner &reader = patch.xml();
         XlsxRows rows(reader, name);
         bool sheetDataSeen = false;
         bool colsSeen = false;
         int colsCovered = 0; // the last column the widths reach
         qint64 dimensionStart = -1;
-        QString dimension;
-        rows.outside = [&](QXmlStreamReader::TokenType token, int) {
-            const QStringView local = localName(reader.qualifiedName());
-            const qint64 offset = reader.characterOffset();
-            if (token == QXmlStreamReader::StartElement) {
-                if (local == u"cols") {
+        QByteArray dimension;
+        rows.outside = [&](XmlScanner::Token token, int) {
+            const QByteArrayView local = reader.localName();
+            const qint64 offset = reader.offset();
+            if (token == XmlScanner::StartElement) {
+                if (local == "cols") {
                     colsSeen = true;
-                } else if (local == u"sheetData") {
+                } else if (local == "sheetData") {
                     sheetDataSeen = true;
                     if (!colsSeen) {
                         // Widths for the new columns, so that the codes and outcomes show whole.
-                        const QString p = prefixOf(reader.qualifiedName());
+                        const QByteArray p = prefixOf(reader.qualifiedName());
                         patch.copyTo(patch.tagStart(offset));
-                        patch.put(u"<"_qs + p + u"cols>"_qs + newColumnWidths(p, codeColumn, 0) +
-                                  u"</"_qs + p + u"cols>"_qs);
+                        patch.put('<' + p + "cols>" + newColumnWidths(p, codeColumn, 0) + "</" + p +
+                                  "cols>");
                     }
-                } else if (local == u"col" && colsSeen && !sheetDataSeen) {
-                    colsCovered = std::max(colsCovered,
-                                           reader.attributes().value(QLatin1String("max")).toInt());
-                } else if (local == u"dimension" && !sheetDataSeen) {
+                } else if (local == "col" && colsSeen && !sheetDataSeen) {
+                    colsCovered = std::max(colsCovered, reader.attribute("max").toInt());
+                } else if (local == "dimension" && !sheetDataSeen) {
                     // The used range, widened to the new columns.
-                    const QString ref = reader.attributes().value(QLatin1String("ref")).toString();
-                    const qsizetype colon = ref.indexOf(u':');
-                    const QString first = colon < 0 ? ref : ref.left(colon);
-                    const QString last = colon < 0 ? ref : ref.mid(colon + 1);
-                    qsizetype digits = 0;
-                    while (digits < last.size() && last[digits].isLetter())
-                        ++digits;
-                    const int lastColumn = std::max(columnIndex(last), codeColumn + 1);
+                    const QByteArray ref = reader.attribute("ref").toByteArray();
+                    const qsizetype colon = ref.indexOf(':');
+                    const QByteArray first = colon < 0 ? ref : ref.left(colon);
+                    const QByteArray last = colon < 0 ? ref : ref.mid(colon + 1);
+                    qsizetype letters = 0;
+                    while (letters < last.size() && std::isalpha(uchar(last[letters])))
+                        ++letters;
+                    const int lastColumn =
+                        std::max(columnIndex(QString::fromLatin1(last)), codeColumn + 1);
                     dimensionStart = patch.tagStart(offset);
-                    dimension = u"<"_qs + reader.qualifiedName().toString() + u" ref=\""_qs +
-                                first + u':' + columnLetters(lastColumn) + last.mid(digits) +
-                                u"\"/>"_qs;
+                    dimension = '<' + reader.qualifiedName().toByteArray() + " ref=\"" + first +
+                                ':' + columnLetters(lastColumn).toLatin1() + last.mid(letters) +
+                                "\"/>";
                 }
-            } else if (token == QXmlStreamReader::EndElement && local == u"dimension" &&
+            } else if (token == XmlScanner::EndElement && local == "dimension" &&
                        dimensionStart >= 0) {
                 patch.copyTo(dimensionStart);
                 patch.put(dimension);
                 patch.skipTo(offset);
                 dimensionStart = -1;
-            } else if (token == QXmlStreamReader::EndElement && local == u"cols" &&
+            } else if (token == XmlScanner::EndElement && local == "cols" &&
                        colsCovered < codeColumn + 2) {
                 patch.copyTo(patch.tagStart(offset));
                 patch.put(
@@ -636,6 +691,8 @@ bool PersonList::saveXlsx(QIODevice &device, QString &error) const {
                 patch.copyTo(patch.tagStart(row.startTagEnd));
                 patch.put(patchXlsxRow(patch, row, edits));
                 patch.skipTo(row.end);
+            } else {
+                patch.copyTo(row.end); // kept as it is, and done with
             }
             if (!patch.flush()) {
                 error = cannotCompose();

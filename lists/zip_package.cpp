@@ -63,8 +63,8 @@ QByteArray writeZip(const std::vector<ZipEntry> &entries) {
 
 // --- PartDevice -------------------------------------------------------------------------------
 
-PartDevice::PartDevice(QuaZip &zip, const QString &name, QString *text)
-    : file_(std::make_unique<QuaZipFile>(&zip)), text_(text) {
+PartDevice::PartDevice(QuaZip &zip, const QString &name)
+    : file_(std::make_unique<QuaZipFile>(&zip)) {
     if (!zip.setCurrentFile(name, QuaZip::csSensitive))
         file_.reset();
 }
@@ -113,14 +113,7 @@ qint64 PartDevice::readData(char *data, qint64 maxSize) {
             std::memmove(data, data + 3, std::size_t(n - 3));
             n -= 3;
         }
-        // A part in UTF-16: the text kept would not be the one parsed.
-        if (text_ && n >= 2 && (uchar(data[0]) >= 0xFE || data[0] == 0 || data[1] == 0)) {
-            damaged_ = true;
-            return -1;
-        }
     }
-    if (text_)
-        text_->append(decoder_.decode(QByteArrayView(data, n)));
     return n;
 }
 

@@ -36,12 +36,11 @@ const ZipEntry *findEntry(const std::vector<ZipEntry> &entries, const QString &n
 QByteArray writeZip(const std::vector<ZipEntry> &entries);
 
 // One part being inflated, in pieces, for a QXmlStreamReader: reading fails once the part
-// grows past the limits above, or ends short of its size or with a wrong checksum. When given
-// a text, it keeps there the part's text as read (UTF-8 decoded, a byte-order mark left out),
-// so that a patch can copy the text between the tokens it changes.
+// grows past the limits above, or ends short of its size or with a wrong checksum. A UTF-8
+// byte-order mark is left out.
 class PartDevice : public QIODevice {
 public:
-    PartDevice(QuaZip &zip, const QString &name, QString *text = nullptr);
+    PartDevice(QuaZip &zip, const QString &name);
     ~PartDevice() override;
     bool open(); // false when the part cannot be inflated
     bool isSequential() const override { return true; }
@@ -57,8 +56,6 @@ protected:
 
 private:
     std::unique_ptr<QuaZipFile> file_;
-    QString *text_;
-    QStringDecoder decoder_{QStringDecoder::Utf8};
     qint64 inflated_ = 0;
     qint64 compressed_ = 0;
     qint64 expected_ = 0;
