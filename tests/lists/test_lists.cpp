@@ -2,7 +2,11 @@
 #include "fixture_register.h"
 #include "lists/person_list.h"
 #include "lists/sheet_files.h"
+#include "lists/xml_scanner.h"
 #include "sheet_fixtures.h"
+
+#include <QBuffer>
+#include <QXmlStreamReader>
 
 #include <QDir>
 #include <QFile>
@@ -190,6 +194,10 @@ private slots:
     void xlsxRowsPatchedWhereTheyAre();
     void formulasStayText_data();
     void formulasStayText();
+    void scannerReadsAsQt_data();
+    void scannerReadsAsQt();
+    void scannerRefuses_data();
+    void scannerRefuses();
 
 private:
     void saveRoundTrip(const QString &format, const QString &language, bool textDates);
@@ -1541,6 +1549,164 @@ void TestLists::formulasStayText() {
     QVERIFY2(back.openData(list.saveData(error), f, error), qPrintable(error));
     for (qsizetype i = 0; i < notes.size(); ++i)
         QCOMPARE(back.cells().cell(int(i + 1), 5), notes[i]);
+}
+
+namespace {
+
+// What a reader makes of a document: elements with their attributes in order, and the text
+// between them joined; nothing outside the document's element. Empty when it is refused.
+QStringList qtTrace(const QByteArray &xml) {
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    QStringList trace;
+    QString text;
+    int depth = 0;
+    const auto endText = [&] {
+        if (!text.isEmpty())
+            trace << u"text "_qs + text;
+        text.clear();
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            endText();
+            QString start = u"start "_qs + reader.qualifiedName().toString();
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                start += u' ' + a.qualifiedName().toString() + u'=' + a.value().toString();
+            trace << start;
+            ++depth;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            endText();
+            trace << u"end "_qs + reader.qualifiedName().toString();
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth > 0)
+                text += reader.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return reader.hasError() ? QStringList() : trace;
+}
+
+QStringList scannerTrace(const QByteArray &xml) {
+    QByteArray data = xml;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    XmlScanner reader(&buffer);
+    QStringList trace;
+    QString text;
+    const auto endText = [&] {
+        if (!text.isEmpty())
+            trace << u"text "_qs + text;
+        text.clear();
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case XmlScanner::StartElement: {
+            endText();
+            QString start = u"start "_qs + QString::fromUtf8(reader.qualifiedName());
+            for (int i = 0; i < reader.attributeCount(); ++i)
+                start += u' ' + QString::fromUtf8(reader.attributeName(i)) + u'=' +
+                         QString::fromUtf8(reader.attributeValue(i));
+            trace << start;
+            break;
+        }
+        case XmlScanner::EndElement:
+            endText();
+            trace << u"end "_qs + QString::fromUtf8(reader.qualifiedName());
+            break;
+        case XmlScanner::Characters:
+            text += QString::fromUtf8(reader.text());
+            break;
+        default:
+            break;
+        }
+    }
+    return reader.hasError() ? QStringList() : trace;
+}
+
+} // namespace
+
+void TestLists::scannerReadsAsQt_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::newRow("declaration, CDATA")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+                      "<a><![CDATA[x<y>&amp;]]]>z<![CDATA[]]></a>");
+    QTest::newRow("comments and processing instructions")
+        << QByteArray("<!-- c --><?pi data?>\n<a><!-- in -->x<!---->y<?x y?>z</a><!-- c -->\n");
+    QTest::newRow("attributes in any order, either quote, white space around =")
+        << QByteArray("<c t='s' r=\"A1\" s = '2' q='\"' d=\"'\"></c>");
+    QTest::newRow("references in text and attributes")
+        << QByteArray("<a v=\"&#10;x&#9;&lt;&#xE9;\">&#233;&#xE9;&#x1F600;&lt;&gt;&amp;&quot;&apos;"
+                      "</a>");
+    QTest::newRow("other prefixes")
+        << QByteArray("<x:worksheet xmlns:x=\"urn:a\" xmlns:tb=\"urn:b\"><x:row r=\"1\" "
+                      "tb:c=\"3\"><tb:c/></x:row></x:worksheet>");
+    QTest::newRow("self-closing elements") << QByteArray("<a><b/><c x=\"1\"/><d x='2' /></a>");
+    QTest::newRow("white space, line ends in text and values")
+        << QByteArray("\n <a  x = \"1\"\n\ty='a\tb\nc\r\nd' > one \r\n two\rthree </a  >\n");
+    QTest::newRow("wide characters") << QByteArray("<\xc3\xa9 \xc3\xbc=\"\xc3\xb6\">"
+                                                   "\xe2\x82\xac\xf0\x9d\x94\x98</\xc3\xa9>");
+    QTest::newRow("brackets in text") << QByteArray("<a>x]]y]z]</a>");
+    QByteArray many = "<r>";
+    for (int i = 0; i < 20000; ++i)
+        many += "<c a=\"" + QByteArray::number(i) + "\" b='&amp;'>v&amp;w&#233;</c>\r\n";
+    many += "<t>" + QByteArray(70000, 'x') + "&lt;" + QByteArray(70000, 'y') + "</t></r>";
+    QTest::newRow("tokens across the pieces read") << many;
+}
+
+// Documents with what an office program may write, read token by token as QXmlStreamReader
+// reads them.
+void TestLists::scannerReadsAsQt() {
+    QFETCH(QByteArray, xml);
+    const QStringList expected = qtTrace(xml);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(scannerTrace(xml), expected);
+}
+
+void TestLists::scannerRefuses_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("qtRefuses");
+    QTest::newRow("tags that do not match") << QByteArray("<a><b></a></b>") << true;
+    QTest::newRow("element left open") << QByteArray("<a><b></b>") << true;
+    QTest::newRow("broken off in a tag") << QByteArray("<a><b x=\"1") << true;
+    QTest::newRow("broken off in a comment") << QByteArray("<a><!-- x") << true;
+    QTest::newRow("no element") << QByteArray("  ") << true;
+    QTest::newRow("control character referenced") << QByteArray("<a>&#1;</a>") << true;
+    QTest::newRow("control character") << QByteArray("<a>x\x01</a>") << true;
+    QTest::newRow("surrogate referenced") << QByteArray("<a>&#xD800;</a>") << true;
+    QTest::newRow("undeclared entity") << QByteArray("<a>&nbsp;</a>") << true;
+    QTest::newRow("reference without its end") << QByteArray("<a>&amp</a>") << true;
+    QTest::newRow("attribute twice") << QByteArray("<a x=\"1\" x=\"2\"/>") << true;
+    QTest::newRow("< in a value") << QByteArray("<a x=\"<\"/>") << true;
+    QTest::newRow("value without quotes") << QByteArray("<a x=1/>") << true;
+    QTest::newRow("attributes without space") << QByteArray("<a x=\"1\"y=\"2\"/>") << true;
+    QTest::newRow("two elements at the top") << QByteArray("<a/><b/>") << true;
+    QTest::newRow("text after the element") << QByteArray("<a/>x") << true;
+    QTest::newRow("]]> in text") << QByteArray("<a>]]></a>") << true;
+    QTest::newRow("-- in a comment") << QByteArray("<a><!-- a -- b --></a>") << true;
+    QTest::newRow("name starting with a digit") << QByteArray("<1a/>") << true;
+    QTest::newRow("declaration not first") << QByteArray(" <?xml version=\"1.0\"?><a/>") << true;
+    QTest::newRow("end tag first") << QByteArray("</a>") << true;
+    // Refused here though QXmlStreamReader reads them: no office program writes them, a save
+    // could not patch them, and a declared entity may expand without end.
+    QTest::newRow("document type with an entity")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>") << false;
+    QTest::newRow("other encoding")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe9</a>") << false;
+    QTest::newRow("UTF-16") << QByteArray("<\0a\0/\0>\0", 8) << false;
+}
+
+void TestLists::scannerRefuses() {
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, qtRefuses);
+    QCOMPARE(qtTrace(xml).isEmpty(), qtRefuses);
+    QVERIFY(scannerTrace(xml).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLists)
