@@ -186,7 +186,7 @@ private:
                 cell.value = numberText(value);
                 cell.typed = true;
             } else if (date.isValid()) {
-                cell.value = date.toString(u"dd/MM/yyyy"_qs);
+                cell.value = dateText(date);
                 cell.typed = true;
             }
             cell.end = xml_.offset();
@@ -317,9 +317,14 @@ bool readOdsSheetNames(const QByteArray &data, QStringList &names, QString &erro
 
 namespace {
 
+// A cell element of a row being patched: as written, or made anew (a new cell, or one split from
+// a repeated cell).
 struct OdsPiece {
-    QByteArray xml; // the cell element as written
+    QByteArrayView written; // the element as the file has it
+    QByteArray made;        // or as made, when written is empty
     qint64 repeat;
+    bool asWritten; // written, with its own repeat count
+    QByteArrayView element() const { return written.isEmpty() ? QByteArrayView(made) : written; }
 };
 
 // An element's start tag with its repeat attribute set to repeat, or without one for 1.
@@ -370,25 +375,30 @@ QByteArray patchOdsRow(const QByteArray &startTag, const QByteArray &endTag,
             start += pieces[i++].repeat;
         if (i == pieces.size()) {
             if (column > start)
-                pieces.push_back({"<table:table-cell/>", column - start});
-            pieces.push_back({odsStringCell(text), 1});
+                pieces.push_back({{}, "<table:table-cell/>", column - start, false});
+            pieces.push_back({{}, odsStringCell(text), 1, false});
             continue;
         }
-        OdsPiece piece = pieces[i];
+        const OdsPiece piece = pieces[i];
         std::vector<OdsPiece> split;
         if (column > start)
-            split.push_back({piece.xml, column - start});
-        split.push_back({odsStringCell(text, piece.xml), 1});
+            split.push_back({piece.written, piece.made, column - start, false});
+        split.push_back({{}, odsStringCell(text, piece.element()), 1, false});
         if (start + piece.repeat > column + 1)
-            split.push_back({piece.xml, start + piece.repeat - column - 1});
+            split.push_back({piece.written, piece.made, start + piece.repeat - column - 1, false});
         pieces.erase(pieces.begin() + qsizetype(i));
         pieces.insert(pieces.begin() + qsizetype(i), split.begin(), split.end());
     }
-    QByteArray out = startTag;
-    for (const OdsPiece &piece : pieces)
-        out += piece.repeat == 1 && piece.xml.indexOf("number-columns-repeated") < 0
-                   ? piece.xml
-                   : withColumnRepeat(piece.xml, piece.repeat);
+    QByteArray out;
+    out.reserve(startTag.size() + endTag.size() + 256 * qsizetype(pieces.size()));
+    out += startTag;
+    for (const OdsPiece &piece : pieces) {
+        const QByteArrayView element = piece.element();
+        if (piece.asWritten || (piece.repeat == 1 && !element.contains("columns-repeated")))
+            out += element;
+        else
+            out += withColumnRepeat(element, piece.repeat);
+    }
     return out + endTag;
 }
 
@@ -434,9 +444,10 @@ bool PersonList::saveOds(QIODevice &device, QString &error) const {
                 const QByteArray endTag = "</" + tagName(startTag).toByteArray() + '>';
                 std::vector<OdsPiece> pieces;
                 for (const OdsCell &cell : row.cells)
-                    pieces.push_back(
-                        {patch.text(patch.tagStart(cell.startTagEnd), cell.end).toByteArray(),
-                         cell.repeat});
+                    pieces.push_back({patch.text(patch.tagStart(cell.startTagEnd), cell.end),
+                                      {},
+                                      cell.repeat,
+                                      true});
                 patch.copyTo(rowStart);
                 // Rows without new cells stay one repeated element.
                 qint64 run = 0;

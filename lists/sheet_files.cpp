@@ -18,7 +18,25 @@ QString serialDateText(double serial, bool system1904) {
     QDate base = system1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 31);
     // The 1900 system counts a 29 February that never was: later serials are one day ahead.
     const QDate date = base.addDays(!system1904 && days > 60 ? days - 1 : days);
-    return date.isValid() ? date.toString(u"dd/MM/yyyy"_qs) : numberText(serial);
+    return date.isValid() ? dateText(date) : numberText(serial);
+}
+
+QString dateText(QDate date) {
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(u"dd/MM/yyyy"_qs);
+    const char16_t text[10] = {char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10),
+                               u'/',
+                               char16_t(u'0' + month / 10),
+                               char16_t(u'0' + month % 10),
+                               u'/',
+                               char16_t(u'0' + year / 1000),
+                               char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10),
+                               char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 QString numberText(double value) {
@@ -308,6 +326,7 @@ bool PartPatch::open(QString &error) {
     }
     xml_.setDevice(&device_);
     xml_.keepFrom(0);
+    out_.reserve(qsizetype(1) << 21);
     if (!writer_.begin(part_, false)) {
         error = cannotCompose();
         return false;

@@ -428,7 +428,7 @@ bool cellText(const XlsxRow &row, const XlsxCell &cell, const std::vector<bool> 
     case CellType::Date: {
         const QString written = QString::fromUtf8(value);
         const QDate date = QDate::fromString(written.left(10), Qt::ISODate);
-        text = date.isValid() ? date.toString(u"dd/MM/yyyy"_qs) : written;
+        text = date.isValid() ? dateText(date) : written;
         break;
     }
     case CellType::Number:
@@ -558,9 +558,21 @@ QByteArray newColumnWidths(const QByteArray &prefix, int codeColumn, int covered
     return out;
 }
 
-// A cell's text as element content, in UTF-8.
-QByteArray escapedUtf8(const QString &text) {
-    return escaped(text).toUtf8();
+// A cell's text as element content, in UTF-8, added to out.
+void appendEscaped(QByteArray &out, const QString &text) {
+    // Most texts are codes and outcomes: plain ASCII that needs no reference.
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == u'"') {
+            out += escaped(text).toUtf8();
+            return;
+        }
+    }
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char *to = out.data() + at;
+    for (const QChar c : text)
+        *to++ = char(c.unicode());
 }
 
 // One row element patched: the cells of edits replace or join the row's cells, in column order.
@@ -572,11 +584,31 @@ QByteArray patchXlsxRow(const PartPatch &patch, const XlsxRow &row,
     const QByteArray prefix = prefixOf(tagName(startTag));
     const QByteArray rowNumber = QByteArray::number(row.index + 1);
     const auto addCell = [&](QByteArray &out, int column, const QString &text, int style) {
-        out += '<' + prefix + "c r=\"" + columnLetters(column).toLatin1() + rowNumber + '"';
-        if (style > 0)
-            out += " s=\"" + QByteArray::number(style) + '"';
-        out += " t=\"inlineStr\"><" + prefix + "is><" + prefix + "t xml:space=\"preserve\">" +
-               escapedUtf8(text) + "</" + prefix + "t></" + prefix + "is></" + prefix + "c>";
+        out += '<';
+        out += prefix;
+        out += "c r=\"";
+        for (const QChar letter : columnLetters(column))
+            out += char(letter.unicode());
+        out += rowNumber;
+        out += '"';
+        if (style > 0) {
+            out += " s=\"";
+            out += QByteArray::number(style);
+            out += '"';
+        }
+        out += " t=\"inlineStr\"><";
+        out += prefix;
+        out += "is><";
+        out += prefix;
+        out += "t xml:space=\"preserve\">";
+        appendEscaped(out, text);
+        out += "</";
+        out += prefix;
+        out += "t></";
+        out += prefix;
+        out += "is></";
+        out += prefix;
+        out += "c>";
     };
     const bool selfClosing = row.end == row.startTagEnd;
     QByteArray endTag;
@@ -588,7 +620,9 @@ QByteArray patchXlsxRow(const PartPatch &patch, const XlsxRow &row,
         bodyEnd = patch.tagStart(row.end);
         endTag = patch.text(bodyEnd, row.end).toByteArray();
     }
-    QByteArray out = withoutAttribute(startTag, "spans");
+    QByteArray out;
+    out.reserve(qsizetype(row.end - rowStart) + 512);
+    out += withoutAttribute(startTag, "spans");
     auto edit = edits.begin();
     qint64 copied = row.startTagEnd;
     for (const XlsxCell &cell : row.cells) {

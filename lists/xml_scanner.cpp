@@ -234,9 +234,12 @@ qsizetype XmlScanner::scanName(qsizetype at) {
     int c = peek(at);
     if (c < 0 || !(kClasses[std::size_t(c)] & kNameStart))
         return at;
-    for (++at;; ++at) {
-        c = peek(at);
-        if (c < 0 || !(kClasses[std::size_t(c)] & kNameChar))
+    for (++at;;) {
+        const char *const data = buf_.constData();
+        const qsizetype size = buf_.size();
+        while (at < size && (classOf(data[at]) & kNameChar))
+            ++at;
+        if (at < size || !fill())
             return at;
     }
 }

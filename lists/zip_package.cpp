@@ -53,7 +53,8 @@ QByteArray writeZip(const std::vector<ZipEntry> &entries) {
     if (!writer.open())
         return {};
     for (const ZipEntry &entry : entries) {
-        if (!writer.begin(entry.name, entry.stored) || !writer.write(entry.data) || !writer.end())
+        if (!writer.begin(entry.name, entry.stored, ZipWriter::Level::Usual) ||
+            !writer.write(entry.data) || !writer.end())
             return {};
     }
     if (!writer.close())
@@ -219,15 +220,16 @@ bool ZipWriter::copyRaw(QuaZip &source, const QString &name) {
     return out.getZipError() == ZIP_OK;
 }
 
-bool ZipWriter::begin(const QString &name, bool stored) {
+bool ZipWriter::begin(const QString &name, bool stored, Level level) {
     file_ = std::make_unique<QuaZipFile>(zip_.get());
     QuaZipNewInfo info(name);
     info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                         QFileDevice::ReadOther);
-    // The fastest level: a sheet's XML deflates to about a tenth at any level, and level 6 took
-    // a third of a large list's save.
+    // A list's save deflates at the fastest level: a sheet's XML deflates to about a tenth at
+    // any level, and level 6 took a third of a large list's save.
+    const int deflateLevel = level == Level::Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
     return file_->open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED,
-                       stored ? 0 : Z_BEST_SPEED);
+                       stored ? 0 : deflateLevel);
 }
 
 bool ZipWriter::write(const QByteArray &data) {

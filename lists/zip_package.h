@@ -95,8 +95,10 @@ public:
     bool open();
     // The part of source as it is stored there, without inflating it.
     bool copyRaw(QuaZip &source, const QString &name);
-    // A new part written in pieces through write().
-    bool begin(const QString &name, bool stored);
+    // A new part written in pieces through write(): deflated at the fastest level, or at zlib's
+    // usual one as office programs write (small containers, the benchmark's lists).
+    enum class Level { Fastest, Usual };
+    bool begin(const QString &name, bool stored, Level level = Level::Fastest);
     bool write(const QByteArray &data);
     bool end();
     bool close();
