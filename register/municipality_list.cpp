@@ -11,18 +11,10 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace municipality {
-namespace {
-
-// The period of a row that periodFault found good.
-ValidityInterval periodAt(const Statement &s, int from, int to) {
-    return {*readIsoDate(s.text(from)), s.isNull(to) ? QDate() : *readIsoDate(s.text(to))};
-}
-
-} // namespace
-
 ValidityTable readValidity(RegisterDatabase &database) {
     sqlite3 *db = database.handle();
     const QString &path = database.path();
@@ -40,9 +32,11 @@ ValidityTable readValidity(RegisterDatabase &database) {
         const qint64 row = rows.integer(0);
         if (!rows.isText(1) || !isCadastralCode(rows.text(1)))
             failDamaged(path, table, row, notACode());
-        if (const QString fault = periodFaultAt(rows, 2, 3); !fault.isEmpty())
+        ValidityInterval period;
+        if (const QString fault = periodFaultAt(rows, 2, 3, period.from, period.to);
+            !fault.isEmpty())
             failDamaged(path, table, row, fault);
-        validity[rows.text(1)].push_back(periodAt(rows, 2, 3));
+        validity[rows.text(1)].push_back(period);
     }
     return validity;
 }
@@ -72,9 +66,10 @@ NameHistory readNameHistory(RegisterDatabase &database) {
             failDamaged(path, table, row, notText(u"COMU_ALTRA_DESCR"_qs));
         if (const QString fault = otherNameFault(rows.text(3)); !fault.isEmpty())
             failDamaged(path, table, row, fault);
-        if (const QString fault = periodFaultAt(rows, 5, 6); !fault.isEmpty())
+        ValidityInterval period;
+        if (const QString fault = periodFaultAt(rows, 5, 6, period.from, period.to);
+            !fault.isEmpty())
             failDamaged(path, table, row, fault);
-        const ValidityInterval period = periodAt(rows, 5, 6);
         history[rows.text(1)].push_back(
             {rows.text(2), rows.text(3), rows.text(4), period.from, period.to});
     }
@@ -140,37 +135,49 @@ MunicipalityList::MunicipalityList(std::vector<Municipality> rows, ValidityTable
                                    std::vector<OtherName> otherNames)
     : rows_(std::move(rows)), validity_(std::move(validity)), updatedOn_(updatedOn),
       names_(std::move(names)), otherNames_(std::move(otherNames)) {
-    byCode_.reserve(static_cast<qsizetype>(rows_.size()));
+    indexCodes();
+    indexPlaceNames();
+}
+
+void MunicipalityList::indexCodes() {
+    // The hashes are not changed again, so their values stay where these point. A code of the
+    // usual form goes by its slot alone; another one, which only a list made by hand holds,
+    // through the hash.
+    rowBySlot_.assign(kCodeSlots, -1);
+    validityBySlot_.assign(kCodeSlots, nullptr);
+    namesBySlot_.assign(kCodeSlots, nullptr);
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         const Municipality &row = rows_[static_cast<std::size_t>(i)];
         if (row.code.isEmpty())
             continue;
-        const auto it = byCode_.find(row.code);
-        if (it == byCode_.end()) {
-            byCode_.insert(row.code, i);
+        int *held = nullptr;
+        if (const int slot = codeSlot(row.code); slot >= 0) {
+            held = &rowBySlot_[std::size_t(slot)];
         } else {
-            // The principal name first, an active row before a former one, the Italian name
-            // before the second language's.
-            const Municipality &held = rows_[static_cast<std::size_t>(*it)];
-            if (std::tuple(row.principal, row.active, !row.secondLanguage) >
-                std::tuple(held.principal, held.active, !held.secondLanguage))
-                *it = i;
+            const auto it = byCode_.find(row.code);
+            held = it == byCode_.end() ? nullptr : &*it;
+            if (!held)
+                byCode_.insert(row.code, i);
         }
+        if (!held)
+            continue;
+        if (*held < 0) {
+            *held = i;
+            continue;
+        }
+        // The principal name first, an active row before a former one, the Italian name
+        // before the second language's.
+        const Municipality &kept = rows_[static_cast<std::size_t>(*held)];
+        if (std::tuple(row.principal, row.active, !row.secondLanguage) >
+            std::tuple(kept.principal, kept.active, !kept.secondLanguage))
+            *held = i;
     }
-    // The hashes are not changed again, so their values stay where these point.
-    rowBySlot_.assign(kCodeSlots, -1);
-    validityBySlot_.assign(kCodeSlots, nullptr);
-    namesBySlot_.assign(kCodeSlots, nullptr);
-    for (auto it = byCode_.cbegin(); it != byCode_.cend(); ++it)
-        if (const int slot = codeSlot(it.key()); slot >= 0)
-            rowBySlot_[std::size_t(slot)] = it.value();
     for (auto it = validity_.cbegin(); it != validity_.cend(); ++it)
         if (const int slot = codeSlot(it.key()); slot >= 0 && !it->empty())
             validityBySlot_[std::size_t(slot)] = &*it;
     for (auto it = names_.cbegin(); it != names_.cend(); ++it)
         if (const int slot = codeSlot(it.key()); slot >= 0)
             namesBySlot_[std::size_t(slot)] = &*it;
-    indexPlaceNames();
 }
 
 int MunicipalityList::codeSlot(QStringView code) const {
@@ -194,11 +201,15 @@ const std::vector<DatedName> *MunicipalityList::datedNames(QStringView code) con
 }
 
 void MunicipalityList::indexPlaceNames() {
-    for (auto it = names_.cbegin(); it != names_.cend(); ++it) {
-        for (const DatedName &n : it.value()) {
-            placeNames_.push_back({n.name, n.province, it.key(), n.from, n.to, false});
+    // In the codes' order, not the hash's, which changes from one run to the next: the builder
+    // writes the same image of the same register every time.
+    QList<QString> codes = names_.keys();
+    std::sort(codes.begin(), codes.end());
+    for (const QString &code : codes) {
+        for (const DatedName &n : *names_.constFind(code)) {
+            placeNames_.push_back({n.name, n.province, code, n.from, n.to, false});
             if (!n.otherName.isEmpty() && n.otherName != n.name)
-                placeNames_.push_back({n.otherName, n.province, it.key(), n.from, n.to, false});
+                placeNames_.push_back({n.otherName, n.province, code, n.from, n.to, false});
         }
     }
     std::vector<QString> keys;
@@ -272,13 +283,65 @@ void MunicipalityList::indexPlaceNames() {
          {std::pair(&strict, &placeNamesByKey_), std::pair(&loose, &placeNamesByLooseKey_),
           std::pair(&otherStrict, &otherNamesByKey_),
           std::pair(&otherLoose, &otherNamesByLooseKey_)}) {
-        to->reserve(from->size());
-        for (auto &[key, indexes] : *from) {
+        std::vector<const std::pair<const std::u16string, std::vector<int>> *> runs;
+        runs.reserve(from->size());
+        for (const auto &run : *from)
+            runs.push_back(&run);
+        std::sort(runs.begin(), runs.end(),
+                  [](const auto *a, const auto *b) { return a->first < b->first; });
+        for (const auto *run : runs) {
+            const auto &[key, indexes] = *run;
             const auto begin = std::uint32_t(placeNamesInKeyOrder_.size());
             for (const int i : indexes)
                 placeNamesInKeyOrder_.push_back(&placeNames_[std::size_t(i)]);
-            to->emplace(key, Range{begin, std::uint32_t(placeNamesInKeyOrder_.size())});
+            to->add(key, Range{begin, std::uint32_t(placeNamesInKeyOrder_.size())});
         }
+        to->seal();
+    }
+}
+
+namespace {
+
+std::uint32_t keyHash(std::u16string_view key) {
+    std::uint32_t hash = 2166136261u;
+    for (const char16_t c : key)
+        hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
+} // namespace
+
+void MunicipalityList::KeyIndex::add(std::u16string_view key, Range range) {
+    entries.push_back({std::uint32_t(chars.size()), std::uint32_t(key.size()), range});
+    chars.append(key);
+}
+
+void MunicipalityList::KeyIndex::seal() {
+    std::size_t size = 8;
+    while (size < 2 * entries.size())
+        size *= 2;
+    buckets.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::size_t at = keyHash(key(entries[i])) & mask;
+        while (buckets[at] != 0)
+            at = (at + 1) & mask;
+        buckets[at] = std::uint32_t(i + 1);
+    }
+}
+
+const MunicipalityList::Range *MunicipalityList::KeyIndex::find(std::u16string_view wanted) const {
+    if (buckets.empty())
+        return nullptr;
+    const std::size_t mask = buckets.size() - 1;
+    // At most half the buckets are taken, so an empty one ends every search.
+    for (std::size_t at = keyHash(wanted) & mask;; at = (at + 1) & mask) {
+        const std::uint32_t slot = buckets[at];
+        if (slot == 0)
+            return nullptr;
+        const Entry &entry = entries[slot - 1];
+        if (key(entry) == wanted)
+            return &entry.range;
     }
 }
 
@@ -293,10 +356,9 @@ std::span<const PlaceName *const> MunicipalityList::namesMatching(QStringView ty
     for (const auto &[index, k] :
          {std::pair(&placeNamesByKey_, &key), std::pair(&placeNamesByLooseKey_, &loose),
           std::pair(&otherNamesByKey_, &key), std::pair(&otherNamesByLooseKey_, &loose)}) {
-        const auto it = index->find(view(*k));
-        if (it != index->end())
+        if (const Range *range = index->find(view(*k)))
             return std::span(placeNamesInKeyOrder_)
-                .subspan(it->second.begin, it->second.end - it->second.begin);
+                .subspan(range->begin, range->end - range->begin);
     }
     return {};
 }
@@ -306,8 +368,10 @@ std::vector<const PlaceName *> MunicipalityList::namesBeginningWith(QStringView 
     std::vector<const PlaceName *> out;
     if (key.empty())
         return out;
-    for (const auto &[name, range] : placeNamesByLooseKey_) {
-        if (name.size() < key.size() || name.compare(0, key.size(), key) != 0 ||
+    for (const KeyIndex::Entry &entry : placeNamesByLooseKey_.entries) {
+        const std::u16string_view name = placeNamesByLooseKey_.key(entry);
+        const Range &range = entry.range;
+        if (name.size() < key.size() || name.substr(0, key.size()) != key ||
             (name.size() > key.size() && name[key.size()] != u' '))
             continue;
         out.insert(out.end(), placeNamesInKeyOrder_.begin() + range.begin,
@@ -342,11 +406,19 @@ MunicipalityList MunicipalityList::load(const QString &path) {
 
 MunicipalityList MunicipalityList::load(RegisterDatabase &database) {
     const QString &path = database.path();
-    {
+    const auto checkTable = [&database] {
         // The same checks of table, fields and index as the window makes, so that a register
         // is good or broken alike for both programs.
         RegisterRecordset table(database, kTable);
         table.setIndex(kNameIndex);
+    };
+    checkTable();
+    if (database.vouched()) {
+        if (std::optional<MunicipalityList> list = fromImage(database.image()))
+            return std::move(*list);
+        // An image that proves unsound counts for nothing: the file is read as one without.
+        database.distrustImage();
+        checkTable();
     }
     sqlite3 *db = database.handle();
 

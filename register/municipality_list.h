@@ -2,6 +2,7 @@
 
 #include "register/municipality_store.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -11,7 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace municipality {
@@ -148,6 +148,12 @@ public:
     // The date the register is current to; nothing for a register that does not say.
     std::optional<QDate> updatedOn() const { return updatedOn_; }
 
+    // The list as the register's image holds it (register/register_image.h), written by the
+    // builder; and the list read back from such an image, nothing when it is not one whole and
+    // sound: a value the tables' checks would refuse, a position out of its bounds.
+    QByteArray image() const;
+    static std::optional<MunicipalityList> fromImage(QByteArrayView image);
+
 private:
     std::vector<Municipality> rows_;
     QHash<QString, int> byCode_;
@@ -157,16 +163,26 @@ private:
     NameHistory names_;
     // The names by period, and for each placeNameKey and loosePlaceNameKey the range of
     // `placeNamesInKeyOrder_` holding its names, looked up by a key built without allocating.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view key) const {
-            return std::hash<std::u16string_view>{}(key);
-        }
-    };
     struct Range {
         std::uint32_t begin, end;
     };
-    using KeyIndex = std::unordered_map<std::u16string, Range, KeyHash, std::equal_to<>>;
+    // Keys in one block of characters, found by open addressing: filled from an image without a
+    // string made for each key.
+    struct KeyIndex {
+        struct Entry {
+            std::uint32_t offset, size;
+            Range range;
+        };
+        std::u16string chars;
+        std::vector<Entry> entries;
+        std::vector<std::uint32_t> buckets; // an entry's position + 1; 0 for none
+        std::u16string_view key(const Entry &entry) const {
+            return std::u16string_view(chars).substr(entry.offset, entry.size);
+        }
+        void add(std::u16string_view key, Range range);
+        void seal(); // makes the buckets, after the last add
+        const Range *find(std::u16string_view key) const;
+    };
     std::vector<PlaceName> placeNames_;
     std::vector<const PlaceName *> placeNamesInKeyOrder_;
     KeyIndex placeNamesByKey_;
@@ -175,6 +191,7 @@ private:
     KeyIndex otherNamesByLooseKey_;
     std::vector<OtherName> otherNames_;
     void indexPlaceNames();
+    void indexCodes();
 
     // A cadastral code (a capital letter, three digits) as a position in these, so that a look-up
     // by code hashes no string: its row (-1: none), its periods, its dated names (null: none).

@@ -1,6 +1,7 @@
 #include "register/municipality_store.h"
 
 #include "app/file_path.h"
+#include "register/register_image.h"
 #include "register/sqlite_statement.h"
 #include "register/table_checks.h"
 
@@ -23,6 +24,50 @@ QString flagFaultAt(const Statement &s, int column, const char *field) {
 
 // The register's optional yes-or-no fields of Comuni.
 constexpr const char *kFlagFields[] = {"COMU_ATTIVO", "COMU_ALTRA_LINGUA", "COMU_PRINCIPALE"};
+
+// Reads every page once, so a truncated or damaged file is caught now rather than at some
+// later key press.
+void checkPages(sqlite3 *db, const QString &path) {
+    Statement check(db, "PRAGMA quick_check(1)", path);
+    if (!check.step() || check.text(0) != u"ok")
+        failCorrupt(path);
+}
+
+// The file's image where it counts: one row of the table, of this format, stamped with the
+// file's change counter, of its checksum. Empty otherwise, a failure to read it included: the
+// file is then checked whole, which tells a damaged one.
+QByteArray vouchedImage(sqlite3 *db, const QString &path) {
+    const char *const stampSql = "SELECT FORMATO, CONTATORE, SOMMA, length(DATI) FROM Indice";
+    try {
+        if (!Statement::compiles(db, stampSql))
+            return {};
+        const std::optional<std::uint32_t> counter = image::changeCounter(db);
+        if (!counter)
+            return {};
+        Statement stamp(db, stampSql, path);
+        if (!stamp.step())
+            return {};
+        for (const int column : {0, 1, 2, 3})
+            if (!stamp.isInteger(column))
+                return {};
+        const qint64 size = stamp.integer64(3);
+        if (stamp.integer64(0) != image::kFormat || stamp.integer64(1) != qint64(*counter) ||
+            size <= 0 || size > image::kMaxSize)
+            return {};
+        const auto sum = std::uint64_t(stamp.integer64(2));
+        if (stamp.step())
+            return {};
+        Statement data(db, "SELECT DATI FROM Indice", path);
+        if (!data.step() || !data.isBlob(0))
+            return {};
+        QByteArray bytes = data.blob(0);
+        if (bytes.size() != size || image::checksum(bytes) != sum)
+            return {};
+        return bytes;
+    } catch (const StoreError &) {
+        return {};
+    }
+}
 
 } // namespace
 
@@ -65,13 +110,19 @@ RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
     // replaces the file whole and never writes into it, so SQLite neither locks it nor reads or
     // creates anything beside it (a stray -wal or -journal would otherwise be applied to it, and
     // a -shm made in a folder that may be read-only).
-    Connection db = Connection::openReadOnly(path);
-    // Reads every page once, so a truncated or damaged file is caught now rather than at some
-    // later key press.
-    Statement check(db, "PRAGMA quick_check(1)");
-    if (!check.step() || check.text(0) != u"ok")
-        failCorrupt(path);
-    db_ = std::move(db);
+    db_ = Connection::openReadOnly(path);
+    image_ = vouchedImage(db_.handle(), path);
+    vouched_ = !image_.isEmpty();
+    if (!vouched_)
+        checkPages(db_.handle(), path);
+}
+
+void RegisterDatabase::distrustImage() {
+    if (!vouched_)
+        return;
+    vouched_ = false;
+    image_.clear();
+    checkPages(handle(), path_);
 }
 
 RegisterDatabase::~RegisterDatabase() = default;
@@ -101,9 +152,12 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
         if (!present.contains(QLatin1String(field)))
             failField(path, table, QLatin1String(field));
     }
+    // A file the image vouches for had every value checked when the builder wrote it.
+    const bool everyValue = !database.vouched();
     requireKnownColumns(db, path, table,
                         {"COMU_DESCR", "COMU_PROV", "COMU_COD", "COMU_ATTIVO", "COMU_ALTRA_LINGUA",
-                         "COMU_PRINCIPALE"});
+                         "COMU_PRINCIPALE"},
+                        everyValue);
 
     const QByteArray any = "SELECT 1 FROM " + identifier(table) + " LIMIT 1";
     Statement rows(db, any.constData(), path);
@@ -113,6 +167,8 @@ RegisterRecordset::RegisterRecordset(RegisterDatabase &database, const QString &
                  .arg(inFile(table, path)));
 
     // Every record once, now: a damaged one is reported at start-up, not typed into a field.
+    if (!everyValue)
+        return;
     QByteArray all = "SELECT rowid, COMU_DESCR, COMU_PROV, COMU_COD";
     std::vector<const char *> flags;
     for (const char *flag : kFlagFields)

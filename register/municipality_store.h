@@ -65,9 +65,20 @@ public:
     const QString &path() const { return path_; }
     sqlite3 *handle() const; // throws NotOpen when closed
 
+    // Whether the file holds an image of its name list that counts (register/register_image.h):
+    // the file is then as the builder wrote and checked it, and its rows are not checked one
+    // by one again.
+    bool vouched() const { return vouched_; }
+    const QByteArray &image() const { return image_; }
+    // Leaves the image aside, for one that proved unsound when read: the file is then checked
+    // as one without an image is, now.
+    void distrustImage();
+
 private:
     QString path_;
     Connection db_;
+    bool vouched_ = false;
+    QByteArray image_;
 };
 
 // A table recordset over one table of the register, with an index to seek on.

@@ -97,13 +97,17 @@ QString otherNameRowFault(QStringView name, QStringView code, QStringView langua
     return {};
 }
 
-QString periodFault(QStringView from, std::optional<QStringView> to) {
-    const std::optional<QDate> start = readIsoDate(from);
-    const std::optional<QDate> end = to ? readIsoDate(*to) : std::optional<QDate>(QDate());
-    if (!start || !end)
+QString periodFault(QStringView from, std::optional<QStringView> to, QDate *start, QDate *end) {
+    const std::optional<QDate> first = readIsoDate(from);
+    const std::optional<QDate> last = to ? readIsoDate(*to) : std::optional<QDate>(QDate());
+    if (!first || !last)
         return notAnIsoDate();
-    if (end->isValid() && *end < *start)
+    if (last->isValid() && *last < *first)
         return QCoreApplication::translate("message", "un periodo che finisce prima di cominciare");
+    if (start)
+        *start = *first;
+    if (end)
+        *end = *last;
     return {};
 }
 

@@ -23,7 +23,9 @@ QString otherNameFault(QStringView otherName);
 // A row of AltriNomi: a name a code is also reached by, in the language "it", "en" or "de".
 QString otherNameRowFault(QStringView name, QStringView code, QStringView language);
 // A period: VALIDO_DAL a date, VALIDO_AL a date not before it or nothing (NULL) while it lasts.
-QString periodFault(QStringView from, std::optional<QStringView> to);
+// A good one's days go to start and end where given (end null while it lasts).
+QString periodFault(QStringView from, std::optional<QStringView> to, QDate *start = nullptr,
+                    QDate *end = nullptr);
 // A date on its own, such as AGGIORNATO_AL.
 QString dateFault(QStringView date);
 // A yes-or-no field.

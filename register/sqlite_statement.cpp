@@ -220,6 +220,15 @@ void Statement::bind(int index, const QString &text) {
                       SQLITE_TRANSIENT);
 }
 
+void Statement::bind(int index, qint64 number) {
+    sqlite3_bind_int64(stmt_, index, number);
+}
+
+void Statement::bindBlob(int index, const QByteArray &bytes) {
+    sqlite3_bind_blob(stmt_, index, bytes.constData(), static_cast<int>(bytes.size()),
+                      SQLITE_TRANSIENT);
+}
+
 QString Statement::text(int column) const {
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
     return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
@@ -239,6 +248,20 @@ bool Statement::isInteger(int column) const {
 
 int Statement::integer(int column) const {
     return sqlite3_column_int(stmt_, column);
+}
+
+qint64 Statement::integer64(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+bool Statement::isBlob(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_BLOB;
+}
+
+QByteArray Statement::blob(int column) const {
+    const void *data = sqlite3_column_blob(stmt_, column);
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return data ? QByteArray(static_cast<const char *>(data), size) : QByteArray();
 }
 
 } // namespace municipality

@@ -3,6 +3,7 @@
 // The register's own thin layer over the SQLite C API, shared by the store, the name list and
 // the builder's writer, so that all report a failure of the file with the same number and text.
 
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
@@ -82,6 +83,12 @@ public:
     bool isText(int column) const; // stored as text: not NULL, a number or a blob
     bool isInteger(int column) const;
     int integer(int column) const;
+    qint64 integer64(int column) const;
+    bool isBlob(int column) const;
+    QByteArray blob(int column) const;
+    // Binds a number or a blob, for the builder's writes.
+    void bind(int index, qint64 number);
+    void bindBlob(int index, const QByteArray &bytes);
 
 private:
     sqlite3_stmt *stmt_ = nullptr;

@@ -35,11 +35,12 @@ QString recordFault(const Statement &s, int name, int province, int code) {
     return placeFault(s.text(name), s.text(province), s.text(code));
 }
 
-QString periodFaultAt(const Statement &s, int from, int to) {
+QString periodFaultAt(const Statement &s, int from, int to, QDate &start, QDate &end) {
     if (!s.isText(from) || (!s.isNull(to) && !s.isText(to)))
         return notAnIsoDate();
-    return periodFault(s.text(from),
-                       s.isNull(to) ? std::nullopt : std::optional<QString>(s.text(to)));
+    const QString last = s.isNull(to) ? QString() : s.text(to);
+    return periodFault(s.text(from), s.isNull(to) ? std::nullopt : std::optional<QStringView>(last),
+                       &start, &end);
 }
 
 bool tableExists(sqlite3 *db, const QString &path, const QString &table) {
@@ -71,7 +72,7 @@ constexpr int kMaxValueLength = 200;
 } // namespace
 
 void requireKnownColumns(sqlite3 *db, const QString &path, const QString &table,
-                         std::initializer_list<const char *> known) {
+                         std::initializer_list<const char *> known, bool values) {
     const QByteArray info = "PRAGMA table_xinfo(" + identifier(table) + ")";
     Statement columns(db, info.constData(), path);
     QByteArray tooLong;
@@ -88,7 +89,7 @@ void requireKnownColumns(sqlite3 *db, const QString &path, const QString &table,
         tooLong += (tooLong.isEmpty() ? "" : " OR ") + QByteArray("length(") + identifier(name) +
                    ") > " + QByteArray::number(kMaxValueLength);
     }
-    if (tooLong.isEmpty())
+    if (tooLong.isEmpty() || !values)
         return;
     const QByteArray sql =
         "SELECT rowid FROM " + identifier(table) + " WHERE " + tooLong + " LIMIT 1";

@@ -7,6 +7,7 @@
 #include "register/sqlite_statement.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <initializer_list>
@@ -26,8 +27,9 @@ QString inFile(const QString &table, const QString &path);
 
 // What is wrong with a name record (its name, province and code in these columns), or nothing.
 QString recordFault(const Statement &s, int name, int province, int code);
-// A period in these columns: its start as text, its end as text or NULL while it lasts.
-QString periodFaultAt(const Statement &s, int from, int to);
+// A period in these columns: its start as text, its end as text or NULL while it lasts. A good
+// one's days go to start and end (end null while it lasts), read in the same pass.
+QString periodFaultAt(const Statement &s, int from, int to, QDate &start, QDate &end);
 
 bool tableExists(sqlite3 *db, const QString &path, const QString &table);
 
@@ -38,7 +40,8 @@ void requireFields(sqlite3 *db, const QString &path, const QString &table,
 // Refuses a table with a column the register does not know (a generated or hidden one runs
 // its own code on every read) or with a value past the longest a field holds, before any row
 // is read.
+// Without values, the columns alone.
 void requireKnownColumns(sqlite3 *db, const QString &path, const QString &table,
-                         std::initializer_list<const char *> known);
+                         std::initializer_list<const char *> known, bool values = true);
 
 } // namespace municipality

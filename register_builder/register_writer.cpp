@@ -1,6 +1,8 @@
 #include "register_builder/register_writer.h"
 
+#include "register/municipality_list.h"
 #include "register/municipality_store.h"
+#include "register/register_image.h"
 #include "register/register_values.h"
 #include "register/sqlite_statement.h"
 
@@ -143,6 +145,39 @@ void write(const Content &content, Connection &db) {
             "COMMIT; VACUUM;");
 }
 
+QString unstamped() {
+    return QCoreApplication::translate("message",
+                                       "impossibile legare l'indice del registro al file scritto");
+}
+
+// Adds the name list's image to the register just written: the list as the programs load it
+// from the tables, checks included, stamped with the change counter that this last write
+// gives the file, so that the image counts until the file is changed again.
+void writeImage(const QString &path) {
+    const QByteArray image = MunicipalityList::load(path).image();
+    Connection db = Connection::create(path);
+    const std::optional<std::uint32_t> before = image::changeCounter(db.handle());
+    if (!before)
+        fail(path, unstamped());
+    db.exec("PRAGMA journal_mode = OFF; BEGIN;"
+            "CREATE TABLE Indice ("
+            " FORMATO INTEGER NOT NULL,"
+            " CONTATORE INTEGER NOT NULL,"
+            " SOMMA INTEGER NOT NULL,"
+            " DATI BLOB NOT NULL);");
+    {
+        Statement insert(db, "INSERT INTO Indice VALUES (?1, ?2, ?3, ?4)");
+        insert.bind(1, qint64(image::kFormat));
+        insert.bind(2, qint64(*before) + 1);
+        insert.bind(3, qint64(image::checksum(image)));
+        insert.bindBlob(4, image);
+        insert.run();
+    }
+    db.exec("COMMIT;");
+    if (image::changeCounter(db.handle()) != *before + 1)
+        fail(path, unstamped());
+}
+
 } // namespace
 
 void writeDatabase(const Content &content, const QString &path) {
@@ -156,6 +191,8 @@ void writeDatabase(const Content &content, const QString &path) {
     }
     try {
         write(content, db);
+        db.close();
+        writeImage(path);
     } catch (const StoreError &e) {
         fail(path, e.description);
     }

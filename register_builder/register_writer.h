@@ -10,7 +10,8 @@ namespace municipality::sources {
 
 // Writes the content as a new SQLite register at path (which must not hold anything yet).
 // Every value is checked first as the programs check it when they open the register: what they
-// would refuse throws SourceError before the file is touched.
+// would refuse throws SourceError before the file is touched. The register gets the image of its
+// name list (register/register_image.h) last.
 void writeDatabase(const Content &content, const QString &path);
 
 } // namespace municipality::sources

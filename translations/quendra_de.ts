@@ -1529,6 +1529,10 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <source>%1: nome ufficiale %2.</source>
         <translation>%1: amtlicher Name %2.</translation>
     </message>
+    <message>
+        <source>impossibile legare l&apos;indice del registro al file scritto</source>
+        <translation>der Index des Registers lässt sich nicht an die geschriebene Datei binden</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

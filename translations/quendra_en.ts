@@ -1526,6 +1526,10 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>%1: nome ufficiale %2.</source>
         <translation>%1: official name %2.</translation>
     </message>
+    <message>
+        <source>impossibile legare l&apos;indice del registro al file scritto</source>
+        <translation>the register&apos;s index cannot be tied to the file written</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

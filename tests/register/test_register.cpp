@@ -1,6 +1,7 @@
 #include "fixture_register.h"
 #include "run_tests.h"
 #include "test_dated_list.h"
+#include "test_list_image.h"
 #include "test_name_list.h"
 
 #include "register/municipality_list.h"
@@ -314,7 +315,7 @@ void TestRegister::connectionFailures() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    return testing::runTests<TestRegister, TestDatedList, TestNameList>(argc, argv);
+    return testing::runTests<TestRegister, TestDatedList, TestNameList, TestListImage>(argc, argv);
 }
 
 void TestRegister::isoDates_data() {
