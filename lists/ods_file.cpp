@@ -103,7 +103,10 @@ struct OdsRow {
 // too long a text. The tables before it are skipped, their names kept.
 class OdsRows {
 public:
-    OdsRows(XmlScanner &xml, int table) : xml_(xml), table_(table) {}
+    // A patch needs the cells' places, not their texts.
+    enum class Texts { Read, Skipped };
+    OdsRows(XmlScanner &xml, int table, Texts texts = Texts::Read)
+        : xml_(xml), table_(table), texts_(texts) {}
 
     bool next(QString &error) {
         while (!done_ && !xml_.atEnd()) {
@@ -166,6 +169,12 @@ private:
             OdsCell cell;
             cell.startTagEnd = xml_.offset();
             cell.repeat = repeatCount(xml_.attribute("table:number-columns-repeated"));
+            if (texts_ == Texts::Skipped) {
+                xml_.skipCurrentElement();
+                cell.end = xml_.offset();
+                row_.cells.push_back(std::move(cell));
+                continue;
+            }
             const QByteArrayView type = xml_.attribute("office:value-type");
             bool number = false;
             double value = 0;
@@ -206,6 +215,7 @@ private:
 
     XmlScanner &xml_;
     const int table_;
+    const Texts texts_;
     int depth_ = 0;
     int tableDepth_ = 0; // inside the chosen table
     bool done_ = false;
@@ -407,7 +417,7 @@ QByteArray patchOdsRow(const QByteArray &startTag, const QByteArray &endTag,
 bool PersonList::saveOds(QIODevice &device, QString &error) const {
     const int codeColumn = usedColumns_;
     const auto patchContent = [&](PartPatch &patch) {
-        OdsRows rows(patch.xml(), sheet_);
+        OdsRows rows(patch.xml(), sheet_, OdsRows::Texts::Skipped);
         qint64 rowIndex = 0;
         while (rows.next(error)) {
             const OdsRow &row = rows.row();
