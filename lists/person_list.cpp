@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <new>
+#include <thread>
 #include <tuple>
 
 namespace lists {
@@ -458,10 +460,44 @@ bool PersonList::computeRows(const municipality::MunicipalityList &list, QDate t
     }
     if (!ready())
         return true; // nothing to compute until the columns are picked
-    for (int row = firstPersonRow(); row < cells_.rowCount(); ++row) {
-        store(row, checkRow(entries(row), list, today));
-        if (progress && (row & 0x3ff) == 0) {
-            progress->done.store(row, std::memory_order_relaxed);
+    // The rows in blocks, each block's first half on a second thread when there is a second
+    // core: the rules only read the register and the cells. The verdicts are kept in order.
+    constexpr int kBlock = 4096;
+    const bool twoThreads = std::thread::hardware_concurrency() > 1;
+    std::vector<RowVerdict> verdicts(kBlock);
+    for (int start = firstPersonRow(); start < cells_.rowCount(); start += kBlock) {
+        const int count = std::min(kBlock, cells_.rowCount() - start);
+        const int half = twoThreads && count >= 64 ? count / 2 : 0;
+        const auto check = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                verdicts[std::size_t(i)] = checkRow(entries(start + i), list, today);
+        };
+        std::exception_ptr failure;
+        std::thread worker;
+        if (half > 0) {
+            worker = std::thread([&] {
+                try {
+                    check(0, half);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        }
+        try {
+            check(half, count);
+        } catch (...) {
+            if (worker.joinable())
+                worker.join();
+            throw;
+        }
+        if (worker.joinable())
+            worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
+        for (int i = 0; i < count; ++i)
+            store(start + i, verdicts[std::size_t(i)]);
+        if (progress) {
+            progress->done.store(start + count, std::memory_order_relaxed);
             if (progress->cancelled())
                 return false;
         }
