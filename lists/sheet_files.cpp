@@ -349,7 +349,8 @@ bool PartPatch::flush() {
     if (out_.size() >= kPiece) {
         if (!writer_.write(out_))
             return false;
-        out_.resize(0);
+        out_ = QByteArray(); // the writer's thread holds the piece written
+        out_.reserve(qsizetype(1) << 21);
     }
     // The text before the copy is done with.
     xml_.keepFrom(copied_);

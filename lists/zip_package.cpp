@@ -7,7 +7,11 @@
 #include <QBuffer>
 #include <QSet>
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace lists {
 
@@ -179,11 +183,37 @@ private:
 };
 } // namespace
 
+// The pieces of a part on their way to the thread that deflates them: a few at a time, so that
+// memory stays bounded when deflating is the slower side.
+struct ZipWriter::Pipe {
+    static constexpr std::size_t kMaxPieces = 4;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> pieces;
+    bool closing = false;
+    bool failed = false;
+    std::thread thread;
+};
+
 ZipWriter::ZipWriter(QIODevice &device)
     : forward_(std::make_unique<ForwardDevice>(device)),
       zip_(std::make_unique<QuaZip>(forward_.get())) {}
 
-ZipWriter::~ZipWriter() = default;
+ZipWriter::~ZipWriter() {
+    stopPipe();
+}
+
+void ZipWriter::stopPipe() {
+    if (!pipe_)
+        return;
+    {
+        const std::lock_guard lock(pipe_->mutex);
+        pipe_->closing = true;
+    }
+    pipe_->changed.notify_all();
+    if (pipe_->thread.joinable())
+        pipe_->thread.join();
+}
 
 bool ZipWriter::open() {
     return zip_->open(QuaZip::mdCreate);
@@ -221,6 +251,8 @@ bool ZipWriter::copyRaw(QuaZip &source, const QString &name) {
 }
 
 bool ZipWriter::begin(const QString &name, bool stored, Level level) {
+    stopPipe(); // a part left unended
+    pipe_.reset();
     file_ = std::make_unique<QuaZipFile>(zip_.get());
     QuaZipNewInfo info(name);
     info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -228,19 +260,59 @@ bool ZipWriter::begin(const QString &name, bool stored, Level level) {
     // A list's save deflates at the fastest level: a sheet's XML deflates to about a tenth at
     // any level, and level 6 took a third of a large list's save.
     const int deflateLevel = level == Level::Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
-    return file_->open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED,
-                       stored ? 0 : deflateLevel);
+    if (!file_->open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED,
+                     stored ? 0 : deflateLevel))
+        return false;
+    pipe_ = std::make_unique<Pipe>();
+    pipe_->thread = std::thread([pipe = pipe_.get(), file = file_.get()] {
+        for (;;) {
+            QByteArray piece;
+            {
+                std::unique_lock lock(pipe->mutex);
+                pipe->changed.wait(lock, [&] { return !pipe->pieces.empty() || pipe->closing; });
+                if (pipe->pieces.empty())
+                    return;
+                piece = std::move(pipe->pieces.front());
+                pipe->pieces.pop_front();
+            }
+            pipe->changed.notify_all();
+            bool written = false;
+            try {
+                written = file->write(piece) == piece.size();
+            } catch (...) { // memory ran out in the compressor
+            }
+            if (!written) {
+                const std::lock_guard lock(pipe->mutex);
+                pipe->failed = true;
+            }
+        }
+    });
+    return true;
 }
 
 bool ZipWriter::write(const QByteArray &data) {
-    return file_ && file_->write(data) == data.size();
+    if (!file_ || !pipe_)
+        return false;
+    {
+        std::unique_lock lock(pipe_->mutex);
+        pipe_->changed.wait(
+            lock, [&] { return pipe_->pieces.size() < Pipe::kMaxPieces || pipe_->failed; });
+        if (pipe_->failed)
+            return false;
+        pipe_->pieces.push_back(data);
+    }
+    pipe_->changed.notify_all();
+    return true;
 }
 
 bool ZipWriter::end() {
-    if (!file_)
+    if (!file_ || !pipe_)
         return false;
+    stopPipe();
+    const bool written = !pipe_->failed;
+    pipe_.reset();
     file_->close();
-    const bool ok = file_->getZipError() == ZIP_OK;
+    const bool ok = written && file_->getZipError() == ZIP_OK;
     file_.reset();
     return ok;
 }

@@ -99,14 +99,20 @@ public:
     // usual one as office programs write (small containers, the benchmark's lists).
     enum class Level { Fastest, Usual };
     bool begin(const QString &name, bool stored, Level level = Level::Fastest);
+    // Hands data to the part's own thread, which deflates and writes it while the caller makes
+    // the next piece; false once writing has failed.
     bool write(const QByteArray &data);
-    bool end();
+    bool end(); // false when any write failed
     bool close();
 
 private:
+    struct Pipe;
+    void stopPipe();
+
     std::unique_ptr<QIODevice> forward_;
     std::unique_ptr<QuaZip> zip_;
     std::unique_ptr<QuaZipFile> file_;
+    std::unique_ptr<Pipe> pipe_;
 };
 
 } // namespace lists
