@@ -68,13 +68,40 @@ QByteArray writeZip(const std::vector<ZipEntry> &entries) {
 
 // --- PartDevice -------------------------------------------------------------------------------
 
+// The pieces inflated ahead of the reader.
+struct PartDevice::Ahead {
+    static constexpr std::size_t kMaxPieces = 4;
+    static constexpr qint64 kPiece = qint64(1) << 18;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> pieces;
+    qsizetype taken = 0; // of the first piece
+    bool done = false;   // no piece will come
+    bool stopping = false;
+    std::thread thread;
+};
+
 PartDevice::PartDevice(QuaZip &zip, const QString &name)
     : file_(std::make_unique<QuaZipFile>(&zip)) {
     if (!zip.setCurrentFile(name, QuaZip::csSensitive))
         file_.reset();
 }
 
-PartDevice::~PartDevice() = default;
+PartDevice::~PartDevice() {
+    stop();
+}
+
+void PartDevice::stop() {
+    if (!ahead_)
+        return;
+    {
+        const std::lock_guard lock(ahead_->mutex);
+        ahead_->stopping = true;
+    }
+    ahead_->changed.notify_all();
+    if (ahead_->thread.joinable())
+        ahead_->thread.join();
+}
 
 bool PartDevice::open() {
     if (!file_ || !file_->open(QIODevice::ReadOnly))
@@ -86,10 +113,62 @@ bool PartDevice::open() {
     expected_ = qint64(info.uncompressedSize);
     if (expected_ > kMaxPartSize || (expected_ > kRatioFree && expected_ / kMaxRatio > compressed_))
         tooLarge_ = true; // refused before a byte is inflated
-    return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (!QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    ahead_ = std::make_unique<Ahead>();
+    ahead_->thread = std::thread([this, ahead = ahead_.get()] {
+        for (;;) {
+            {
+                std::unique_lock lock(ahead->mutex);
+                ahead->changed.wait(lock, [&] {
+                    return ahead->pieces.size() < Ahead::kMaxPieces || ahead->stopping;
+                });
+                if (ahead->stopping)
+                    break;
+            }
+            QByteArray piece;
+            qint64 n = -1;
+            try {
+                piece.resize(Ahead::kPiece);
+                n = inflatePiece(piece.data(), piece.size());
+            } catch (...) { // memory ran out
+                damaged_ = true;
+            }
+            const std::lock_guard lock(ahead->mutex);
+            if (n <= 0) {
+                ahead->done = true;
+                break;
+            }
+            piece.resize(qsizetype(n));
+            ahead->pieces.push_back(std::move(piece));
+            ahead->changed.notify_all();
+        }
+        ahead->changed.notify_all();
+    });
+    return true;
 }
 
 qint64 PartDevice::readData(char *data, qint64 maxSize) {
+    if (!ahead_)
+        return -1;
+    std::unique_lock lock(ahead_->mutex);
+    ahead_->changed.wait(lock, [&] { return !ahead_->pieces.empty() || ahead_->done; });
+    if (ahead_->pieces.empty())
+        return tooLarge_ || damaged_ ? -1 : 0;
+    const QByteArray &piece = ahead_->pieces.front();
+    const qint64 n = std::min(maxSize, qint64(piece.size() - ahead_->taken));
+    std::memcpy(data, piece.constData() + ahead_->taken, std::size_t(n));
+    ahead_->taken += qsizetype(n);
+    if (ahead_->taken == piece.size()) {
+        ahead_->pieces.pop_front();
+        ahead_->taken = 0;
+        lock.unlock();
+        ahead_->changed.notify_all();
+    }
+    return n;
+}
+
+qint64 PartDevice::inflatePiece(char *data, qint64 maxSize) {
     if (ended_ || tooLarge_ || damaged_)
         return tooLarge_ || damaged_ ? -1 : 0;
     qint64 n = file_->read(data, maxSize);

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,9 @@ class PartDevice : public QIODevice {
 public:
     PartDevice(QuaZip &zip, const QString &name);
     ~PartDevice() override;
-    bool open(); // false when the part cannot be inflated
+    // Starts inflating on a thread of its own, a few pieces ahead of the reader; false when the
+    // part cannot be inflated. The container is not to be used otherwise until the device goes.
+    bool open();
     bool isSequential() const override { return true; }
     // Why reading stopped short: too large, damaged; neither after a good end.
     bool tooLarge() const { return tooLarge_; }
@@ -55,14 +58,19 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
+    struct Ahead;
+    qint64 inflatePiece(char *data, qint64 maxSize); // on the inflating thread
+    void stop();
+
     std::unique_ptr<QuaZipFile> file_;
-    qint64 inflated_ = 0;
+    std::unique_ptr<Ahead> ahead_;
+    std::atomic<qint64> inflated_ = 0;
     qint64 compressed_ = 0;
     qint64 expected_ = 0;
     bool started_ = false;
     bool ended_ = false;
-    bool tooLarge_ = false;
-    bool damaged_ = false;
+    std::atomic<bool> tooLarge_ = false;
+    std::atomic<bool> damaged_ = false;
 };
 
 // A container from users: the names of its parts, each once (a second part of one name is an
