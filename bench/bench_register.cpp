@@ -1,4 +1,5 @@
 #include "main_window/birthplace_completion.h"
+#include "register/municipality_list.h"
 #include "register/municipality_store.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +46,19 @@ void BM_CompletionKeyRelease(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CompletionKeyRelease);
+
+// The whole register read into memory as a start reads it: from its image, and from its tables
+// with every row checked (the image left aside), as before the image and as an older register.
+void BM_LoadRegister(benchmark::State &state) {
+    const bool image = state.range(0) != 0;
+    for (auto _ : state) {
+        municipality::RegisterDatabase database(QStringLiteral(QUENDRA_SHIPPED_REGISTER));
+        if (!image)
+            database.distrustImage();
+        benchmark::DoNotOptimize(municipality::MunicipalityList::load(database));
+    }
+}
+BENCHMARK(BM_LoadRegister)->ArgName("image")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

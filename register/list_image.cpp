@@ -9,6 +9,7 @@
 #include "register/register_values.h"
 
 #include <QHash>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -100,15 +101,22 @@ public:
             failed_ = true;
         return failed_ ? 0 : n;
     }
-    // n UTF-16 units, packed two to a word.
-    void units(std::uint32_t n, char16_t *to) {
+    // n UTF-16 units, packed two to a word: in place where the machine's order and the bytes'
+    // alignment allow, else copied into room.
+    std::u16string_view units(std::uint32_t n, std::u16string &room) {
         const std::uint64_t size = (std::uint64_t(n) + 1) / 2 * 4;
         if (failed_ || size > std::uint64_t(bytes_.size() - at_)) {
             failed_ = true;
-            return;
+            return {};
         }
-        qFromLittleEndian<char16_t>(bytes_.data() + at_, n, to);
+        const char *from = bytes_.data() + at_;
         at_ += qsizetype(size);
+        if (QSysInfo::ByteOrder == QSysInfo::LittleEndian &&
+            reinterpret_cast<quintptr>(from) % alignof(char16_t) == 0)
+            return std::u16string_view(reinterpret_cast<const char16_t *>(from), n);
+        room.assign(n, u'\0');
+        qFromLittleEndian<char16_t>(from, n, room.data());
+        return room;
     }
     void fail() { failed_ = true; }
 
@@ -204,8 +212,8 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
     const std::uint32_t unitCount = r.unitCount();
     if (r.failed() || ends.back() != unitCount || ends.front() != 0)
         return std::nullopt;
-    std::u16string units(unitCount, u'\0');
-    r.units(unitCount, units.data());
+    std::u16string room;
+    const std::u16string_view units = r.units(unitCount, room);
     if (r.failed())
         return std::nullopt;
     std::vector<QString> texts;
@@ -267,17 +275,13 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
         return std::nullopt;
     list.rows_.reserve(rowCount);
     for (std::uint32_t i = 0; i < rowCount && !r.failed(); ++i) {
-        Municipality row;
-        row.name = text();
-        row.province = text();
-        row.code = code();
+        Municipality &row = list.rows_.emplace_back(Municipality{text(), text(), code()});
         const std::uint32_t flags = r.word();
         if (flags > 7)
             r.fail();
         row.active = flags & 1;
         row.secondLanguage = flags & 2;
         row.principal = flags & 4;
-        list.rows_.push_back(std::move(row));
     }
     const std::uint32_t validityCount = r.count(3);
     list.validity_.reserve(validityCount);
@@ -286,9 +290,13 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
         std::vector<ValidityInterval> periods(r.count(2));
         for (ValidityInterval &p : periods)
             period(false, p.from, p.to);
-        if (periods.empty() || list.validity_.contains(key))
+        if (periods.empty())
             r.fail();
-        list.validity_.insert(key, std::move(periods));
+        // A code twice replaces its periods: no image the builder writes.
+        const qsizetype held = list.validity_.size();
+        list.validity_.emplace(key, std::move(periods));
+        if (list.validity_.size() == held)
+            r.fail();
     }
     const std::uint32_t historyCount = r.count(7);
     list.names_.reserve(historyCount);
@@ -301,9 +309,10 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
             n.province = text();
             period(false, n.from, n.to);
         }
-        if (list.names_.contains(key))
+        const qsizetype held = list.names_.size();
+        list.names_.emplace(key, std::move(names));
+        if (list.names_.size() == held)
             r.fail();
-        list.names_.insert(key, std::move(names));
     }
     const std::uint32_t otherCount = r.count(3);
     list.otherNames_.reserve(otherCount);
@@ -322,17 +331,14 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
     const std::uint32_t placeCount = r.count(6);
     list.placeNames_.reserve(placeCount);
     for (std::uint32_t i = 0; i < placeCount && !r.failed(); ++i) {
-        PlaceName name;
-        name.name = text(true);
-        name.province = text();
-        name.code = code();
+        PlaceName &name =
+            list.placeNames_.emplace_back(PlaceName{text(true), text(), code(), {}, {}});
         period(true, name.from, name.to);
         const std::uint32_t flags = r.word();
         if (flags > 3)
             r.fail();
         name.labelled = flags & 1;
         name.other = flags & 2;
-        list.placeNames_.push_back(std::move(name));
     }
     const std::uint32_t orderCount = r.count(1);
     list.placeNamesInKeyOrder_.reserve(orderCount);
@@ -347,8 +353,8 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
     for (KeyIndex *index : {&list.placeNamesByKey_, &list.placeNamesByLooseKey_,
                             &list.otherNamesByKey_, &list.otherNamesByLooseKey_}) {
         const std::uint32_t charCount = r.unitCount();
-        index->chars.assign(charCount, u'\0');
-        r.units(charCount, index->chars.data());
+        std::u16string room;
+        index->chars = r.units(charCount, room);
         const std::uint32_t entryCount = r.count(4);
         index->entries.reserve(entryCount);
         for (std::uint32_t i = 0; i < entryCount && !r.failed(); ++i) {

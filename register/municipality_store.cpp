@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace municipality {
@@ -37,7 +39,8 @@ void checkPages(sqlite3 *db, const QString &path) {
 // file's change counter, of its checksum. Empty otherwise, a failure to read it included: the
 // file is then checked whole, which tells a damaged one.
 QByteArray vouchedImage(sqlite3 *db, const QString &path) {
-    const char *const stampSql = "SELECT FORMATO, CONTATORE, SOMMA, length(DATI) FROM Indice";
+    const char *const stampSql = "SELECT FORMATO, CONTATORE, SOMMA, length(DATI), rowid,"
+                                 " typeof(DATI) = 'blob' FROM Indice";
     try {
         if (!Statement::compiles(db, stampSql))
             return {};
@@ -47,21 +50,28 @@ QByteArray vouchedImage(sqlite3 *db, const QString &path) {
         Statement stamp(db, stampSql, path);
         if (!stamp.step())
             return {};
-        for (const int column : {0, 1, 2, 3})
+        for (const int column : {0, 1, 2, 3, 4, 5})
             if (!stamp.isInteger(column))
                 return {};
         const qint64 size = stamp.integer64(3);
         if (stamp.integer64(0) != image::kFormat || stamp.integer64(1) != qint64(*counter) ||
-            size <= 0 || size > image::kMaxSize)
+            stamp.integer(5) != 1 || size <= 0 || size > image::kMaxSize)
             return {};
         const auto sum = std::uint64_t(stamp.integer64(2));
+        const qint64 row = stamp.integer64(4);
         if (stamp.step())
             return {};
-        Statement data(db, "SELECT DATI FROM Indice", path);
-        if (!data.step() || !data.isBlob(0))
-            return {};
-        QByteArray bytes = data.blob(0);
-        if (bytes.size() != size || image::checksum(bytes) != sum)
+        // Read straight into its room, without a copy of SQLite's own between.
+        sqlite3_blob *blob = nullptr;
+        QByteArray bytes;
+        if (sqlite3_blob_open(db, "main", "Indice", "DATI", row, 0, &blob) == SQLITE_OK &&
+            sqlite3_blob_bytes(blob) == size) {
+            bytes.resize(size);
+            if (sqlite3_blob_read(blob, bytes.data(), int(size), 0) != SQLITE_OK)
+                bytes.clear();
+        }
+        sqlite3_blob_close(blob);
+        if (bytes.isEmpty() || image::checksum(bytes) != sum)
             return {};
         return bytes;
     } catch (const StoreError &) {

@@ -31,24 +31,28 @@ std::optional<std::uint32_t> changeCounter(sqlite3 *db) {
 }
 
 std::uint64_t checksum(QByteArrayView bytes) {
-    // Eight bytes at a time, each mixed in by a multiplication and a rotation: any changed
-    // byte changes the sum, at a fraction of a cryptographic hash's cost on every start.
+    // Four lanes of eight bytes, each word mixed in by a multiplication and a rotation, the
+    // lanes folded together at the end: any changed byte changes the sum, at a fraction of a
+    // cryptographic hash's cost on every start.
     constexpr std::uint64_t k1 = 0x9e3779b97f4a7c15ull, k2 = 0xc2b2ae3d27d4eb4full;
-    std::uint64_t sum = k2 ^ std::uint64_t(bytes.size());
-    const auto mix = [&sum](std::uint64_t word) {
-        word *= k1;
-        word = (word << 31) | (word >> 33);
-        sum ^= word * k2;
-        sum = ((sum << 27) | (sum >> 37)) * k1 + 0x52dce729;
+    const auto rotate = [](std::uint64_t x, int r) { return (x << r) | (x >> (64 - r)); };
+    const auto mix = [&](std::uint64_t lane, std::uint64_t word) {
+        return rotate(lane ^ rotate(word * k1, 31) * k2, 27) * k1 + 0x52dce729;
     };
+    std::uint64_t lanes[4] = {k1, k2, ~k1, ~k2 ^ std::uint64_t(bytes.size())};
     const char *data = bytes.data();
     qsizetype i = 0;
+    for (; i + 32 <= bytes.size(); i += 32)
+        for (int lane = 0; lane < 4; ++lane)
+            lanes[lane] = mix(lanes[lane], qFromLittleEndian<std::uint64_t>(data + i + 8 * lane));
+    std::uint64_t sum =
+        rotate(lanes[0], 1) + rotate(lanes[1], 7) + rotate(lanes[2], 12) + rotate(lanes[3], 18);
     for (; i + 8 <= bytes.size(); i += 8)
-        mix(qFromLittleEndian<std::uint64_t>(data + i));
+        sum = mix(sum, qFromLittleEndian<std::uint64_t>(data + i));
     std::uint64_t tail = 0;
     for (qsizetype j = bytes.size() - 1; j >= i; --j)
         tail = (tail << 8) | static_cast<unsigned char>(data[j]);
-    mix(tail);
+    sum = mix(sum, tail);
     sum ^= sum >> 33;
     sum *= 0xff51afd7ed558ccdull;
     sum ^= sum >> 33;
