@@ -3,6 +3,7 @@
 // with a 5 ms timer. Prints wall time, rows per second, the peak resident memory and the
 // longest gap between two timer ticks (the longest the event loop could not answer).
 //
+// bench_lists --run FILE: one list of the caller's, its rows not counted.
 // bench_lists --make FOLDER ROWS: writes lista.csv, lista.xlsx (shared strings and a date style,
 // as Excel writes) and lista.ods (typed cells, as LibreOffice writes) of ROWS people: surnames,
 // names, birth dates and places drawn at random from real ones, a class column, and Quendra's
@@ -376,6 +377,13 @@ int main(int argc, char *argv[]) {
         makeCsv(list, folder.filePath(u"lista.csv"_qs));
         makeXlsx(list, folder.filePath(u"lista.xlsx"_qs));
         makeOds(list, folder.filePath(u"lista.ods"_qs));
+        return 0;
+    }
+    // --run FILE: that list opened, computed and saved beside it as the window does, e.g. a
+    // sheet made by --make, for its time, its peak memory and the longest stall.
+    if (argc == 3 && qstrcmp(argv[1], "--run") == 0) {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        run("file", path, lists::PersonList::suggestedOutputPath(path), 0, places);
         return 0;
     }
     const int csvRows = argc > 1 ? std::atoi(argv[1]) : 1000000;

@@ -89,6 +89,8 @@ public:
     // Copies the text read up to offset, then adds text in place of what follows.
     void copyTo(qint64 offset);
     void put(QByteArrayView text) { out_ += text; }
+    QByteArray &output() { return out_; } // to put text in place
+
     void skipTo(qint64 offset) { copied_ = offset; }
     bool flush(); // writes what is ready; false when the writer failed
     // Inflates the part without the reader until its text reaches offset; false with the reason

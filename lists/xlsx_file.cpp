@@ -577,8 +577,8 @@ void appendEscaped(QByteArray &out, const QString &text) {
 
 // One row element patched: the cells of edits replace or join the row's cells, in column order.
 // The row keeps its attributes except the span hint.
-QByteArray patchXlsxRow(const PartPatch &patch, const XlsxRow &row,
-                        const std::map<int, QString> &edits) {
+void patchXlsxRow(const PartPatch &patch, const XlsxRow &row, const std::map<int, QString> &edits,
+                  QByteArray &out) {
     const qint64 rowStart = patch.tagStart(row.startTagEnd);
     QByteArray startTag = patch.text(rowStart, row.startTagEnd).toByteArray();
     const QByteArray prefix = prefixOf(tagName(startTag));
@@ -620,8 +620,6 @@ QByteArray patchXlsxRow(const PartPatch &patch, const XlsxRow &row,
         bodyEnd = patch.tagStart(row.end);
         endTag = patch.text(bodyEnd, row.end).toByteArray();
     }
-    QByteArray out;
-    out.reserve(qsizetype(row.end - rowStart) + 512);
     out += withoutAttribute(startTag, "spans");
     auto edit = edits.begin();
     qint64 copied = row.startTagEnd;
@@ -642,7 +640,7 @@ QByteArray patchXlsxRow(const PartPatch &patch, const XlsxRow &row,
     out += patch.text(copied, bodyEnd);
     for (; edit != edits.end(); ++edit)
         addCell(out, edit->first, edit->second, 0);
-    return out + endTag;
+    out += endTag;
 }
 
 } // namespace
@@ -723,7 +721,7 @@ bool PersonList::saveXlsx(QIODevice &device, QString &error) const {
             const auto edits = rowEdits(int(row.index));
             if (!edits.empty()) {
                 patch.copyTo(patch.tagStart(row.startTagEnd));
-                patch.put(patchXlsxRow(patch, row, edits));
+                patchXlsxRow(patch, row, edits, patch.output());
                 patch.skipTo(row.end);
             } else {
                 patch.copyTo(row.end); // kept as it is, and done with

@@ -223,7 +223,8 @@ void XmlScanner::compact() {
         drop = std::min(drop, qsizetype(std::max<qint64>(0, keep_ - base_)));
     if (drop < kDrop)
         return;
-    linesBefore_ += std::count(buf_.cbegin(), buf_.cbegin() + drop, '\n');
+    if (!raw_) // lines count only for the errors of scanning
+        linesBefore_ += std::count(buf_.cbegin(), buf_.cbegin() + drop, '\n');
     buf_.remove(0, drop);
     base_ += drop;
     pos_ -= drop;
