@@ -137,33 +137,41 @@ QByteArray MunicipalityList::image() const {
         w.word(w.text(row.code));
         w.word((row.active ? 1u : 0u) | (row.secondLanguage ? 2u : 0u) | (row.principal ? 4u : 0u));
     }
-    // The hashes in their keys' order: the same register gives the same image every time.
-    const auto sorted = [](const auto &hash) {
-        QList<QString> keys = hash.keys();
-        std::sort(keys.begin(), keys.end());
-        return keys;
+    // The periods and names by code, in the codes' order (the same register gives the same image
+    // every time); a code of another form, which no register that passed its checks holds,
+    // is not written.
+    const auto codeOf = [](int slot) {
+        const QChar code[] = {QChar(u'A' + slot / 1000), QChar(u'0' + slot / 100 % 10),
+                              QChar(u'0' + slot / 10 % 10), QChar(u'0' + slot % 10)};
+        return QString(code, 4);
     };
-    w.word(std::uint32_t(validity_.size()));
-    for (const QString &code : sorted(validity_)) {
-        const std::vector<ValidityInterval> &periods = *validity_.constFind(code);
-        w.word(w.text(code));
-        w.word(std::uint32_t(periods.size()));
-        for (const ValidityInterval &period : periods) {
-            w.day(period.from);
-            w.day(period.to);
+    const auto present = [](const auto &bySlot) {
+        return std::uint32_t(std::count_if(bySlot.begin(), bySlot.end(),
+                                           [](const auto *held) { return held != nullptr; }));
+    };
+    w.word(present(validityBySlot_));
+    for (int slot = 0; slot < int(validityBySlot_.size()); ++slot) {
+        if (const std::vector<ValidityInterval> *periods = validityBySlot_[std::size_t(slot)]) {
+            w.word(w.text(codeOf(slot)));
+            w.word(std::uint32_t(periods->size()));
+            for (const ValidityInterval &period : *periods) {
+                w.day(period.from);
+                w.day(period.to);
+            }
         }
     }
-    w.word(std::uint32_t(names_.size()));
-    for (const QString &code : sorted(names_)) {
-        const std::vector<DatedName> &names = *names_.constFind(code);
-        w.word(w.text(code));
-        w.word(std::uint32_t(names.size()));
-        for (const DatedName &name : names) {
-            w.word(w.text(name.name));
-            w.word(w.text(name.otherName));
-            w.word(w.text(name.province));
-            w.day(name.from);
-            w.day(name.to);
+    w.word(present(namesBySlot_));
+    for (int slot = 0; slot < int(namesBySlot_.size()); ++slot) {
+        if (const std::vector<DatedName> *names = namesBySlot_[std::size_t(slot)]) {
+            w.word(w.text(codeOf(slot)));
+            w.word(std::uint32_t(names->size()));
+            for (const DatedName &name : *names) {
+                w.word(w.text(name.name));
+                w.word(w.text(name.otherName));
+                w.word(w.text(name.province));
+                w.day(name.from);
+                w.day(name.to);
+            }
         }
     }
     w.word(std::uint32_t(otherNames_.size()));
@@ -245,6 +253,13 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
         return textOf(nonEmpty ? Name : 0);
     };
     const auto code = [&]() -> const QString & { return textOf(Code); };
+    // A code's slot, where its text is one (a failed read gives slot 0, never used).
+    const auto slotOf = [](const QString &code) {
+        return code.size() == 4
+                   ? (code[0].unicode() - u'A') * 1000 + (code[1].unicode() - u'0') * 100 +
+                         (code[2].unicode() - u'0') * 10 + (code[3].unicode() - u'0')
+                   : 0;
+    };
     // A day of the calendar as the tables' dates are, else null where allowed.
     const auto day = [&](bool mayBeNull) {
         const std::uint32_t number = r.word();
@@ -283,36 +298,32 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
         row.secondLanguage = flags & 2;
         row.principal = flags & 4;
     }
+    // The periods and names of each code go into stores of their own, by slot, not into the
+    // hashes: a code of the image is always of the usual form.
+    std::vector<std::pair<int, std::size_t>> periodSlots, nameSlots;
     const std::uint32_t validityCount = r.count(3);
-    list.validity_.reserve(validityCount);
+    list.validityStore_.reserve(validityCount);
     for (std::uint32_t i = 0; i < validityCount && !r.failed(); ++i) {
-        const QString &key = code();
-        std::vector<ValidityInterval> periods(r.count(2));
+        const int slot = slotOf(code());
+        std::vector<ValidityInterval> &periods = list.validityStore_.emplace_back(r.count(2));
         for (ValidityInterval &p : periods)
             period(false, p.from, p.to);
         if (periods.empty())
             r.fail();
-        // A code twice replaces its periods: no image the builder writes.
-        const qsizetype held = list.validity_.size();
-        list.validity_.emplace(key, std::move(periods));
-        if (list.validity_.size() == held)
-            r.fail();
+        periodSlots.emplace_back(slot, list.validityStore_.size() - 1);
     }
     const std::uint32_t historyCount = r.count(7);
-    list.names_.reserve(historyCount);
+    list.namesStore_.reserve(historyCount);
     for (std::uint32_t i = 0; i < historyCount && !r.failed(); ++i) {
-        const QString &key = code();
-        std::vector<DatedName> names(r.count(5));
+        const int slot = slotOf(code());
+        std::vector<DatedName> &names = list.namesStore_.emplace_back(r.count(5));
         for (DatedName &n : names) {
             n.name = text(true);
             n.otherName = text();
             n.province = text();
             period(false, n.from, n.to);
         }
-        const qsizetype held = list.names_.size();
-        list.names_.emplace(key, std::move(names));
-        if (list.names_.size() == held)
-            r.fail();
+        nameSlots.emplace_back(slot, list.namesStore_.size() - 1);
     }
     const std::uint32_t otherCount = r.count(3);
     list.otherNames_.reserve(otherCount);
@@ -371,6 +382,19 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
     if (r.failed() || !r.atEnd())
         return std::nullopt;
     list.indexCodes();
+    // A code twice is no image the builder writes.
+    for (const auto &[slot, at] : periodSlots) {
+        auto &held = list.validityBySlot_[std::size_t(slot)];
+        if (held)
+            return std::nullopt;
+        held = &list.validityStore_[at];
+    }
+    for (const auto &[slot, at] : nameSlots) {
+        auto &held = list.namesBySlot_[std::size_t(slot)];
+        if (held)
+            return std::nullopt;
+        held = &list.namesStore_[at];
+    }
     return list;
 }
 

@@ -201,6 +201,10 @@ private:
     std::vector<int> rowBySlot_;
     std::vector<const std::vector<ValidityInterval> *> validityBySlot_;
     std::vector<const std::vector<DatedName> *> namesBySlot_;
+    // A list read from an image keeps its periods and names here, where the slots point, and
+    // its hashes empty.
+    std::vector<std::vector<ValidityInterval>> validityStore_;
+    std::vector<std::vector<DatedName>> namesStore_;
     const std::vector<DatedName> *datedNames(QStringView code) const;
 };
 
