@@ -22,6 +22,8 @@ bool isCadastralCode(QStringView code) {
 bool hasControlCharacters(QStringView text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7f) // printable ASCII, nearly every character of the register
+            continue;
         // C0, DEL and C1, the line and paragraph separators, and the bidirectional controls
         // that would make a terminal show the text in another order.
         if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029 ||
