@@ -11,8 +11,13 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace lists {
 
@@ -453,6 +458,82 @@ bool cellText(const XlsxRow &row, const XlsxCell &cell, const std::vector<bool> 
     return true;
 }
 
+// Rows handed from the thread that scans a sheet to the one that makes its cells; a batch
+// emptied goes back to be filled again, so that its rows keep their room.
+struct RowBatch {
+    static constexpr std::size_t kRows = 2048;
+    std::vector<XlsxRow> rows;
+    std::size_t count = 0;
+    qint64 offset = 0; // in the part, after the last row
+};
+
+class RowFeed {
+public:
+    // The scanning side.
+    RowBatch take() {
+        const std::lock_guard lock(mutex_);
+        if (free_.empty())
+            return {};
+        RowBatch batch = std::move(free_.back());
+        free_.pop_back();
+        batch.count = 0;
+        return batch;
+    }
+    // false when the reading side has stopped.
+    bool push(RowBatch batch) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return full_.size() < kMaxWaiting || stopped_; });
+        if (stopped_)
+            return false;
+        full_.push_back(std::move(batch));
+        changed_.notify_all();
+        return true;
+    }
+    void finish(const QString &scanError, bool cols, std::exception_ptr thrown) {
+        const std::lock_guard lock(mutex_);
+        error = scanError;
+        colsAfterRows = cols;
+        failure = thrown;
+        ended_ = true;
+        changed_.notify_all();
+    }
+
+    // The reading side: false once the rows have ended.
+    bool pop(RowBatch &batch) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !full_.empty() || ended_; });
+        if (full_.empty())
+            return false;
+        batch = std::move(full_.front());
+        full_.pop_front();
+        changed_.notify_all();
+        return true;
+    }
+    void recycle(RowBatch batch) {
+        const std::lock_guard lock(mutex_);
+        free_.push_back(std::move(batch));
+    }
+    void stop() {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+
+    // Read once the scanning thread is joined.
+    QString error;
+    bool colsAfterRows = false;
+    std::exception_ptr failure;
+
+private:
+    static constexpr std::size_t kMaxWaiting = 4;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<RowBatch> full_;
+    std::vector<RowBatch> free_;
+    bool ended_ = false;
+    bool stopped_ = false;
+};
+
 } // namespace
 
 bool readXlsx(PersonList &list, QString &error, Progress *progress) {
@@ -480,15 +561,41 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
     }
     bool patchable = true; // nothing after the rows that a save changes
     const bool read = scanPart(zip, book.sheetPath, error, [&](XmlScanner &xml, QString &e) {
-        XlsxRows rows(xml, book.sheetPath);
-        rows.outside = [&](XmlScanner::Token token, int) {
-            if (token == XmlScanner::StartElement && !list.sheetRows_.empty() &&
-                xml.localName() == "cols")
-                patchable = false;
-        };
+        // The part is scanned on a thread of its own, a few batches of rows ahead of the cells
+        // made of them here.
+        RowFeed feed;
+        std::thread scanner([&] {
+            try {
+                XlsxRows rows(xml, book.sheetPath);
+                bool anyRow = false;
+                bool colsAfterRows = false;
+                rows.outside = [&](XmlScanner::Token token, int) {
+                    if (token == XmlScanner::StartElement && anyRow && xml.localName() == "cols")
+                        colsAfterRows = true;
+                };
+                QString scanError;
+                RowBatch batch = feed.take();
+                while (rows.next(scanError)) {
+                    anyRow = true;
+                    if (batch.count == batch.rows.size())
+                        batch.rows.emplace_back();
+                    batch.rows[batch.count++] = rows.row();
+                    if (batch.count == RowBatch::kRows) {
+                        batch.offset = xml.offset();
+                        if (!feed.push(std::move(batch)))
+                            return;
+                        batch = feed.take();
+                    }
+                }
+                batch.offset = xml.offset();
+                if (feed.push(std::move(batch)))
+                    feed.finish(scanError, colsAfterRows, nullptr);
+            } catch (...) {
+                feed.finish({}, false, std::current_exception());
+            }
+        });
         QString text;
-        while (rows.next(e)) {
-            const XlsxRow &row = rows.row();
+        const auto readRow = [&](const XlsxRow &row) {
             if (row.end - row.startTagEnd > std::numeric_limits<std::uint32_t>::max())
                 patchable = false;
             list.sheetRows_.push_back({row.startTagEnd, std::uint32_t(row.end - row.startTagEnd),
@@ -517,14 +624,37 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
                 e = tooManyCells();
                 return false;
             }
-            if (progress && (row.index & 0x3ff) == 0) {
-                progress->done = xml.offset();
-                if (progress->cancelled()) {
-                    e = cancelled();
-                    return false;
+            return true;
+        };
+        bool ok = true;
+        try {
+            RowBatch batch;
+            while (ok && feed.pop(batch)) {
+                for (std::size_t i = 0; ok && i < batch.count; ++i)
+                    ok = readRow(batch.rows[i]);
+                if (ok && progress) {
+                    progress->done = batch.offset;
+                    if (progress->cancelled()) {
+                        e = cancelled();
+                        ok = false;
+                    }
                 }
+                feed.recycle(std::move(batch));
             }
+        } catch (...) {
+            feed.stop();
+            scanner.join();
+            throw;
         }
+        feed.stop();
+        scanner.join();
+        if (feed.failure)
+            std::rethrow_exception(feed.failure);
+        if (!ok)
+            return false;
+        if (feed.colsAfterRows)
+            patchable = false;
+        e = feed.error;
         return e.isEmpty();
     });
     if (!patchable)
