@@ -230,7 +230,7 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
     enum : std::uint8_t { Name = 1, Code = 2 };
     std::vector<std::uint8_t> kinds(textCount);
     for (std::uint32_t i = 0; i < textCount; ++i) {
-        if (ends[i + 1] < ends[i] || ends[i + 1] - ends[i] > kMaxText)
+        if (ends[i + 1] < ends[i] || ends[i + 1] > unitCount || ends[i + 1] - ends[i] > kMaxText)
             return std::nullopt;
         const QStringView text(units.data() + ends[i], qsizetype(ends[i + 1] - ends[i]));
         if (hasControlCharacters(text))
