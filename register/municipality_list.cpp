@@ -414,7 +414,7 @@ MunicipalityList MunicipalityList::load(RegisterDatabase &database) {
     };
     checkTable();
     if (database.vouched()) {
-        if (std::optional<MunicipalityList> list = fromImage(database.image()))
+        if (std::optional<MunicipalityList> list = fromImage(database.takeImage()))
             return std::move(*list);
         // An image that proves unsound counts for nothing: the file is read as one without.
         database.distrustImage();

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace municipality {
@@ -70,6 +71,8 @@ public:
     // by one again.
     bool vouched() const { return vouched_; }
     const QByteArray &image() const { return image_; }
+    // The image, handed over once: the database keeps no copy of it while it stays open.
+    QByteArray takeImage() { return std::exchange(image_, QByteArray()); }
     // Leaves the image aside, for one that proved unsound when read: the file is then checked
     // as one without an image is, now.
     void distrustImage();
