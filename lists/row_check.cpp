@@ -8,7 +8,6 @@
 #include "person/person_rules.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -147,6 +146,26 @@ QStringList provincesOfPlace(QStringView name, const municipality::MunicipalityL
     return provinces;
 }
 
+// The first town of a province named after two or three: what comes before the first "-", "/"
+// or word "e", blanks around it dropped. By hand, not by a regular expression: the rows are
+// checked on worker threads, and Qt's per-thread state of regular expressions crashes such a
+// thread's exit on Windows.
+QStringView firstTown(QStringView name) {
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'_'; };
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool word = (c == u'e' || c == u'E') && (i == 0 || !isWordChar(name[i - 1])) &&
+                          (i + 1 == name.size() || !isWordChar(name[i + 1]));
+        if (c == u'-' || c == u'/' || word) {
+            qsizetype end = i;
+            while (end > 0 && name[end - 1].isSpace())
+                --end;
+            return name.first(end);
+        }
+    }
+    return name;
+}
+
 } // namespace
 
 QStringList provincesNamed(QStringView text, const municipality::MunicipalityList &list,
@@ -158,9 +177,7 @@ QStringList provincesNamed(QStringView text, const municipality::MunicipalityLis
     if (!provinces.isEmpty())
         return provinces;
     // A province named after two or three towns, "Forlì-Cesena", "Pesaro e Urbino": the first.
-    static const QRegularExpression joint(u"\\s*(?:-|/|\\be\\b)\\s*"_qs,
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QString first = trimmed.toString().split(joint).value(0);
+    const QStringView first = firstTown(trimmed);
     if (first.size() < trimmed.size())
         provinces = provincesOfPlace(first, list, birthDate, today);
     return provinces;

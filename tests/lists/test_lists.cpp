@@ -664,6 +664,9 @@ void TestLists::provinceNames_data() {
     QTest::newRow("Bolzano") << u"Bolzano"_qs << born << QStringList{u"BZ"_qs};
     QTest::newRow("its second name") << u"Bozen"_qs << born << QStringList{u"BZ"_qs};
     QTest::newRow("two towns") << u"Forlì-Cesena"_qs << born << QStringList{u"FC"_qs};
+    QTest::newRow("two towns, the word e") << u"FORLÌ E Cesena"_qs << born << QStringList{u"FC"_qs};
+    QTest::newRow("two names, a slash") << u"Bolzano / Bozen"_qs << born << QStringList{u"BZ"_qs};
+    QTest::newRow("an e ending a word") << u"Forlìe Cesena"_qs << born << QStringList();
     // Of the birth day as well as today's: Forlì del Sannio was in Campobasso's until 1970.
     QTest::newRow("province of the birth day")
         << u"Forlì del Sannio"_qs << QDate(1960, 1, 1) << QStringList{u"IS"_qs, u"CB"_qs};
