@@ -326,7 +326,7 @@ bool PartPatch::open(QString &error) {
     }
     xml_.setDevice(&device_);
     xml_.keepFrom(0);
-    out_.reserve(qsizetype(1) << 21);
+    out_.reserve(std::size_t(1) << 21);
     if (!writer_.begin(part_, false)) {
         error = cannotCompose();
         return false;
@@ -340,17 +340,16 @@ qint64 PartPatch::tagStart(qint64 offset) const {
 
 void PartPatch::copyTo(qint64 offset) {
     if (offset > copied_)
-        out_ += text(copied_, offset);
+        put(text(copied_, offset));
     copied_ = std::max(copied_, offset);
 }
 
 bool PartPatch::flush() {
     constexpr qsizetype kPiece = qsizetype(1) << 20;
-    if (out_.size() >= kPiece) {
-        if (!writer_.write(out_))
+    if (qsizetype(out_.size()) >= kPiece) {
+        if (!writer_.write(QByteArray(out_.data(), qsizetype(out_.size()))))
             return false;
-        out_ = QByteArray(); // the writer's thread holds the piece written
-        out_.reserve(qsizetype(1) << 21);
+        out_.clear();
     }
     // The text before the copy is done with.
     xml_.keepFrom(copied_);
@@ -382,7 +381,7 @@ bool PartPatch::finish(QString &error) {
             error = xmlError(part_, xml_);
         return false;
     }
-    if (!writer_.write(out_) || !writer_.end()) {
+    if (!writer_.write(QByteArray(out_.data(), qsizetype(out_.size()))) || !writer_.end()) {
         error = cannotCompose();
         return false;
     }

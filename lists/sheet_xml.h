@@ -88,8 +88,8 @@ public:
     QByteArrayView text(qint64 from, qint64 to) const { return xml_.bytes(from, to); }
     // Copies the text read up to offset, then adds text in place of what follows.
     void copyTo(qint64 offset);
-    void put(QByteArrayView text) { out_ += text; }
-    QByteArray &output() { return out_; } // to put text in place
+    void put(QByteArrayView text) { out_.append(text.data(), std::size_t(text.size())); }
+    std::string &output() { return out_; } // to put text in place
 
     void skipTo(qint64 offset) { copied_ = offset; }
     bool flush(); // writes what is ready; false when the writer failed
@@ -104,7 +104,7 @@ private:
     ZipReader &zip_;
     ZipWriter &writer_;
     qint64 copied_ = 0;
-    QByteArray out_;
+    std::string out_;
     PartDevice device_;
     XmlScanner xml_;
 };

@@ -689,55 +689,56 @@ QByteArray newColumnWidths(const QByteArray &prefix, int codeColumn, int covered
 }
 
 // A cell's text as element content, in UTF-8, added to out.
-void appendEscaped(QByteArray &out, const QString &text) {
+void appendEscaped(std::string &out, const QString &text) {
     // Most texts are codes and outcomes: plain ASCII that needs no reference.
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u >= 0x80 || u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == u'"') {
-            out += escaped(text).toUtf8();
+            const QByteArray utf8 = escaped(text).toUtf8();
+            out.append(utf8.constData(), std::size_t(utf8.size()));
             return;
         }
     }
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    char *to = out.data() + at;
     for (const QChar c : text)
-        *to++ = char(c.unicode());
+        out += char(c.unicode());
 }
 
 // One row element patched: the cells of edits replace or join the row's cells, in column order.
 // The row keeps its attributes except the span hint.
 void patchXlsxRow(const PartPatch &patch, const XlsxRow &row, const std::map<int, QString> &edits,
-                  QByteArray &out) {
+                  std::string &out) {
+    const auto add = [&out](QByteArrayView text) {
+        out.append(text.data(), std::size_t(text.size()));
+    };
     const qint64 rowStart = patch.tagStart(row.startTagEnd);
     QByteArray startTag = patch.text(rowStart, row.startTagEnd).toByteArray();
     const QByteArray prefix = prefixOf(tagName(startTag));
     const QByteArray rowNumber = QByteArray::number(row.index + 1);
-    const auto addCell = [&](QByteArray &out, int column, const QString &text, int style) {
+    const auto addCell = [&](int column, const QString &text, int style) {
         out += '<';
-        out += prefix;
+        add(prefix);
         out += "c r=\"";
         for (const QChar letter : columnLetters(column))
             out += char(letter.unicode());
-        out += rowNumber;
+        add(rowNumber);
         out += '"';
         if (style > 0) {
             out += " s=\"";
-            out += QByteArray::number(style);
+            add(QByteArray::number(style));
             out += '"';
         }
         out += " t=\"inlineStr\"><";
-        out += prefix;
+        add(prefix);
         out += "is><";
-        out += prefix;
+        add(prefix);
         out += "t xml:space=\"preserve\">";
         appendEscaped(out, text);
         out += "</";
-        out += prefix;
+        add(prefix);
         out += "t></";
-        out += prefix;
+        add(prefix);
         out += "is></";
-        out += prefix;
+        add(prefix);
         out += "c>";
     };
     const bool selfClosing = row.end == row.startTagEnd;
@@ -750,27 +751,27 @@ void patchXlsxRow(const PartPatch &patch, const XlsxRow &row, const std::map<int
         bodyEnd = patch.tagStart(row.end);
         endTag = patch.text(bodyEnd, row.end).toByteArray();
     }
-    out += withoutAttribute(startTag, "spans");
+    add(withoutAttribute(startTag, "spans"));
     auto edit = edits.begin();
     qint64 copied = row.startTagEnd;
     for (const XlsxCell &cell : row.cells) {
         const qint64 cellStart = patch.tagStart(cell.startTagEnd);
         for (; edit != edits.end() && edit->first < cell.column; ++edit) {
-            out += patch.text(copied, cellStart);
+            add(patch.text(copied, cellStart));
             copied = cellStart;
-            addCell(out, edit->first, edit->second, 0);
+            addCell(edit->first, edit->second, 0);
         }
         if (edit != edits.end() && edit->first == cell.column) {
-            out += patch.text(copied, cellStart);
-            addCell(out, edit->first, edit->second, cell.style);
+            add(patch.text(copied, cellStart));
+            addCell(edit->first, edit->second, cell.style);
             copied = cell.end;
             ++edit;
         }
     }
-    out += patch.text(copied, bodyEnd);
+    add(patch.text(copied, bodyEnd));
     for (; edit != edits.end(); ++edit)
-        addCell(out, edit->first, edit->second, 0);
-    out += endTag;
+        addCell(edit->first, edit->second, 0);
+    add(endTag);
 }
 
 } // namespace

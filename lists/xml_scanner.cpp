@@ -505,8 +505,8 @@ XmlScanner::Token XmlScanner::scanStartTag() {
     if (selfClosing) {
         pendingEnd_ = true;
     } else {
-        openAt_.push_back(open_.size());
-        open_.append(view(nameAt_, nameLength_));
+        openAt_.push_back(qsizetype(open_.size()));
+        open_.append(buf_.constData() + nameAt_, std::size_t(nameLength_));
     }
     return StartElement;
 }
@@ -521,9 +521,10 @@ XmlScanner::Token XmlScanner::scanEndTag() {
         c = peek(++i);
     nameAt_ = pos_ + 2;
     nameLength_ = nameEnd - nameAt_;
-    if (c != '>' || QByteArrayView(open_).sliced(openAt_.back()) != qualifiedName())
+    if (c != '>' || QByteArrayView(open_.data(), qsizetype(open_.size())).sliced(openAt_.back()) !=
+                        qualifiedName())
         return fail();
-    open_.truncate(openAt_.back());
+    open_.resize(std::size_t(openAt_.back()));
     openAt_.pop_back();
     if (openAt_.empty())
         rootDone_ = true;

@@ -113,7 +113,7 @@ private:
     qsizetype textAt_ = 0, textLength_ = 0;
     bool textDecoded_ = false;
     std::string text_;
-    QByteArray open_; // the open elements' names, one after another
+    std::string open_; // the open elements' names, one after another
     std::vector<qsizetype> openAt_;
 };
 
