@@ -6,7 +6,8 @@
 // - MunicipalityList (municipality_list.h), read once from the same open file with its side
 //   tables: every decision on a place and a day (the card's Elabora and offered places,
 //   quendra-cf, the lists). The card hands its list to the list window it opens; a program
-//   that opens no card reads its own.
+//   that opens no card reads its own. Where the file's image of the list counts
+//   (register_image.h), the list is read from it rather than from the tables.
 
 #include "register/register_values.h"
 #include "register/sqlite_statement.h"
