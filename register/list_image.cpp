@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace municipality {
@@ -22,6 +23,27 @@ constexpr std::uint32_t kMagic = 0x474d4951; // "QIMG"
 constexpr std::uint32_t kFormat = 1;
 // Longer than any text the register's checks let through (200 characters, some of two units).
 constexpr std::uint32_t kMaxText = 400;
+
+// Every cadastral code's four characters, in the order of their slots: a code read from an image
+// is a string over these, which last as long as the program, instead of one of its own.
+constexpr int kCodes = 26 * 1000;
+constexpr auto kAllCodes = [] {
+    std::array<char16_t, kCodes * 4> codes{};
+    for (int slot = 0; slot < kCodes; ++slot) {
+        codes[std::size_t(slot) * 4] = char16_t(u'A' + slot / 1000);
+        codes[std::size_t(slot) * 4 + 1] = char16_t(u'0' + slot / 100 % 10);
+        codes[std::size_t(slot) * 4 + 2] = char16_t(u'0' + slot / 10 % 10);
+        codes[std::size_t(slot) * 4 + 3] = char16_t(u'0' + slot % 10);
+    }
+    return codes;
+}();
+
+QString codeText(QStringView code) {
+    const int slot = (code[0].unicode() - u'A') * 1000 + (code[1].unicode() - u'0') * 100 +
+                     (code[2].unicode() - u'0') * 10 + (code[3].unicode() - u'0');
+    return QString::fromRawData(
+        reinterpret_cast<const QChar *>(kAllCodes.data() + std::size_t(slot) * 4), 4);
+}
 
 std::uint32_t dayNumber(QDate day) {
     return day.isNull() ? 0 : std::uint32_t(day.toJulianDay());
@@ -235,9 +257,9 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
         const QStringView text(units.data() + ends[i], qsizetype(ends[i + 1] - ends[i]));
         if (hasControlCharacters(text))
             return std::nullopt;
-        kinds[i] = std::uint8_t((text.trimmed().isEmpty() ? 0 : Name) |
-                                (isCadastralCode(text) ? Code : 0));
-        texts.push_back(text.toString());
+        const bool isCode = isCadastralCode(text);
+        kinds[i] = std::uint8_t((text.trimmed().isEmpty() ? 0 : Name) | (isCode ? Code : 0));
+        texts.push_back(isCode ? codeText(text) : text.toString());
     }
 
     const auto textOf = [&](std::uint8_t kind) -> const QString & {
