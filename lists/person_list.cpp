@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <tuple>
 
@@ -467,7 +468,7 @@ bool PersonList::computeRows(const municipality::MunicipalityList &list, QDate t
     std::vector<RowVerdict> verdicts(kBlock);
     for (int start = firstPersonRow(); start < cells_.rowCount(); start += kBlock) {
         const int count = std::min(kBlock, cells_.rowCount() - start);
-        const int half = twoThreads && count >= 64 ? count / 2 : 0;
+        int half = twoThreads && count >= 64 ? count / 2 : 0;
         const auto check = [&](int from, int to) {
             for (int i = from; i < to; ++i)
                 verdicts[std::size_t(i)] = checkRow(entries(start + i), list, today);
@@ -475,13 +476,17 @@ bool PersonList::computeRows(const municipality::MunicipalityList &list, QDate t
         std::exception_ptr failure;
         std::thread worker;
         if (half > 0) {
-            worker = std::thread([&] {
-                try {
-                    check(0, half);
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-            });
+            try {
+                worker = std::thread([&] {
+                    try {
+                        check(0, half);
+                    } catch (...) {
+                        failure = std::current_exception();
+                    }
+                });
+            } catch (const std::system_error &) {
+                half = 0; // no thread to be had: this one checks the whole block
+            }
         }
         try {
             check(half, count);

@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace lists {
@@ -564,7 +565,7 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
         // The part is scanned on a thread of its own, a few batches of rows ahead of the cells
         // made of them here.
         RowFeed feed;
-        std::thread scanner([&] {
+        const auto scan = [&] {
             try {
                 XlsxRows rows(xml, book.sheetPath);
                 bool anyRow = false;
@@ -593,7 +594,14 @@ bool readXlsx(PersonList &list, QString &error, Progress *progress) {
             } catch (...) {
                 feed.finish({}, false, std::current_exception());
             }
-        });
+        };
+        std::thread scanner;
+        try {
+            scanner = std::thread(scan);
+        } catch (const std::system_error &) {
+            e = outOfMemory(); // not even a thread to be had
+            return false;
+        }
         QString text;
         const auto readRow = [&](const XlsxRow &row) {
             if (row.end - row.startTagEnd > std::numeric_limits<std::uint32_t>::max())

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace lists {
@@ -116,6 +117,15 @@ bool PartDevice::open() {
     if (!QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     ahead_ = std::make_unique<Ahead>();
+    try {
+        startInflating();
+    } catch (const std::system_error &) {
+        ahead_.reset(); // no thread to be had: the reader inflates each piece itself
+    }
+    return true;
+}
+
+void PartDevice::startInflating() {
     ahead_->thread = std::thread([this, ahead = ahead_.get()] {
         for (;;) {
             {
@@ -145,12 +155,11 @@ bool PartDevice::open() {
         }
         ahead->changed.notify_all();
     });
-    return true;
 }
 
 qint64 PartDevice::readData(char *data, qint64 maxSize) {
     if (!ahead_)
-        return -1;
+        return inflatePiece(data, maxSize);
     std::unique_lock lock(ahead_->mutex);
     ahead_->changed.wait(lock, [&] { return !ahead_->pieces.empty() || ahead_->done; });
     if (ahead_->pieces.empty())
@@ -343,6 +352,15 @@ bool ZipWriter::begin(const QString &name, bool stored, Level level) {
                      stored ? 0 : deflateLevel))
         return false;
     pipe_ = std::make_unique<Pipe>();
+    try {
+        startPipe();
+    } catch (const std::system_error &) {
+        pipe_.reset(); // no thread to be had: write() deflates itself
+    }
+    return true;
+}
+
+void ZipWriter::startPipe() {
     pipe_->thread = std::thread([pipe = pipe_.get(), file = file_.get()] {
         for (;;) {
             QByteArray piece;
@@ -366,12 +384,13 @@ bool ZipWriter::begin(const QString &name, bool stored, Level level) {
             }
         }
     });
-    return true;
 }
 
 bool ZipWriter::write(const QByteArray &data) {
-    if (!file_ || !pipe_)
+    if (!file_)
         return false;
+    if (!pipe_)
+        return file_->write(data) == data.size();
     {
         std::unique_lock lock(pipe_->mutex);
         pipe_->changed.wait(
@@ -385,10 +404,10 @@ bool ZipWriter::write(const QByteArray &data) {
 }
 
 bool ZipWriter::end() {
-    if (!file_ || !pipe_)
+    if (!file_)
         return false;
     stopPipe();
-    const bool written = !pipe_->failed;
+    const bool written = !pipe_ || !pipe_->failed;
     pipe_.reset();
     file_->close();
     const bool ok = written && file_->getZipError() == ZIP_OK;

@@ -60,6 +60,7 @@ protected:
 private:
     struct Ahead;
     qint64 inflatePiece(char *data, qint64 maxSize); // on the inflating thread
+    void startInflating();
     void stop();
 
     std::unique_ptr<QuaZipFile> file_;
@@ -115,6 +116,7 @@ public:
 
 private:
     struct Pipe;
+    void startPipe();
     void stopPipe();
 
     std::unique_ptr<QIODevice> forward_;
