@@ -192,6 +192,8 @@ private slots:
     void cellTableKeepsEveryText();
     void xlsxRowsPatchedWhereTheyAre_data();
     void xlsxRowsPatchedWhereTheyAre();
+    void manyRows_data();
+    void manyRows();
     void formulasStayText_data();
     void formulasStayText();
     void scannerReadsAsQt_data();
@@ -1710,6 +1712,62 @@ void TestLists::scannerRefuses() {
     QFETCH(bool, qtRefuses);
     QCOMPARE(qtTrace(xml).isEmpty(), qtRefuses);
     QVERIFY(scannerTrace(xml).isEmpty());
+}
+
+void TestLists::manyRows_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("fault"); // in the last rows; empty: none
+    QTest::newRow("xlsx") << u"xlsx"_qs << QByteArray();
+    QTest::newRow("ods") << u"ods"_qs << QByteArray();
+    QTest::newRow("xlsx, a shared string past the last in row 4990")
+        << u"xlsx"_qs << QByteArray("testo condiviso");
+    QTest::newRow("xlsx, broken XML in row 4990") << u"xlsx"_qs << QByteArray("XML corretto");
+}
+
+// Rows enough to pass through the readers' and writers' threads in several pieces: each row
+// read and written where it belongs, and a fault far down the sheet still refused.
+void TestLists::manyRows() {
+    QFETCH(QString, format);
+    QFETCH(QByteArray, fault);
+    constexpr int kRows = 5000;
+    Rows rows = {{fixtures::text(u"Cognome"_qs), fixtures::text(u"Nome"_qs),
+                  fixtures::text(u"Data di nascita"_qs), fixtures::text(u"Sesso"_qs),
+                  fixtures::text(u"Luogo di nascita"_qs)}};
+    for (int i = 1; i < kRows; ++i)
+        rows.push_back({fixtures::text(u"Pavoretti"_qs), fixtures::text(u"Gianfranco"_qs),
+                        fixtures::date(QDate(1975, 9, 7).addDays(i)), fixtures::text(u"M"_qs),
+                        fixtures::text(u"Roma"_qs + QString(i % 7, u' '))});
+    QByteArray data = format == u"xlsx" ? fixtures::xlsx(rows) : fixtures::ods(rows);
+    const QString sheet = u"xl/worksheets/sheet1.xml"_qs;
+    if (fault == "testo condiviso")
+        data = fixtures::withPart(data, sheet, [](QByteArray &part) {
+            const qsizetype row = part.indexOf("<row r=\"4990\"");
+            const qsizetype v = part.indexOf("<v>", row);
+            part.replace(v, part.indexOf("</v>", v) - v, "<v>999999");
+        });
+    else if (!fault.isEmpty())
+        data = fixtures::replaced(data, sheet, "<row r=\"4990\"", "<row r=\"4990\" <");
+    const Format f = format == u"xlsx" ? Format::Xlsx : Format::Ods;
+    PersonList list;
+    QString error;
+    if (!fault.isEmpty()) {
+        QVERIFY(!list.openData(data, f, error));
+        QVERIFY2(error.contains(QString::fromUtf8(fault)), qPrintable(error));
+        return;
+    }
+    QVERIFY2(list.openData(data, f, error), qPrintable(error));
+    QCOMPARE(list.cells().rowCount(), kRows);
+    QVERIFY(list.computeAll(list_, kToday));
+    PersonList back;
+    QVERIFY2(back.openData(list.saveData(error), f, error), qPrintable(error));
+    QCOMPARE(back.cells().rowCount(), kRows);
+    for (const int row : {1, 2047, 2048, 2049, 4095, 4096, kRows - 1}) {
+        const QString code = CalcoloCodFis(u"Pavoretti"_qs, u"Gianfranco"_qs,
+                                           QDate(1975, 9, 7).addDays(row), u"M"_qs, u"H501"_qs);
+        QCOMPARE(back.cells().cell(row, 4).trimmed(), u"Roma"_qs);
+        QCOMPARE(back.cells().cell(row, 5), code);
+        QCOMPARE(back.cells().cell(row, 5), list.codeText(row));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLists)
