@@ -219,7 +219,7 @@ bool readPart(ZipReader &zip, const QString &part, QString &error,
         return false;
     }
     PartDevice device(zip.zip(), part);
-    if (!device.open()) {
+    if (!device.startReading()) {
         error = damagedPart(part);
         return false;
     }
@@ -244,7 +244,7 @@ bool scanPart(ZipReader &zip, const QString &part, QString &error,
         return false;
     }
     PartDevice device(zip.zip(), part);
-    if (!device.open()) {
+    if (!device.startReading()) {
         error = damagedPart(part);
         return false;
     }
@@ -320,7 +320,7 @@ bool PartPatch::open(QString &error) {
         error = missingPart(part_);
         return false;
     }
-    if (!device_.open()) {
+    if (!device_.startReading()) {
         error = damagedPart(part_);
         return false;
     }

@@ -104,7 +104,7 @@ void PartDevice::stop() {
         ahead_->thread.join();
 }
 
-bool PartDevice::open() {
+bool PartDevice::startReading() {
     if (!file_ || !file_->open(QIODevice::ReadOnly))
         return false;
     QuaZipFileInfo64 info;

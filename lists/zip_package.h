@@ -45,7 +45,7 @@ public:
     ~PartDevice() override;
     // Starts inflating on a thread of its own, a few pieces ahead of the reader; false when the
     // part cannot be inflated. The container is not to be used otherwise until the device goes.
-    bool open();
+    bool startReading();
     bool isSequential() const override { return true; }
     // Why reading stopped short: too large, damaged; neither after a good end.
     bool tooLarge() const { return tooLarge_; }
