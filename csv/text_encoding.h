@@ -18,6 +18,9 @@ bool isUtf8(std::string_view bytes);
 // Windows-1252 leaves undefined, a lone surrogate, half a UTF-16 unit).
 bool appendAsUtf8(std::string_view bytes, TextEncoding encoding, std::string &out);
 
+// Appends one character, a Unicode scalar value, as UTF-8.
+void appendCodePoint(char32_t c, std::string &out);
+
 // Appends ASCII text written in the encoding.
 void appendAscii(std::string_view ascii, TextEncoding encoding, std::string &out);
 

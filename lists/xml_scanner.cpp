@@ -1,5 +1,7 @@
 #include "lists/xml_scanner.h"
 
+#include "csv/text_encoding.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -56,24 +58,6 @@ inline unsigned char classOf(char c) {
 bool isXmlChar(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-void appendUtf8(std::string &out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 // The character of a reference's name ("lt", "#233", "#xE9"); false when XML has none.
@@ -287,7 +271,7 @@ bool XmlScanner::decode(qsizetype at, qsizetype length, std::string &out, bool a
             char32_t ch = 0;
             if (!semicolon || !referenced(QByteArrayView(p + 1, semicolon - p - 1), ch))
                 return false;
-            appendUtf8(out, ch);
+            csv::appendCodePoint(ch, out);
             p = semicolon + 1;
         } else {
             const char *next = p + 1;
