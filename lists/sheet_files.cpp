@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace lists {
 
@@ -212,8 +213,11 @@ bool deviceError(const PartDevice &device, const QString &part, QString &error) 
 }
 } // namespace
 
-bool readPart(ZipReader &zip, const QString &part, QString &error,
-              const std::function<bool(QXmlStreamReader &, QString &)> &parse) {
+namespace {
+// Inflates the part into a reader for parse; any refusal names the part.
+template <typename Reader>
+bool parsePart(ZipReader &zip, const QString &part, QString &error,
+               const std::function<bool(Reader &, QString &)> &parse) {
     if (!zip.contains(part)) {
         error = missingPart(part);
         return false;
@@ -223,8 +227,9 @@ bool readPart(ZipReader &zip, const QString &part, QString &error,
         error = damagedPart(part);
         return false;
     }
-    QXmlStreamReader xml(&device);
-    xml.setNamespaceProcessing(false);
+    Reader xml(&device);
+    if constexpr (std::is_same_v<Reader, QXmlStreamReader>)
+        xml.setNamespaceProcessing(false);
     const bool ok = parse(xml, error);
     if (deviceError(device, part, error))
         return false;
@@ -236,29 +241,16 @@ bool readPart(ZipReader &zip, const QString &part, QString &error,
         error = damagedPart(part);
     return ok;
 }
+} // namespace
+
+bool readPart(ZipReader &zip, const QString &part, QString &error,
+              const std::function<bool(QXmlStreamReader &, QString &)> &parse) {
+    return parsePart(zip, part, error, parse);
+}
 
 bool scanPart(ZipReader &zip, const QString &part, QString &error,
               const std::function<bool(XmlScanner &, QString &)> &parse) {
-    if (!zip.contains(part)) {
-        error = missingPart(part);
-        return false;
-    }
-    PartDevice device(zip.zip(), part);
-    if (!device.startReading()) {
-        error = damagedPart(part);
-        return false;
-    }
-    XmlScanner xml(&device);
-    const bool ok = parse(xml, error);
-    if (deviceError(device, part, error))
-        return false;
-    if (xml.hasError()) {
-        error = xmlError(part, xml);
-        return false;
-    }
-    if (!ok && error.isEmpty())
-        error = damagedPart(part);
-    return ok;
+    return parsePart(zip, part, error, parse);
 }
 
 namespace {
