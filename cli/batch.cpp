@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -96,6 +97,63 @@ struct Format {
     }
 };
 
+// Appends the text as UTF-8, the bytes QString::toUtf8 gives, with no string in between.
+void appendUtf8(QStringView text, std::string &out) {
+    const std::size_t start = out.size();
+    // At most three bytes a unit (four for a pair of two).
+    out.resize(start + 3 * std::size_t(text.size()));
+    char *p = out.data() + start;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t u = text[i].unicode();
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n &&
+                   QChar::isLowSurrogate(text[i + 1].unicode())) {
+            const char32_t c = QChar::surrogateToUcs4(char16_t(u), text[i + 1].unicode());
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+            ++i;
+        } else {
+            // A lone surrogate: written as Qt writes it.
+            out.resize(start);
+            const QByteArray bytes = text.toUtf8();
+            out.append(bytes.constData(), std::size_t(bytes.size()));
+            return;
+        }
+    }
+    out.resize(std::size_t(p - out.data()));
+}
+
+// The texts of the error stream, translated once for the whole batch, before the workers start.
+struct Texts {
+    Texts() {
+        // "riga %1, " cut around its number, when the translation has that one marker.
+        const QString prefix = QCoreApplication::translate("message", "riga %1, ");
+        const qsizetype marker = prefix.indexOf(u"%1"_qs);
+        if (marker >= 0 && prefix.count(u'%') == 1) {
+            appendUtf8(QStringView(prefix).left(marker), rowBefore);
+            appendUtf8(QStringView(prefix).mid(marker + 2), rowAfter);
+            rowSplit = true;
+        }
+        rowPrefix = prefix;
+    }
+
+    QString rowPrefix;
+    std::string rowBefore, rowAfter;
+    bool rowSplit = false;
+    ProblemTexts problems;
+};
+
 // What rows become: the bytes for the output, the lines for the error stream, the counts.
 struct Written {
     std::string out, err;
@@ -109,22 +167,45 @@ struct Written {
         rows = failed = notices = 0;
     }
 
-    void report(const QString &line) {
-        const QByteArray bytes = (line + u'\n').toUtf8();
-        err.append(bytes.constData(), std::size_t(bytes.size()));
+    void report(QStringView line) {
+        appendUtf8(line, err);
+        err += '\n';
     }
 
-    void reportRow(std::int64_t number, const QString &message) {
-        report(QCoreApplication::translate("message", "riga %1, ").arg(number) + message);
+    void reportRow(const Texts &texts, std::int64_t number, const QString &message) {
+        if (!texts.rowSplit) {
+            report(texts.rowPrefix.arg(number) + message);
+            return;
+        }
+        err.append(texts.rowBefore);
+        char digits[24];
+        const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), number);
+        err.append(digits, std::size_t(end - digits));
+        err.append(texts.rowAfter);
+        report(message);
     }
 
-    void fail(std::int64_t number, const QString &message) {
+    void fail(const Texts &texts, std::int64_t number, const QString &message) {
         ++failed;
-        reportRow(number, message);
+        reportRow(texts, number, message);
     }
 
     // The separator and one more field, in quotes when the row quotes all of its own.
     void appendField(const Format &format, std::string_view value, bool quoted) {
+        if (format.unit == 1) {
+            const std::size_t at = out.size();
+            out.resize(at + 1 + value.size() + (quoted ? 2 : 0));
+            char *p = out.data() + at;
+            *p++ = format.separator ? format.separator : ';';
+            if (quoted)
+                *p++ = '"';
+            if (!value.empty())
+                std::memcpy(p, value.data(), value.size());
+            p += value.size();
+            if (quoted)
+                *p = '"';
+            return;
+        }
         format.appendAsciiTo(out, format.separatorText());
         if (quoted)
             format.appendAsciiTo(out, "\"");
@@ -138,37 +219,41 @@ struct Written {
 // its separator known, to its output and error lines.
 class RowCoder {
 public:
-    RowCoder(const municipality::MunicipalityList &list, QDate today, QLocale::Language language)
-        : list_(list), today_(today), language_(language) {}
+    RowCoder(const municipality::MunicipalityList &list, QDate today, QLocale::Language language,
+             const Texts &texts)
+        : list_(list), today_(today), language_(language), texts_(texts) {}
 
     const CsvRow &split(std::string_view text, char separator, bool mayHaveQuotes) {
         return splitter_.split(text, separator, mayHaveQuotes);
     }
 
-    // The row as written (raw, in the file's encoding) with its code appended.
-    void code(const Format &format, std::string_view raw, const CsvRow &row, std::string_view eol,
-              std::int64_t number, Written &written) {
+    // The row as written (raw, in the file's encoding) with its code appended; text: the row
+    // as UTF-8, ascii when it is all ASCII, plain when it has no quote.
+    void code(const Format &format, std::string_view raw, std::string_view text, bool plain,
+              bool ascii, std::string_view eol, std::int64_t number, Written &written) {
+        const CsvRow &row = splitter_.split(text, format.separator, !plain);
         const std::vector<std::string_view> &fields = row.fields;
         written.out.append(raw);
         // A row of empty cells, as Excel writes a blank row: it keeps its place, with no error.
         if (std::all_of(fields.begin(), fields.end(), isBlank)) {
-            format.appendAsciiTo(written.out, format.separatorText());
+            written.appendField(format, {}, false);
             written.out.append(eol);
             return;
         }
         ++written.rows;
         if (fields.size() != std::size_t(kFieldCount)) {
-            written.fail(number, QCoreApplication::translate(
-                                     "message", "attesi 5 campi separati da %1, trovati %2")
-                                     .arg(format.separatorName(), QString::number(fields.size())));
+            written.fail(
+                texts_, number,
+                QCoreApplication::translate("message", "attesi 5 campi separati da %1, trovati %2")
+                    .arg(format.separatorName(), QString::number(fields.size())));
             written.appendField(format, {}, row.allQuoted);
         } else {
             person::Entries &entries = entries_;
-            assign(entries.cognome, fields[std::size_t(Field::Cognome)]);
-            assign(entries.nome, fields[std::size_t(Field::Nome)]);
-            assign(entries.data, fields[std::size_t(Field::Data)]);
-            assign(entries.sesso, fields[std::size_t(Field::Sesso)]);
-            assign(entries.luogo, fields[std::size_t(Field::Luogo)]);
+            assign(entries.cognome, fields[std::size_t(Field::Cognome)], ascii);
+            assign(entries.nome, fields[std::size_t(Field::Nome)], ascii);
+            assign(entries.data, fields[std::size_t(Field::Data)], ascii);
+            assign(entries.sesso, fields[std::size_t(Field::Sesso)], ascii);
+            assign(entries.luogo, fields[std::size_t(Field::Luogo)], ascii);
             const person::Outcome outcome = person::compute(entries, list_, today_);
             if (outcome.problems.empty()) {
                 appendCode(format, outcome.code, row.allQuoted, written);
@@ -176,10 +261,10 @@ public:
                 if (!notices.isEmpty())
                     ++written.notices;
                 for (const QString &notice : notices)
-                    written.reportRow(number, notice);
+                    written.reportRow(texts_, number, notice);
             } else {
-                for (const QString &line : describe(outcome, entries))
-                    written.reportRow(number, line);
+                for (const person::Problem &problem : outcome.problems)
+                    written.reportRow(texts_, number, texts_.problems.line(problem, entries));
                 ++written.failed;
                 written.appendField(format, {}, row.allQuoted);
             }
@@ -189,38 +274,77 @@ public:
 
 private:
     // The field's text in the string, in the room it already has: a row allocates nothing for
-    // its fields once the strings have grown to the longest.
-    static void assign(QString &string, std::string_view utf8) {
-        if (!isAscii(utf8)) {
-            string = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    // its fields once the strings have grown to the longest. The text is well-formed UTF-8.
+    static void assign(QString &string, std::string_view utf8, bool ascii) {
+        if (ascii || isAscii(utf8)) {
+            string = QLatin1StringView(utf8.data(), qsizetype(utf8.size()));
             return;
         }
+        // Never more UTF-16 units than UTF-8 bytes.
         string.resize(qsizetype(utf8.size()));
-        char16_t *out = reinterpret_cast<char16_t *>(string.data());
-        for (const char c : utf8)
-            *out++ = char16_t(static_cast<unsigned char>(c));
+        char16_t *const begin = reinterpret_cast<char16_t *>(string.data());
+        char16_t *out = begin;
+        const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+        const auto *const end = p + utf8.size();
+        const auto follows = [&](std::ptrdiff_t n) {
+            if (end - p <= n)
+                return false;
+            for (std::ptrdiff_t k = 1; k <= n; ++k)
+                if ((p[k] & 0xC0) != 0x80)
+                    return false;
+            return true;
+        };
+        while (p < end) {
+            const unsigned char lead = *p;
+            if (lead < 0x80) {
+                *out++ = lead;
+                ++p;
+            } else if (lead >= 0xC2 && lead < 0xE0 && follows(1)) {
+                *out++ = char16_t((lead & 0x1F) << 6 | (p[1] & 0x3F));
+                p += 2;
+            } else if (lead >= 0xE0 && lead < 0xF0 && follows(2)) {
+                *out++ = char16_t((lead & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+                p += 3;
+            } else if (lead >= 0xF0 && lead < 0xF5 && follows(3)) {
+                const char32_t c = char32_t(lead & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 |
+                                   char32_t(p[2] & 0x3F) << 6 | char32_t(p[3] & 0x3F);
+                *out++ = QChar::highSurrogate(c);
+                *out++ = QChar::lowSurrogate(c);
+                p += 4;
+            } else {
+                // Not what the reader lets through; Qt's reading of it, to be safe.
+                string = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+                return;
+            }
+        }
+        string.resize(out - begin);
     }
 
     // The code is ASCII (letters, digits and the register's cadastral code): copied as bytes.
     static void appendCode(const Format &format, const QString &code, bool quoted,
                            Written &written) {
         char bytes[64];
-        const bool ascii =
-            code.size() <= qsizetype(sizeof bytes) &&
-            std::all_of(code.begin(), code.end(), [](QChar c) { return c.unicode() < 0x80; });
-        if (!ascii) {
-            const QByteArray utf8 = code.toUtf8();
-            written.appendField(format, {utf8.constData(), std::size_t(utf8.size())}, quoted);
-            return;
+        if (code.size() <= qsizetype(sizeof bytes)) {
+            qsizetype i = 0;
+            for (; i < code.size(); ++i) {
+                const char16_t c = code[i].unicode();
+                if (c >= 0x80)
+                    break;
+                bytes[i] = char(c);
+            }
+            if (i == code.size()) {
+                written.appendField(format, {bytes, std::size_t(i)}, quoted);
+                return;
+            }
         }
-        for (qsizetype i = 0; i < code.size(); ++i)
-            bytes[i] = char(code[i].unicode());
-        written.appendField(format, {bytes, std::size_t(code.size())}, quoted);
+        const QByteArray utf8 = code.toUtf8();
+        written.appendField(format, {utf8.constData(), std::size_t(utf8.size())}, quoted);
     }
 
     const municipality::MunicipalityList &list_;
     QDate today_;
     QLocale::Language language_;
+    const Texts &texts_;
     CsvSplitter splitter_;
     person::Entries entries_{{}, {}, {}, {}, {}, language_};
 };
@@ -231,7 +355,8 @@ private:
 struct Block {
     struct Item {
         bool coded;
-        bool plain;
+        bool plain; // no quote
+        bool ascii; // its text all ASCII
         std::int64_t number;
         // Coded: the raw row, its text as UTF-8 (the same bytes when the row was UTF-8) and its
         // line end in `input`. Written by the reader: its output and error lines in `written`.
@@ -265,7 +390,7 @@ public:
     Batch(std::FILE *out, std::FILE *err, const municipality::MunicipalityList &list, QDate today,
           const BatchOptions &options)
         : out_(out), err_(err), list_(list), today_(today), options_(options),
-          rowCoder_(list, today, language_) {
+          rowCoder_(list, today, language_, texts_) {
         lastTick_ = std::chrono::steady_clock::now();
         current_ = std::make_unique<Block>();
         int workers = options.workers;
@@ -377,7 +502,8 @@ private:
         if (stopAtLoneCr(number, raw))
             return;
         std::string_view text;
-        if (!decode(raw, number, text)) {
+        bool ascii = false;
+        if (!decode(raw, number, text, ascii)) {
             if (stopped())
                 return;
             Written &written = current_->byReader;
@@ -410,6 +536,7 @@ private:
         Block::Item item{};
         item.coded = true;
         item.plain = rawRow.plain;
+        item.ascii = ascii;
         item.number = number;
         item.raw = block.input.size();
         block.input.append(raw);
@@ -458,7 +585,7 @@ private:
     }
 
     // The row's text as UTF-8 in text; false, with the reason reported, when it is not text.
-    bool decode(std::string_view raw, std::int64_t number, std::string_view &text) {
+    bool decode(std::string_view raw, std::int64_t number, std::string_view &text, bool &ascii) {
         decoded_.clear();
         if (format_.unit == 2) {
             if (appendAsUtf8(raw, format_.encoding, decoded_)) {
@@ -473,6 +600,7 @@ private:
             return false;
         if (isAscii(raw)) {
             text = raw;
+            ascii = true;
             return true;
         }
         // The first row that is not plain ASCII tells UTF-8 from Windows-1252 for the file.
@@ -536,9 +664,10 @@ private:
         Written &written = current_->byReader;
         Block::Item &item = byReader();
         ++written.rows;
-        written.fail(rawRow.number, QCoreApplication::translate(
-                                        "message", "riga più lunga di %1 byte, non elaborata")
-                                        .arg(options_.maxLine));
+        written.fail(
+            texts_, rawRow.number,
+            QCoreApplication::translate("message", "riga più lunga di %1 byte, non elaborata")
+                .arg(options_.maxLine));
         item.errEnd = written.err.size();
     }
 
@@ -654,7 +783,7 @@ private:
     }
 
     void work() {
-        RowCoder coder(list_, today_, language_);
+        RowCoder coder(list_, today_, language_, texts_);
         std::unique_lock lock(mutex_);
         for (;;) {
             Block *block = nullptr;
@@ -711,9 +840,8 @@ private:
                 written.err.append(at(block.byReader.err, item.err, item.errEnd));
                 continue;
             }
-            const CsvRow &row = coder.split(at(block.input, item.text, item.textEnd),
-                                            format.separator, !item.plain);
-            coder.code(format, at(block.input, item.raw, item.rawEnd), row,
+            coder.code(format, at(block.input, item.raw, item.rawEnd),
+                       at(block.input, item.text, item.textEnd), item.plain, item.ascii,
                        at(block.input, item.eol, item.eolEnd), item.number, written);
         }
     }
@@ -808,6 +936,7 @@ private:
     bool encodingKnown_ = false; // a byte-order mark or the first row beyond ASCII decides
     bool bom_ = false;
     std::string pendingBom_;
+    Texts texts_;
     RowCoder rowCoder_; // the header's split, and every row when there are no workers
     std::string decoded_;
     std::unique_ptr<Block> current_;

@@ -6,36 +6,36 @@
 
 namespace cli {
 
-namespace {
-
-// The field as a message names it: its column name, in the program's language.
-QString fieldLabel(Field field) {
+ProblemTexts::ProblemTexts() : format_(QCoreApplication::translate("message", "campo %1: %2")) {
+    // The field as a message names it: its column name, in the program's language.
     static const char *const labels[kFieldCount] = {
         QT_TRANSLATE_NOOP("message", "cognome"), QT_TRANSLATE_NOOP("message", "nome"),
         QT_TRANSLATE_NOOP("message", "data"), QT_TRANSLATE_NOOP("message", "sesso"),
         QT_TRANSLATE_NOOP("message", "luogo")};
-    return QCoreApplication::translate("message", labels[static_cast<int>(field)]);
+    for (int i = 0; i < kFieldCount; ++i)
+        labels_[std::size_t(i)] = QCoreApplication::translate("message", labels[i]);
 }
 
-} // namespace
+QString ProblemTexts::line(const person::Problem &problem, const person::Entries &entries) const {
+    // A name's own text says nothing more than the message (and may be long).
+    QString value;
+    if (problem.field == Field::Data)
+        value = entries.data;
+    else if (problem.field == Field::Sesso)
+        value = entries.sesso;
+    else if (problem.field == Field::Luogo)
+        value = entries.luogo;
+    QString line = format_.arg(labels_[std::size_t(problem.field)], problem.message);
+    if (!value.isEmpty())
+        line += u" (\""_qs + engine::printable(value) + u"\")"_qs;
+    return line;
+}
 
-std::vector<QString> describe(const person::Outcome &outcome, const person::Entries &entries) {
+std::vector<QString> describe(const person::Outcome &outcome, const person::Entries &entries,
+                              const ProblemTexts &texts) {
     std::vector<QString> lines;
-    for (const person::Problem &problem : outcome.problems) {
-        // A name's own text says nothing more than the message (and may be long).
-        QString value;
-        if (problem.field == Field::Data)
-            value = entries.data;
-        else if (problem.field == Field::Sesso)
-            value = entries.sesso;
-        else if (problem.field == Field::Luogo)
-            value = entries.luogo;
-        QString line = QCoreApplication::translate("message", "campo %1: %2")
-                           .arg(fieldLabel(problem.field), problem.message);
-        if (!value.isEmpty())
-            line += u" (\""_qs + engine::printable(value) + u"\")"_qs;
-        lines.push_back(line);
-    }
+    for (const person::Problem &problem : outcome.problems)
+        lines.push_back(texts.line(problem, entries));
     return lines;
 }
 

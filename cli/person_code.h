@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace cli {
@@ -12,9 +13,22 @@ namespace cli {
 using Field = person::Field;
 constexpr int kFieldCount = 5;
 
+// The texts describe() puts together, translated when made: a batch describes many rows with
+// one of them.
+class ProblemTexts {
+public:
+    ProblemTexts();
+    QString line(const person::Problem &problem, const person::Entries &entries) const;
+
+private:
+    QString format_;
+    std::array<QString, kFieldCount> labels_;
+};
+
 // The person rules' outcome as quendra-cf reports it: one line for standard error per wrong
 // field, e.g. "campo luogo: Comune non in elenco (\"Xyz\")", quoting the offending value where it
 // says something, control characters made harmless for a terminal.
-std::vector<QString> describe(const person::Outcome &outcome, const person::Entries &entries);
+std::vector<QString> describe(const person::Outcome &outcome, const person::Entries &entries,
+                              const ProblemTexts &texts = ProblemTexts());
 
 } // namespace cli
