@@ -282,6 +282,14 @@ void TestCliCore::batch_data() {
         << QByteArray(
                "Nicolò;Ida;1/3/1984;F;Roma;NCLDIA84C41H501W\nLo\xC0\xAF;Ida;1/3/1984;F;Roma;\n")
         << 1 << QByteArray("riga 2: il file non è UTF-8 né Windows-1252\n");
+    // Four bytes of UTF-8, two units of UTF-16: read into the entries and echoed on err whole.
+    QTest::newRow("a character beyond 16 bits, in its message")
+        << QByteArray("Lo;Ida;1/3/1984;F;Roma\xF0\x9F\x98\x80\nNicol\xC3\xB2;Ida;1/3/"
+                      "1984;F;Forl\xC3\xAC\n")
+        << QByteArray("Lo;Ida;1/3/1984;F;Roma\xF0\x9F\x98\x80;\n"
+                      "Nicol\xC3\xB2;Ida;1/3/1984;F;Forl\xC3\xAC;NCLDIA84C41D704F\n")
+        << 1
+        << QByteArray("riga 1, campo luogo: Comune non in elenco (\"Roma\xF0\x9F\x98\x80\")\n");
     QTest::newRow("Windows-1252 read, written back unchanged")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC\n")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;NCLDIA84C41D704F\n") << 0 << QByteArray();
