@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <new>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -404,7 +405,7 @@ MunicipalityList MunicipalityList::load(const QString &path) {
     return load(database);
 }
 
-MunicipalityList MunicipalityList::load(RegisterDatabase &database) {
+MunicipalityList MunicipalityList::load(RegisterDatabase &database) try {
     const QString &path = database.path();
     const auto checkTable = [&database] {
         // The same checks of table, fields and index as the window makes, so that a register
@@ -452,6 +453,8 @@ MunicipalityList MunicipalityList::load(RegisterDatabase &database) {
     std::vector<OtherName> others = readOtherNames(database);
     return MunicipalityList(std::move(rows), std::move(validity), updatedOn, std::move(names),
                             std::move(others));
+} catch (const std::bad_alloc &) {
+    failOutOfMemory();
 }
 
 const std::vector<ValidityInterval> *MunicipalityList::intervals(QStringView code) const {

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <new>
 
 namespace municipality {
 namespace {
@@ -88,7 +89,8 @@ QString StoreError::message() const {
 
 // --- RegisterDatabase ---------------------------------------------------------------------------
 
-RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
+// A register the machine has no room for fails as a register, not as the program.
+RegisterDatabase::RegisterDatabase(const QString &path) try : path_(path) {
     const files::Status info = files::status(path);
     switch (info.kind) {
     case files::Kind::Missing:
@@ -125,6 +127,8 @@ RegisterDatabase::RegisterDatabase(const QString &path) : path_(path) {
     vouched_ = !image_.isEmpty();
     if (!vouched_)
         checkPages(db_.handle(), path);
+} catch (const std::bad_alloc &) {
+    failOutOfMemory();
 }
 
 void RegisterDatabase::distrustImage() {

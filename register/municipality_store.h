@@ -37,6 +37,7 @@ struct StoreError {
 
 // Numbers of the failures the store reports.
 namespace error {
+constexpr int OutOfMemory = 7;        // the machine gave no room for the register
 constexpr int NotOpen = 91;           // the register was never opened (or is closed)
 constexpr int NoCurrentRecord = 3021; // field read with no record at or after the key
 constexpr int FileNotFound = 3024;

@@ -49,8 +49,14 @@ void failCorrupt(const QString &path, const QString &what) {
                    .arg(quoted(path), what));
 }
 
+void failOutOfMemory() {
+    fail(error::OutOfMemory, QCoreApplication::translate("message", "Memoria esaurita."));
+}
+
 void failFromSqlite(int code, const QString &path, const QString &what, bool writing) {
     switch (code & 0xff) {
+    case SQLITE_NOMEM:
+        failOutOfMemory();
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         fail(error::Locked,

@@ -21,6 +21,8 @@ QString quoted(const QString &name);
 [[noreturn]] void failNotOpen(const QString &path = {});
 [[noreturn]] void failAccessDenied(const QString &path);
 [[noreturn]] void failNotADatabase(const QString &path);
+// The machine could not give the room the register needs.
+[[noreturn]] void failOutOfMemory();
 // "what" says what is damaged, where the store knows it.
 [[noreturn]] void failCorrupt(const QString &path, const QString &what = {});
 

@@ -1533,6 +1533,10 @@ Exit-Status: 0 alles richtig; 1 ungültige Daten, Zeilen oder Steuernummern;
         <source>impossibile legare l&apos;indice del registro al file scritto</source>
         <translation>der Index des Registers lässt sich nicht an die geschriebene Datei binden</translation>
     </message>
+    <message>
+        <source>Memoria esaurita.</source>
+        <translation>Nicht genügend Arbeitsspeicher.</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

@@ -1530,6 +1530,10 @@ Exit status: 0 all correct; 1 data, rows or codes not valid;
         <source>impossibile legare l&apos;indice del registro al file scritto</source>
         <translation>the register&apos;s index cannot be tied to the file written</translation>
     </message>
+    <message>
+        <source>Memoria esaurita.</source>
+        <translation>Out of memory.</translation>
+    </message>
 </context>
 <context>
     <name>printing</name>

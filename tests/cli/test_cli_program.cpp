@@ -45,6 +45,8 @@ private slots:
     void hostileSheets_data();
     void hostileSheets();
     void listLargerThanMemory();
+    void startsInLittleMemory_data();
+    void startsInLittleMemory();
     void outOnlyToRegularFiles_data();
     void outOnlyToRegularFiles();
     void officeLists_data();
@@ -729,6 +731,38 @@ void TestCliProgram::listLargerThanMemory() {
     QFile written(out);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll().count("PVRGFR75P07H501A"), kRows);
+}
+
+void TestCliProgram::startsInLittleMemory_data() {
+    QTest::addColumn<QString>("bytes");
+    // From where the shipped register no longer fits, up to where it does.
+    for (const int megabytes : {52, 56, 60, 64, 72, 96})
+        QTest::addRow("%d MB", megabytes) << QString::number(megabytes * 1024 * 1024);
+}
+
+// The shipped register loaded under a memory limit: the code, or the register's own message
+// and status 2; never an abort.
+void TestCliProgram::startsInLittleMemory() {
+    QFETCH(QString, bytes);
+    const QStringList limited = underMemoryLimit(bytes);
+    if (limited.isEmpty())
+        QSKIP("prlimit (util-linux) is missing");
+    QProcess process;
+    process.setProcessEnvironment(testing::onCasesDay());
+    process.start(limited.first(),
+                  limited.mid(1) + QStringList{u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs,
+                                               u"M"_qs, u"Roma"_qs});
+    QVERIFY(process.waitForFinished(60000));
+    const QByteArray err = process.readAllStandardError();
+    if (err.contains("error while loading shared libraries"))
+        QSKIP("the system's libraries alone need more than this limit");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    if (process.exitCode() == 2) {
+        QVERIFY2(err.startsWith("Errore n° 7 "), err.constData());
+        return;
+    }
+    QVERIFY2(process.exitCode() == 0, err.constData());
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("PVRGFR75P07H501A\n"));
 }
 
 void TestCliProgram::outOnlyToRegularFiles_data() {
