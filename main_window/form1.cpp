@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <system_error>
+
 namespace {
 
 // Upper case letter by letter, like the engine: the text keeps its length and its blanks.
@@ -92,6 +94,13 @@ Form1::Form1(QWidget *parent) : Form1(files::registerBesideProgram(), parent) {}
 
 Form1::Form1(const QString &registerPath, QWidget *parent)
     : QWidget(parent), registerPath_(registerPath) {
+    // Reading the register and making the controls each take about as long: on two cores,
+    // side by side. Nothing here touches the register until Form_Load.
+    try {
+        registerOpening_ = std::async(std::launch::async, [this] { openRegister(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: Form_Load opens the register itself.
+    }
     buildControls(); // card_controls.cpp
     connectControls();
     describeForAssistiveTechnology();
@@ -327,18 +336,25 @@ void Form1::Form_Load() {
     cboSesso->addItem(u"F"_qs);
     cboSesso->setCurrentIndex(0);
 
-    // Whatever opened stays held; what comes after a failure is not done.
     try {
-        database_ = std::make_unique<municipality::RegisterDatabase>(registerPath_);
-        recordset_ =
-            std::make_unique<municipality::RegisterRecordset>(*database_, municipality::kTable);
-        recordset_->setIndex(municipality::kNameIndex);
-        places_ = std::make_shared<const municipality::MunicipalityList>(
-            municipality::MunicipalityList::load(*database_));
+        if (registerOpening_.valid())
+            registerOpening_.get(); // its failure, thrown again here
+        else
+            openRegister();
         showUpdateDate(places_->updatedOn());
     } catch (const municipality::StoreError &error) {
         app::Notifier::instance().message(this, error.message());
     }
+}
+
+void Form1::openRegister() {
+    // What comes after a failure is not done.
+    database_ = std::make_unique<municipality::RegisterDatabase>(registerPath_);
+    recordset_ =
+        std::make_unique<municipality::RegisterRecordset>(*database_, municipality::kTable);
+    recordset_->setIndex(municipality::kNameIndex);
+    places_ = std::make_shared<const municipality::MunicipalityList>(
+        municipality::MunicipalityList::load(*database_));
 }
 
 QString Form1::updateCaption(std::optional<QDate> updatedOn) {

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,6 +74,8 @@ protected:
 
 private slots:
     void Form_Load();
+    // Opens the register into database_, recordset_ and places_; whatever opened stays held.
+    void openRegister();
     void cmdElabora_Click();
     void txtDataNascita_LostFocus();
     void cmdEsci_Click();
@@ -157,6 +160,10 @@ private:
     std::unique_ptr<municipality::RegisterRecordset> recordset_;
     // The same register by name, for the compute request's look-up (the one quendra-cf makes).
     std::shared_ptr<const municipality::MunicipalityList> places_; // lent to the list window
+    // The three above being opened on a thread of their own while the controls are made, so
+    // that the card shows sooner; Form_Load waits for it. Declared after them: a card that
+    // fails while being made waits here before they go.
+    std::future<void> registerOpening_;
     // Text1 as the previous key release left it.
     std::optional<completion::FieldState> text1AfterRelease_;
     // Text1's trimmed text as the completion last left it: a release that finds no more letters
