@@ -1,6 +1,7 @@
 #include "list_window/list_window.h"
 
 #include "accessibility/announce.h"
+#include "accessibility/keyboard.h"
 #include "app/clock.h"
 #include "app/notifier.h"
 #include "list_window/column_box.h"
@@ -57,6 +58,7 @@ ListWindow::ListWindow(const QString &registerPath, QWidget *parent)
       cancelButton_(new QPushButton(tr("A&nnulla"), progressRow_)),
       progressTimer_(new QTimer(this)), sheetPicker_(new QWidget(this)),
       sheetBox_(new QComboBox(sheetPicker_)) {
+    accessibility::keepStrayAltKeysFromTyping();
     setWindowTitle(tr("Quendra - Elenchi"));
     setAcceptDrops(true);
     resize(1000, 600);

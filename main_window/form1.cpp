@@ -4,6 +4,7 @@
 
 #include "about/frm_informazioni_su.h"
 #include "accessibility/announce.h"
+#include "accessibility/keyboard.h"
 #include "accessibility/roles.h"
 #include "app/app_info.h"
 #include "app/author.h"
@@ -101,6 +102,7 @@ Form1::Form1(const QString &registerPath, QWidget *parent)
     } catch (const std::system_error &) {
         // No thread to be had: Form_Load opens the register itself.
     }
+    accessibility::keepStrayAltKeysFromTyping();
     buildControls(); // card_controls.cpp
     connectControls();
     describeForAssistiveTechnology();

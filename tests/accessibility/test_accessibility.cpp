@@ -189,6 +189,49 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Alt with a letter that no access key claims types nothing; AltGr (Ctrl+Alt on Windows)
+    // and an accented letter typed by its Alt code still type.
+    void strayAltKeys_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("shown");
+        const int alt = Qt::AltModifier;
+        QTest::newRow("Alt+Q in the given name")
+            << u"txtNome"_qs << int(Qt::Key_Q) << u"q"_qs << alt << u"ROMA"_qs;
+        QTest::newRow("Alt+Shift+E in the surname") << u"txtCognome"_qs << int(Qt::Key_E) << u"E"_qs
+                                                    << int(alt | Qt::ShiftModifier) << u"ROMA"_qs;
+        QTest::newRow("Alt+1 in the date")
+            << u"txtDataNascita"_qs << int(Qt::Key_1) << u"1"_qs << alt << u"ROMA"_qs;
+        QTest::newRow("AltGr as Ctrl+Alt") << u"txtNome"_qs << int(Qt::Key_At) << u"@"_qs
+                                           << int(alt | Qt::ControlModifier) << u"ROMA@"_qs;
+        QTest::newRow("Ctrl+Alt+E, a letter on some layouts")
+            << u"txtNome"_qs << int(Qt::Key_E) << u"e"_qs << int(alt | Qt::ControlModifier)
+            << u"ROMAe"_qs;
+        QTest::newRow("an accented letter by its Alt code")
+            << u"txtCognome"_qs << int(Qt::Key_unknown) << u"\u00C8"_qs << alt << u"ROMA\u00C8"_qs;
+        QTest::newRow("a plain letter")
+            << u"txtCognome"_qs << int(Qt::Key_E) << u"e"_qs << int(Qt::NoModifier) << u"ROMAe"_qs;
+    }
+    void strayAltKeys() {
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(QString, shown);
+        const std::unique_ptr<Form1> card = ::card(**notifier_);
+        card->show();
+        QVERIFY(QTest::qWaitForWindowActive(card.get()));
+        auto *edit = card->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->setText(u"ROMA"_qs);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(edit->text(), shown);
+    }
+
     // Leaving the date field: the dark red comes with words for the reader and the pointer.
     void invalidDateInWords_data() {
         QTest::addColumn<QString>("text");

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -680,6 +681,15 @@ void TestListWindow::tableAndCountsByKeyboardAndReader() {
     QTest::keyClick(table, Qt::Key_Down);
     QTest::keyClick(table, Qt::Key_Right);
     QCOMPARE(table->currentIndex(), table->model()->index(1, 1));
+    // Alt with a letter that no access key claims types nothing into a cell being edited.
+    QTest::keyClick(table, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_G, Qt::AltModifier);
+    QCOMPARE(editor->text(), u"Mario"_qs);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), table);
     QTest::keyClick(table, Qt::Key_Tab);
     QVERIFY(!table->hasFocus());
     QVERIFY2(QApplication::focusWidget()->inherits("QAbstractButton"),
