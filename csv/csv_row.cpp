@@ -1,21 +1,51 @@
 #include "csv/csv_row.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace csv {
+
+// Eight bytes at a time: a batch splits every row, and a row's fields are short.
+void CsvSplitter::splitPlain(std::string_view text, char separator) {
+    const char *const begin = text.data();
+    const std::size_t size = text.size();
+    std::size_t from = 0, i = 0;
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const std::uint64_t pattern = ones * static_cast<unsigned char>(separator);
+    // The bytes' order in a word is the memory's on a little-endian machine only.
+    for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, begin + i, 8);
+        const std::uint64_t x = word ^ pattern;
+        // The high bit of each byte that is the separator (the lowest one exact, and a borrow
+        // only ever marks a byte above a true one; each found one is checked).
+        std::uint64_t found = (x - ones) & ~x & highs;
+        while (found) {
+            const std::size_t at = i + std::size_t(std::countr_zero(found) / 8);
+            found &= found - 1;
+            if (begin[at] != separator)
+                continue;
+            row_.fields.emplace_back(begin + from, at - from);
+            from = at + 1;
+        }
+    }
+    for (; i < size; ++i) {
+        if (begin[i] == separator) {
+            row_.fields.emplace_back(begin + from, i - from);
+            from = i + 1;
+        }
+    }
+    row_.fields.emplace_back(begin + from, size - from);
+}
 
 const CsvRow &CsvSplitter::split(std::string_view text, char separator, bool mayHaveQuotes) {
     row_.fields.clear();
     if (!mayHaveQuotes || !std::memchr(text.data(), '"', text.size())) {
         // The usual row: no quotes, fields from separator to separator.
         row_.allQuoted = false;
-        for (std::size_t from = 0;;) {
-            const std::size_t end = text.find(separator, from);
-            row_.fields.push_back(text.substr(from, end - from));
-            if (end == std::string_view::npos)
-                return row_;
-            from = end + 1;
-        }
+        splitPlain(text, separator);
+        return row_;
     }
     row_.allQuoted = true;
     // Unquoted text is never longer than the row: reserving it keeps the views valid.

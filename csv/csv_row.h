@@ -21,6 +21,8 @@ public:
     const CsvRow &split(std::string_view text, char separator, bool mayHaveQuotes = true);
 
 private:
+    void splitPlain(std::string_view text, char separator);
+
     CsvRow row_;
     std::string unquoted_;
 };
