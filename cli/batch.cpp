@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -78,6 +79,7 @@ struct Format {
     TextEncoding encoding = TextEncoding::Utf8;
     std::size_t unit = 1; // bytes per code unit
     char separator = 0;   // 0 until the first row shows it
+    bool bom = false;     // the file has a byte-order mark
 
     std::string_view separatorText() const {
         return separator == '\t' ? "\t" : separator == ',' ? "," : ";";
@@ -149,6 +151,10 @@ struct Texts {
     }
 
     QString rowPrefix;
+    // A row that is not text in the file's encoding; "%1" its line number.
+    QString notUtf8 = QCoreApplication::translate("message", "riga %1: il file non è UTF-8 valido");
+    QString notUtf8Nor1252 =
+        QCoreApplication::translate("message", "riga %1: il file non è UTF-8 né Windows-1252");
     std::string rowBefore, rowAfter;
     bool rowSplit = false;
     ProblemTexts problems;
@@ -272,7 +278,61 @@ public:
         written.out.append(eol);
     }
 
+    // Whole lines of one byte per unit without a quote, each ending in "\n", the first numbered
+    // number, framed and decoded as the reader does a row; ascii: all of them ASCII.
+    void codeLines(const Format &format, std::string_view lines, bool ascii, std::int64_t number,
+                   Written &written) {
+        while (!lines.empty()) {
+            const std::size_t end = lines.find('\n');
+            std::string_view raw = lines.substr(0, end);
+            std::string_view eol = lines.substr(end, 1);
+            if (!raw.empty() && raw.back() == '\r') {
+                raw.remove_suffix(1);
+                eol = lines.substr(end - 1, 2);
+            }
+            lines.remove_prefix(end + 1);
+            codeLine(format, raw, eol, ascii, number++, written);
+        }
+    }
+
 private:
+    void codeLine(const Format &format, std::string_view raw, std::string_view eol, bool ascii,
+                  std::int64_t number, Written &written) {
+        std::string_view text = raw;
+        if (!ascii && !isAscii(raw)) {
+            if (!decode(format, raw, text)) {
+                ++written.rows;
+                ++written.failed;
+                written.out.append(raw);
+                written.appendField(format, {}, false);
+                written.out.append(eol);
+                written.report((format.bom ? texts_.notUtf8 : texts_.notUtf8Nor1252).arg(number));
+                return;
+            }
+        } else {
+            ascii = true;
+        }
+        if (isBlank(text)) {
+            written.out.append(raw);
+            written.out.append(eol);
+            return;
+        }
+        code(format, raw, text, true, ascii, eol, number, written);
+    }
+
+    // A row beyond ASCII in the file's encoding, known by now, as UTF-8.
+    bool decode(const Format &format, std::string_view raw, std::string_view &text) {
+        if (format.encoding == TextEncoding::Utf8)
+            return isUtf8(raw);
+        decoded_.clear();
+        if (format.encoding == TextEncoding::Windows1252 &&
+            appendAsUtf8(raw, TextEncoding::Windows1252, decoded_)) {
+            text = decoded_;
+            return true;
+        }
+        return false;
+    }
+
     // The field's text in the string, in the room it already has: a row allocates nothing for
     // its fields once the strings have grown to the longest. The text is well-formed UTF-8.
     static void assign(QString &string, std::string_view utf8, bool ascii) {
@@ -320,20 +380,38 @@ private:
         string.resize(out - begin);
     }
 
-    // The code is ASCII (letters, digits and the register's cadastral code): copied as bytes.
+    // The code is ASCII (letters, digits and the register's cadastral code): copied as bytes,
+    // with its separator and quotes, in one piece.
     static void appendCode(const Format &format, const QString &code, bool quoted,
                            Written &written) {
-        char bytes[64];
-        if (code.size() <= qsizetype(sizeof bytes)) {
+        constexpr qsizetype kLongest = 64;
+        char field[kLongest + 3];
+        const qsizetype n = code.size();
+        if (n <= kLongest && format.unit == 1) {
+            char *bytes = field + 1 + (quoted ? 1 : 0);
+            const auto *units = reinterpret_cast<const char16_t *>(code.constData());
+            std::uint64_t high = 0;
             qsizetype i = 0;
-            for (; i < code.size(); ++i) {
-                const char16_t c = code[i].unicode();
-                if (c >= 0x80)
-                    break;
-                bytes[i] = char(c);
+            // Four units at a time: their low bytes, in order, on a little-endian machine.
+            for (; std::endian::native == std::endian::little && i + 4 <= n; i += 4) {
+                std::uint64_t word;
+                std::memcpy(&word, units + i, 8);
+                high |= word;
+                word &= 0x00FF00FF00FF00FFull;
+                word = (word | (word >> 8)) & 0x0000FFFF0000FFFFull;
+                word = (word | (word >> 16)) & 0x00000000FFFFFFFFull;
+                const auto four = std::uint32_t(word);
+                std::memcpy(bytes + i, &four, 4);
             }
-            if (i == code.size()) {
-                written.appendField(format, {bytes, std::size_t(i)}, quoted);
+            for (; i < n; ++i) {
+                high |= units[i];
+                bytes[i] = char(units[i]);
+            }
+            if (!(high & 0xFF80FF80FF80FF80ull)) {
+                field[0] = format.separator ? format.separator : ';';
+                if (quoted)
+                    field[1] = bytes[n] = '"';
+                written.out.append(field, std::size_t(1 + n + (quoted ? 2 : 0)));
                 return;
             }
         }
@@ -346,6 +424,7 @@ private:
     QLocale::Language language_;
     const Texts &texts_;
     CsvSplitter splitter_;
+    std::string decoded_;
     person::Entries entries_{{}, {}, {}, {}, {}, language_};
 };
 
@@ -355,6 +434,7 @@ private:
 struct Block {
     struct Item {
         bool coded;
+        bool lines; // whole plain lines from raw to rawEnd, framed by the worker
         bool plain; // no quote
         bool ascii; // its text all ASCII
         std::int64_t number;
@@ -467,6 +547,7 @@ private:
         format_.encoding = reader_->encoding();
         format_.unit = reader_->unit();
         bom_ = encodingKnown_ = !reader_->byteOrderMark().empty();
+        format_.bom = bom_;
         pendingBom_ = reader_->byteOrderMark();
     }
 
@@ -474,6 +555,56 @@ private:
         takeEncoding();
         // A pipe: what was read is coded and written now, while more is awaited.
         submit(options_.answerEachRow);
+    }
+
+    // Row by row until the file's form is known (its byte-order mark written, its separator and
+    // first row seen, and, without a byte-order mark, its first row beyond ASCII read), then the
+    // lines whole, for a worker to frame.
+    bool plainLines(std::string_view lines, std::int64_t number) override {
+        takeEncoding();
+        while (!lines.empty() && !stopped()) {
+            if (pendingBom_.empty() && format_.separator && number > 1) {
+                std::size_t whole = lines.size();
+                if (!encodingKnown_) {
+                    const std::size_t ascii = csv::asciiLength(lines);
+                    if (ascii < whole) {
+                        const std::size_t lastEnd = lines.rfind('\n', ascii);
+                        whole = lastEnd == npos ? 0 : lastEnd + 1;
+                    }
+                }
+                if (whole > 0) {
+                    const std::string_view part = lines.substr(0, whole);
+                    handLines(part, number);
+                    lines.remove_prefix(whole);
+                    if (!lines.empty())
+                        number += std::int64_t(std::count(part.begin(), part.end(), '\n'));
+                    continue;
+                }
+            }
+            const std::size_t end = lines.find('\n');
+            std::string_view raw = lines.substr(0, end);
+            std::string_view eol = lines.substr(end, 1);
+            if (!raw.empty() && raw.back() == '\r') {
+                raw.remove_suffix(1);
+                eol = lines.substr(end - 1, 2);
+            }
+            row({raw, eol, number++, true});
+            lines.remove_prefix(end + 1);
+        }
+        return true;
+    }
+
+    void handLines(std::string_view lines, std::int64_t number) {
+        Block &block = *current_;
+        Block::Item item{};
+        item.coded = item.lines = item.plain = true;
+        item.ascii = encodingKnown_ ? isAscii(lines) : true;
+        item.number = number;
+        item.raw = block.input.size();
+        block.input.append(lines);
+        item.rawEnd = block.input.size();
+        block.items.push_back(item);
+        submitIfFull();
     }
 
     void longRowPart(std::string_view bytes) override {
@@ -838,6 +969,11 @@ private:
             if (!item.coded) {
                 written.out.append(at(block.byReader.out, item.out, item.outEnd));
                 written.err.append(at(block.byReader.err, item.err, item.errEnd));
+                continue;
+            }
+            if (item.lines) {
+                coder.codeLines(format, at(block.input, item.raw, item.rawEnd), item.ascii,
+                                item.number, written);
                 continue;
             }
             coder.code(format, at(block.input, item.raw, item.rawEnd),

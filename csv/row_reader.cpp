@@ -7,6 +7,9 @@
 namespace csv {
 namespace {
 constexpr std::size_t npos = std::string_view::npos;
+// Plain lines go on in pieces of about this size, so that a file's rows reach the sink in
+// stretches it can share out.
+constexpr std::size_t kPlainPiece = 64 * 1024;
 } // namespace
 
 RowReader::RowReader(Read read, std::size_t chunk, std::size_t maxLine)
@@ -26,6 +29,9 @@ void RowReader::readAll(RowSink &sink) {
     const std::size_t unit = unit_;
     for (;;) {
         while (!sink.stopped()) {
+            if (unit == 1 && plainLinesTaken_ && !longLine_ && innerLines == 0 &&
+                !quotes_.insideQuotes() && handPlainLines())
+                continue;
             const char *data = buffer_.data();
             const std::size_t newline = findNewline(scan_, filled_);
             if (newline == npos) {
@@ -178,6 +184,48 @@ bool RowReader::rowContinues(std::size_t from, std::size_t newline) {
         return true;
     quotes_.reset();
     return false;
+}
+
+// The whole lines from the row's start up to the first quote, in pieces; true when some went.
+bool RowReader::handPlainLines() {
+    const char *const data = buffer_.data();
+    const void *quote = std::memchr(data + start_, '"', filled_ - start_);
+    const std::size_t limit =
+        quote ? std::size_t(static_cast<const char *>(quote) - data) : filled_;
+    std::size_t from = start_;
+    while (from < limit && !sink_->stopped()) {
+        // The piece ends after the last line end within its size, or after the first line end
+        // when one line is longer.
+        const std::size_t window = std::min(limit, from + kPlainPiece);
+        const void *first = std::memchr(data + from, '\n', window - from);
+        std::size_t to;
+        if (first) {
+            to = window;
+            while (data[to - 1] != '\n')
+                --to;
+        } else {
+            const void *next =
+                window < limit ? std::memchr(data + window, '\n', limit - window) : nullptr;
+            if (!next)
+                break;
+            to = std::size_t(static_cast<const char *>(next) - data) + 1;
+        }
+        const std::string_view lines(data + from, to - from);
+        if (!sink_->plainLines(lines, lineNumber_ + 1)) {
+            plainLinesTaken_ = false;
+            break;
+        }
+        for (const char *p = lines.data(), *end = p + lines.size();
+             (p = static_cast<const char *>(std::memchr(p, '\n', std::size_t(end - p)))); ++p)
+            ++lineNumber_;
+        lastEol_ = lines.size() >= 2 && lines[lines.size() - 2] == '\r' ? crlf_ : lf_;
+        consumed(to - from);
+        from = to;
+    }
+    if (from == start_)
+        return false;
+    start_ = lineStart_ = scan_ = from;
+    return true;
 }
 
 bool RowReader::quoteLeftOpen() {

@@ -30,6 +30,13 @@ public:
     virtual void longRowStart(const RawRow &row) = 0;
     virtual void longRowPart(std::string_view bytes) = 0;
     virtual void longRowEnd(std::string_view eol) = 0;
+    // Whole lines without a quote, each ending in "\n", the first numbered number: one byte per
+    // code unit only, from the start of a row. A sink that takes them frames them itself (a
+    // row each, its line end its own); false: it takes rows one by one, and is not asked again.
+    virtual bool plainLines(std::string_view lines, std::int64_t number) {
+        (void)lines, (void)number;
+        return false;
+    }
     // Everything read so far was handed over; the reader is about to wait for more.
     virtual void caughtUp() = 0;
     virtual bool stopped() const = 0;
@@ -72,6 +79,7 @@ private:
     char16_t unitAt(std::size_t i) const;
     std::size_t findNewline(std::size_t from, std::size_t to) const;
     bool rowContinues(std::size_t from, std::size_t newline);
+    bool handPlainLines();
     bool quoteLeftOpen();
     void recordEachLine(std::string_view rest);
     bool endsWithCr(std::string_view raw) const;
@@ -102,7 +110,8 @@ private:
     std::string bom_;
     std::string lf_, crlf_;
     QuoteTracker quotes_;
-    bool plainRow_ = false; // the line read last has no quote and ends the row
+    bool plainRow_ = false;       // the line read last has no quote and ends the row
+    bool plainLinesTaken_ = true; // the sink takes plain lines whole
 
     std::int64_t lineNumber_ = 0;
     std::string_view lastEol_;

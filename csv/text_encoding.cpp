@@ -76,19 +76,23 @@ void appendCodePoint(char32_t c, std::string &out) {
 }
 
 bool isAscii(std::string_view bytes) {
+    return asciiLength(bytes) == bytes.size();
+}
+
+std::size_t asciiLength(std::string_view bytes) {
     // Eight bytes at a time: a batch checks every row, nearly all of them plain ASCII.
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);
         if (word & 0x8080808080808080ull)
-            return false;
+            break;
     }
     for (; i < bytes.size(); ++i) {
         if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return false;
+            return i;
     }
-    return true;
+    return i;
 }
 
 bool isUtf8(std::string_view bytes) {

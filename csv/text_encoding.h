@@ -11,6 +11,9 @@ enum class TextEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
 
 bool isAscii(std::string_view bytes);
 
+// The length of the bytes' ASCII start: where the first byte above 0x7F is, or their size.
+std::size_t asciiLength(std::string_view bytes);
+
 // Well-formed UTF-8: no stray or missing continuation bytes, overlong forms or surrogates.
 bool isUtf8(std::string_view bytes);
 

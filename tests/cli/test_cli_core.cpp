@@ -290,6 +290,16 @@ void TestCliCore::batch_data() {
                       "Nicol\xC3\xB2;Ida;1/3/1984;F;Forl\xC3\xAC;NCLDIA84C41D704F\n")
         << 1
         << QByteArray("riga 1, campo luogo: Comune non in elenco (\"Roma\xF0\x9F\x98\x80\")\n");
+    // Rows of ASCII, then the row that tells the encoding, then one the encoding refuses.
+    QTest::newRow("Windows-1252 told by a later row, a later row refused")
+        << QByteArray("cognome;nome;data;sesso;luogo\nLo;Ida;1/3/1984;F;Roma\n"
+                      "Nicol\xF2;Ida;1/3/1984;F;Forl\xEC\r\nLo\x81;Ida;1/3/1984;F;Roma\n\n"
+                      "Lo;Ida;1/3/1984;F;Roma")
+        << QByteArray("cognome;nome;data;sesso;luogo;codice\nLo;Ida;1/3/1984;F;Roma;"
+                      "LOXDIA84C41H501N\nNicol\xF2;Ida;1/3/1984;F;Forl\xEC;NCLDIA84C41D704F\r\n"
+                      "Lo\x81;Ida;1/3/1984;F;Roma;\n\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n")
+        << 1
+        << QByteArray("riga 4: il file non è UTF-8 né Windows-1252\n1 righe su 4 non elaborate\n");
     QTest::newRow("Windows-1252 read, written back unchanged")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC\n")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;NCLDIA84C41D704F\n") << 0 << QByteArray();
