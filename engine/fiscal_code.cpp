@@ -42,7 +42,7 @@ constexpr KindTable makeKindTable() {
 }
 constexpr KindTable kKinds = makeKindTable();
 
-Letters classify(const QString &name, int stopAt) {
+Letters classify(QStringView name, int stopAt) {
     Letters l;
     for (const QChar c : name) {
         const char16_t u = upper(c);
@@ -115,8 +115,8 @@ QChar checkLetter(QStringView code) {
 
 } // namespace engine
 
-QString CalcoloCodFis(const QString &Cognome, const QString &Nome, const QDate &DataNascita,
-                      const QString &Sesso, const QString &Provincia) {
+QString CalcoloCodFis(QStringView Cognome, QStringView Nome, const QDate &DataNascita,
+                      QStringView Sesso, QStringView Provincia) {
     QString code(12 + Provincia.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(code.data());
 

@@ -5,8 +5,8 @@
 
 // The Italian fiscal code of a person. Validates nothing and always returns a code:
 // 12 characters plus the length of Provincia (the cadastral code, appended unchanged).
-QString CalcoloCodFis(const QString &Cognome, const QString &Nome, const QDate &DataNascita,
-                      const QString &Sesso, const QString &Provincia);
+QString CalcoloCodFis(QStringView Cognome, QStringView Nome, const QDate &DataNascita,
+                      QStringView Sesso, QStringView Provincia);
 
 namespace engine {
 

@@ -122,40 +122,45 @@ QString loosePlaceNameKey(QStringView name) {
 
 void placeNameKey(QStringView name, PlaceKey &key) {
     key.clear();
-    bool ascii = name.size() <= 64;
-    for (qsizetype i = 0; ascii && i < name.size(); ++i)
+    const qsizetype size = name.size();
+    bool ascii = size <= 64;
+    for (qsizetype i = 0; ascii && i < size; ++i)
         ascii = name[i].unicode() < 0x80;
     if (!ascii) {
         const QString whole = placeNameKey(name);
         key.append(reinterpret_cast<const char16_t *>(whole.constData()), whole.size());
         return;
     }
-    // As foldPlaceName, placeNameWords and placeNameKey do for these characters.
+    // As foldPlaceName, placeNameWords and placeNameKey do for these characters, in one pass
+    // written straight into the key's own room.
+    key.resize(size);
+    char16_t *const begin = key.data();
+    char16_t *out = begin;
+    char16_t previous = 0; // the last character written
     bool blankPending = false;
-    for (const QChar c : name) {
-        char16_t u = c.unicode();
-        if (c.isSpace()) {
-            blankPending = !key.isEmpty();
+    for (qsizetype i = 0; i < size; ++i) {
+        char16_t u = name[i].unicode();
+        if (u == u' ' || (u >= u'\t' && u <= u'\r')) {
+            blankPending = out != begin;
             continue;
         }
         if (blankPending) {
-            key.append(u' ');
+            *out++ = previous = u' ';
             blankPending = false;
         }
         if (u >= u'a' && u <= u'z')
             u = char16_t(u - u'a' + u'A');
         else if (u == u'`')
             u = u'\'';
-        key.append(u);
+        // An accent inside a word: a letter follows at once.
+        if (u == u'\'' && isVowel(QChar(previous)) && i + 1 < size) {
+            const char16_t next = name[i + 1].unicode();
+            if ((next >= u'a' && next <= u'z') || isAsciiUpper(next))
+                continue;
+        }
+        *out++ = previous = u;
     }
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        if (key[i] == u'\'' && i > 0 && isVowel(QChar(key[i - 1])) && i + 1 < key.size() &&
-            isAsciiUpper(key[i + 1]))
-            continue;
-        key[out++] = key[i];
-    }
-    key.resize(out);
+    key.resize(out - begin);
 }
 
 void loosenPlaceNameKey(PlaceKey &key) {
@@ -323,33 +328,69 @@ std::optional<QString> latinLetters(QChar c) {
     return letters;
 }
 
+// latinLetters(c) for a character beyond ASCII, appended; false for a letter without an A-Z form.
+bool appendLatinLetters(QChar c, NameLetters &letters) {
+    if (!c.isLetter())
+        return true;
+    const char16_t upper = c.toUpper().unicode();
+    if (isAsciiUpper(upper)) {
+        letters.append(upper);
+        return true;
+    }
+    const char16_t *fixed = tableLetters(upper);
+    if (!fixed)
+        fixed = commonFold(upper);
+    if (fixed) {
+        for (; *fixed; ++fixed)
+            letters.append(*fixed);
+        return true;
+    }
+    const std::optional<QString> parts = latinLetters(c);
+    if (!parts)
+        return false;
+    letters.append(reinterpret_cast<const char16_t *>(parts->constData()), parts->size());
+    return true;
+}
+
 } // namespace
 
-QString transliterateName(QStringView typed) {
-    // The ASCII start, most often the whole name, written straight into the string.
-    QString letters(typed.size() + 2, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(letters.data());
+bool transliterateName(QStringView typed, NameLetters &letters) {
+    // The ASCII start, most often the whole name, written straight into the letters' room.
+    const qsizetype size = typed.size();
+    letters.resize(size);
+    char16_t *const begin = letters.data();
+    char16_t *out = begin;
     qsizetype i = 0;
-    for (; i < typed.size() && typed[i].unicode() < 0x80; ++i) {
+    for (; i < size; ++i) {
         const char16_t u = typed[i].unicode();
+        if (u >= 0x80)
+            break;
         if (u >= u'a' && u <= u'z')
             *out++ = char16_t(u - u'a' + u'A');
         else if (isAsciiUpper(u))
             *out++ = u;
     }
-    letters.resize(out - reinterpret_cast<const char16_t *>(letters.constData()));
-    for (const QChar c : typed.mid(i)) {
-        // Plain ASCII, without a string for each letter.
-        if (const char16_t u = c.unicode(); u < 0x80) {
+    letters.resize(out - begin);
+    bool latin = true;
+    for (; i < size; ++i) {
+        const char16_t u = typed[i].unicode();
+        if (u < 0x80) {
             if (u >= u'a' && u <= u'z')
-                letters += QChar(char16_t(u - u'a' + u'A'));
+                letters.append(char16_t(u - u'a' + u'A'));
             else if (isAsciiUpper(u))
-                letters += c;
+                letters.append(u);
             continue;
         }
-        letters += latinLetters(c).value_or(QString());
+        if (!appendLatinLetters(typed[i], letters))
+            latin = false;
     }
-    return letters;
+    return latin;
+}
+
+QString transliterateName(QStringView typed) {
+    NameLetters letters;
+    transliterateName(typed, letters);
+    return QString(reinterpret_cast<const QChar *>(letters.constData()), letters.size());
 }
 
 std::optional<QChar> letterWithoutLatinForm(QStringView typed) {

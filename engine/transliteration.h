@@ -45,6 +45,11 @@ void loosenPlaceNameKey(PlaceKey &key);
 // apostrophes and other signs are dropped, and so is a letter without an A-Z form (see
 // letterWithoutLatinForm). "Noè" gives NOE, "Müller" MUELLER, "Łukasz" LUKASZ.
 QString transliterateName(QStringView typed);
+// The same into `letters`, for names by the thousand: the usual name takes no allocation. False
+// when a letter has no A-Z form (letterWithoutLatinForm finds one); the others are written all
+// the same.
+using NameLetters = QVarLengthArray<char16_t, 64>;
+bool transliterateName(QStringView typed, NameLetters &letters);
 
 // The first letter of a name that has no A-Z form (another script, "Иван", "王"): such a name is
 // refused, never read without that letter. Nothing when every letter has one.

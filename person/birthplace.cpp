@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -24,7 +25,25 @@ const QDate kCodesAssigned(1977, 1, 1);
 const QDate kTreatyCession(1947, 9, 15);
 
 QString day(QDate date) {
-    return date.toString(u"dd/MM/yyyy"_qs);
+    // Written by hand for the years of four digits: the locale's formatter costs more than the
+    // rest of a notice.
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1000 || y > 9999)
+        return date.toString(u"dd/MM/yyyy"_qs);
+    QString text(10, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto two = [&out](int n) {
+        *out++ = char16_t(u'0' + n / 10);
+        *out++ = char16_t(u'0' + n % 10);
+    };
+    two(d);
+    *out++ = u'/';
+    two(m);
+    *out++ = u'/';
+    two(y / 100);
+    two(y % 100);
+    return text;
 }
 
 QString placeText(const QString &name, const QString &province) {
@@ -88,9 +107,11 @@ std::optional<Label> readLabel(QStringView s) {
 
 // Names found for one text: a handful as a rule, kept without allocating.
 using Names = QVarLengthArray<const PlaceName *, 8>;
+// Names as they are read: a run of the list's own, or some kept in Names.
+using NameSpan = std::span<const PlaceName *const>;
 
 // The distinct codes of some names, each with the first of its names, in the names' order.
-Names byCode(const Names &names) {
+Names byCode(NameSpan names) {
     Names codes;
     // A few names: the codes kept are searched; many (one name of many records) are hashed.
     if (names.size() <= 32) {
@@ -111,8 +132,8 @@ Names byCode(const Names &names) {
 
 // The province a code had on a day by the register's dated names; empty when it had none then.
 QString provinceOn(const QString &code, QDate day, const MunicipalityList &list) {
-    const auto named = list.nameOn(code, day);
-    return named && !named->from.isNull() && named->contains(day) ? named->province : QString();
+    const municipality::DatedName *named = list.datedNameOn(code, day);
+    return named && !named->from.isNull() ? named->province : QString();
 }
 
 // Whether "NAME (PROV)" reaches a name: the province of the name's period, its place's today, or
@@ -126,7 +147,7 @@ bool reachedBy(const PlaceName &name, QStringView province, std::optional<QDate>
 // "AMPEZZO (BL), AMPEZZO (UD)": each place by its name and a province that reaches no other of
 // them (that day's, its name's, today's), else by a province and its code ("MALS (BZ E862)"), so
 // that every form typed back gives one place.
-Birthplace ask(const Names &places, const Names &names, std::optional<QDate> birthDate,
+Birthplace ask(NameSpan places, NameSpan names, std::optional<QDate> birthDate,
                const MunicipalityList &list) {
     // Every province by which each place can be reached with this name.
     QHash<QString, QSet<QString>> reach;
@@ -182,7 +203,7 @@ bool ceded(const QString &code, const MunicipalityList &list) {
 
 // A place reached by a name it did not have on the birth date: its name that day, and, where the
 // name was a place ceded before the birth too, that this one may be meant.
-QString renamedNotice(const PlaceName &place, QDate birthDate, const Names &names,
+QString renamedNotice(const PlaceName &place, QDate birthDate, NameSpan names,
                       const MunicipalityList &list) {
     const auto named = list.nameOn(place.code, birthDate);
     if (!named || named->from.isNull() || !named->contains(birthDate) ||
@@ -210,8 +231,8 @@ QString otherNameNotice(const PlaceName &place, const QString &province,
 }
 
 // The one code of these names, or the question which one. `all`: every name the text matched.
-Birthplace oneOf(const Names &names, std::optional<QDate> birthDate, const MunicipalityList &list,
-                 const Names &all = {}) {
+Birthplace oneOf(NameSpan names, std::optional<QDate> birthDate, const MunicipalityList &list,
+                 NameSpan all = {}) {
     const Names codes = byCode(names);
     if (codes.size() > 1)
         return ask(codes, names, birthDate, list);
@@ -220,9 +241,13 @@ Birthplace oneOf(const Names &names, std::optional<QDate> birthDate, const Munic
     QString province = place->province;
     if (!birthDate)
         province = list.currentProvince(place->code);
-    else if (!place->contains(*birthDate))
-        if (const auto named = list.nameOn(place->code, *birthDate))
+    else if (!place->contains(*birthDate)) {
+        // As nameOn gives it: the dated name's, else the code's row's.
+        if (const municipality::DatedName *named = list.datedNameOn(place->code, *birthDate))
             province = named->province;
+        else if (const municipality::Municipality *row = list.findCode(place->code))
+            province = row->province;
+    }
     QString notice;
     if (birthDate && !place->contains(*birthDate))
         notice = renamedNotice(*place, *birthDate, all, list);
@@ -233,7 +258,7 @@ Birthplace oneOf(const Names &names, std::optional<QDate> birthDate, const Munic
 
 // The agency's code for a place that was no municipality on the birth date (see
 // resolveBirthplace); nothing beyond the tolerance. `names` names it, for the notice.
-std::optional<Birthplace> tolerated(const QString &code, QDate birthDate, const Names &names,
+std::optional<Birthplace> tolerated(const QString &code, QDate birthDate, NameSpan names,
                                     const MunicipalityList &list) {
     const std::optional<QDate> again =
         list.firstValidDay(code, birthDate, std::max(birthDate, kCodesAssigned));
@@ -262,7 +287,7 @@ std::optional<Birthplace> tolerated(const QString &code, QDate birthDate, const 
 }
 
 // Why none of the codes was a municipality on the birth date.
-Birthplace refusal(const Names &names, QDate birthDate, const MunicipalityList &list) {
+Birthplace refusal(NameSpan names, QDate birthDate, const MunicipalityList &list) {
     municipality::ValiditySpan span;
     const PlaceName *latest = names.front();
     for (const PlaceName *place : byCode(names)) {
@@ -283,7 +308,8 @@ Birthplace refusal(const Names &names, QDate birthDate, const MunicipalityList &
     return {{}, {}, {}, kDidNotExist.arg(place, day(birthDate))};
 }
 
-Birthplace resolveNames(Names names, std::optional<QDate> birthDate, const MunicipalityList &list) {
+Birthplace resolveNames(NameSpan names, std::optional<QDate> birthDate,
+                        const MunicipalityList &list) {
     if (names.empty())
         return {{}, {}, {}, kUnknownBirthplace};
     // The names of that day (without a date, those in use today).
@@ -293,7 +319,7 @@ Birthplace resolveNames(Names names, std::optional<QDate> birthDate, const Munic
             thatDay.push_back(name);
     // Rows of unknown validity (an older register) keep their own rule: a whole name before the
     // same text as the bare name of homonyms.
-    if (byCode(thatDay).size() > 1 &&
+    if (thatDay.size() > 1 && byCode(thatDay).size() > 1 &&
         std::all_of(thatDay.begin(), thatDay.end(), [](auto *n) { return n->from.isNull(); })) {
         Names whole;
         std::copy_if(thatDay.begin(), thatDay.end(), std::back_inserter(whole),
@@ -302,7 +328,7 @@ Birthplace resolveNames(Names names, std::optional<QDate> birthDate, const Munic
             thatDay = whole;
     }
     if (!birthDate)
-        return oneOf(thatDay.empty() ? names : thatDay, birthDate, list);
+        return oneOf(thatDay.empty() ? names : NameSpan(thatDay), birthDate, list);
     if (!thatDay.empty())
         return oneOf(thatDay, birthDate, list);
 
@@ -328,17 +354,18 @@ Birthplace resolveNames(Names names, std::optional<QDate> birthDate, const Munic
 
 // The names a text matches: as a whole, else as the bilingual form "ITALIAN/GERMAN" that South
 // Tyrol and other bilingual places write ("Bolzano/Bozen"): the names of the codes both halves
-// name.
-Names namesOf(QStringView text, const MunicipalityList &list) {
-    const auto matched = list.namesMatching(text);
-    Names names(matched.begin(), matched.end());
+// name, kept in `joined`.
+NameSpan namesOf(QStringView text, const MunicipalityList &list, Names &joined) {
+    const NameSpan matched = list.namesMatching(text);
+    if (!matched.empty())
+        return matched;
     const qsizetype slash = text.indexOf(u'/');
-    if (!names.empty() || slash < 0 || text.indexOf(u'/', slash + 1) >= 0)
-        return names;
+    if (slash < 0 || text.indexOf(u'/', slash + 1) >= 0)
+        return matched;
     const QStringView first = text.left(slash).trimmed();
     const QStringView second = text.mid(slash + 1).trimmed();
     if (first.isEmpty() || second.isEmpty())
-        return names;
+        return matched;
     const auto firstNames = list.namesMatching(first);
     const auto secondNames = list.namesMatching(second);
     QSet<QString> firstCodes, bothCodes;
@@ -350,8 +377,8 @@ Names namesOf(QStringView text, const MunicipalityList &list) {
     for (const auto *side : {&firstNames, &secondNames})
         for (const PlaceName *name : *side)
             if (bothCodes.contains(name->code))
-                names.push_back(name);
-    return names;
+                joined.push_back(name);
+    return joined;
 }
 
 } // namespace
@@ -392,23 +419,28 @@ Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
         }
         if (auto agency = tolerated(code, *birthDate, {}, list))
             return *agency;
-        return refusal({&place}, *birthDate, list);
+        const PlaceName *const places[] = {&place};
+        return refusal(places, *birthDate, list);
     }
 
     // The whole text as a name, else "NAME (PROV)" or "NAME (PROV CODE)".
-    Names names = namesOf(trimmed, list);
+    Names joined;
+    NameSpan names = namesOf(trimmed, list, joined);
+    Names labelled;
     if (names.empty()) {
         const std::optional<Label> label = readLabel(trimmed);
         if (!label || !label->closed || label->province.size() != 2)
             return {{}, {}, {}, kUnknownBirthplace};
         const QString province = label->province.toString().toUpper();
         const QString code = label->code.toString().toUpper();
-        for (const PlaceName *name : namesOf(label->name, list))
+        Names joinedByLabel;
+        for (const PlaceName *name : namesOf(label->name, list, joinedByLabel))
             if ((code.isEmpty() || name->code == code) &&
                 reachedBy(*name, province, birthDate, list))
-                names.push_back(name);
+                labelled.push_back(name);
+        names = labelled;
     }
-    return resolveNames(std::move(names), birthDate, list);
+    return resolveNames(names, birthDate, list);
 }
 
 std::vector<Candidate> birthplaceCandidates(QStringView typed, std::optional<QDate> birthDate,

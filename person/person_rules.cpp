@@ -15,17 +15,19 @@ constexpr int kOldestAge = 110;
 // skip.
 bool isNameText(QStringView text) {
     for (const QChar c : text) {
+        if (const char16_t u = c.unicode(); u < 0x80) {
+            if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u' ' ||
+                (u >= u'\t' && u <= u'\r') || u == u'\'' || u == u'`' || u == u'-' || u == u'.')
+                continue;
+            return false;
+        }
         if (c.isLetter() || c.isMark() || c.isSpace())
             continue;
         switch (c.unicode()) {
-        case u'\'':
-        case u'`':
         case u'\u00B4': // acute accent
         case u'\u2018':
         case u'\u2019':
-        case u'-':
         case u'\u2010':
-        case u'.':
             continue;
         default:
             return false;
@@ -34,10 +36,28 @@ bool isNameText(QStringView text) {
     return true;
 }
 
-// A name the code can be made of: name text whose every letter has an A-Z form (a letter of
-// another script is refused, not left out), with at least one.
-bool isLatinName(QStringView typed, const QString &transliterated) {
-    return !transliterated.isEmpty() && isNameText(typed) && !engine::letterWithoutLatinForm(typed);
+// A name the code can be made of, its letters read into `letters`: name text whose every letter
+// has an A-Z form (a letter of another script is refused, not left out), with at least one.
+bool readLatinName(QStringView typed, engine::NameLetters &letters) {
+    const bool latin = engine::transliterateName(typed, letters);
+    return latin && !letters.isEmpty() && isNameText(typed);
+}
+
+QStringView view(const engine::NameLetters &letters) {
+    return QStringView(letters.constData(), letters.size());
+}
+
+// The day from which a birth is noticed as very old, for the day of the computation: the same
+// day is asked for row after row, so the last answer is kept (per thread, as the batch's
+// workers each compute).
+QDate oldestUnnoticed(QDate today) {
+    thread_local QDate lastToday;
+    thread_local QDate lastLimit;
+    if (today != lastToday) {
+        lastLimit = today.addYears(-kOldestAge);
+        lastToday = today;
+    }
+    return lastLimit;
 }
 
 } // namespace
@@ -52,11 +72,10 @@ Outcome compute(const Entries &entries, const municipality::MunicipalityList &li
     };
 
     // The code is made of these, not of the typed text: "Noè" is NOE, not NOX.
-    const QString surname = engine::transliterateName(entries.cognome);
-    if (!isLatinName(entries.cognome, surname) && fail(Field::Cognome, kBadSurname))
+    engine::NameLetters surname, name;
+    if (!readLatinName(entries.cognome, surname) && fail(Field::Cognome, kBadSurname))
         return outcome;
-    const QString name = engine::transliterateName(entries.nome);
-    if (!isLatinName(entries.nome, name) && fail(Field::Nome, kBadName))
+    if (!readLatinName(entries.nome, name) && fail(Field::Nome, kBadName))
         return outcome;
     // Read here only: the birthplace's code is the one of this day.
     const std::optional<QDate> date = engine::readDate(entries.data, today, entries.language);
@@ -77,10 +96,10 @@ Outcome compute(const Entries &entries, const municipality::MunicipalityList &li
         return outcome;
 
     if (outcome.problems.empty()) {
-        outcome.code = CalcoloCodFis(surname, name, *date, *sesso, outcome.birthplace.code);
+        outcome.code =
+            CalcoloCodFis(view(surname), view(name), *date, *sesso, outcome.birthplace.code);
         // Nobody has been known to live so long: a typed 1880 is more likely a 1980.
-        // (The year alone settles it for nearly every date, without a calendar sum.)
-        if (date->year() <= today.year() - kOldestAge && *date < today.addYears(-kOldestAge))
+        if (*date < oldestUnnoticed(today))
             outcome.dateNotice = kVeryOld.arg(date->toString(u"dd/MM/yyyy"_qs));
     }
     return outcome;

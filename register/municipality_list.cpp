@@ -347,19 +347,24 @@ const MunicipalityList::Range *MunicipalityList::KeyIndex::find(std::u16string_v
 }
 
 std::span<const PlaceName *const> MunicipalityList::namesMatching(QStringView typed) const {
-    engine::PlaceKey key;
-    engine::placeNameKey(typed, key);
-    engine::PlaceKey loose = key;
-    engine::loosenPlaceNameKey(loose);
+    const auto names = [this](const Range &range) {
+        return std::span(placeNamesInKeyOrder_).subspan(range.begin, range.end - range.begin);
+    };
     const auto view = [](const engine::PlaceKey &k) {
         return std::u16string_view(k.constData(), std::size_t(k.size()));
     };
+    engine::PlaceKey key;
+    engine::placeNameKey(typed, key);
+    // The loose key only when the strict one finds no official name, as it mostly does.
+    if (const Range *range = placeNamesByKey_.find(view(key)))
+        return names(*range);
+    engine::PlaceKey loose = key;
+    engine::loosenPlaceNameKey(loose);
     for (const auto &[index, k] :
-         {std::pair(&placeNamesByKey_, &key), std::pair(&placeNamesByLooseKey_, &loose),
-          std::pair(&otherNamesByKey_, &key), std::pair(&otherNamesByLooseKey_, &loose)}) {
+         {std::pair(&placeNamesByLooseKey_, &loose), std::pair(&otherNamesByKey_, &key),
+          std::pair(&otherNamesByLooseKey_, &loose)}) {
         if (const Range *range = index->find(view(*k)))
-            return std::span(placeNamesInKeyOrder_)
-                .subspan(range->begin, range->end - range->begin);
+            return names(*range);
     }
     return {};
 }
@@ -474,12 +479,18 @@ MunicipalityList::Validity MunicipalityList::validityOn(QStringView code, QDate 
     return Validity::NotValid;
 }
 
-std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) const {
+const DatedName *MunicipalityList::datedNameOn(QStringView code, QDate day) const {
     if (const std::vector<DatedName> *dated = datedNames(code)) {
         for (const DatedName &name : *dated)
             if (name.contains(day))
-                return name;
+                return &name;
     }
+    return nullptr;
+}
+
+std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) const {
+    if (const DatedName *dated = datedNameOn(code, day))
+        return *dated;
     const Municipality *row = findCode(code);
     if (!row)
         return std::nullopt;

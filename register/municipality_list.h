@@ -128,6 +128,9 @@ public:
     // The name a code had on a day, as a person writes it: from the register's history of
     // names, else the code's own row without its homonym label. Null when the code is unknown.
     std::optional<DatedName> nameOn(QStringView code, QDate day) const;
+    // The register's dated name of a code on a day, as nameOn finds it first, without a copy;
+    // null when the history holds none for that day.
+    const DatedName *datedNameOn(QStringView code, QDate day) const;
 
     // Every period's name matching a typed name (engine::placeNameKey), in no particular order;
     // when none does, those matching with a final accent left out (engine::loosePlaceNameKey);
