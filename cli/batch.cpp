@@ -237,7 +237,13 @@ public:
     // as UTF-8, ascii when it is all ASCII, plain when it has no quote.
     void code(const Format &format, std::string_view raw, std::string_view text, bool plain,
               bool ascii, std::string_view eol, std::int64_t number, Written &written) {
-        const CsvRow &row = splitter_.split(text, format.separator, !plain);
+        codeRow(format, raw, splitter_.split(text, format.separator, !plain), ascii, eol, number,
+                written);
+    }
+
+    // The row as written with its code appended, its fields split: ascii when all ASCII.
+    void codeRow(const Format &format, std::string_view raw, const CsvRow &row, bool ascii,
+                 std::string_view eol, std::int64_t number, Written &written) {
         const std::vector<std::string_view> &fields = row.fields;
         written.out.append(raw);
         // A row of empty cells, as Excel writes a blank row: it keeps its place, with no error.
@@ -279,51 +285,52 @@ public:
     }
 
     // Whole lines of one byte per unit without a quote, each ending in "\n", the first numbered
-    // number, framed and decoded as the reader does a row; ascii: all of them ASCII.
-    void codeLines(const Format &format, std::string_view lines, bool ascii, std::int64_t number,
+    // number, framed and decoded as the reader does a row.
+    void codeLines(const Format &format, std::string_view lines, std::int64_t number,
                    Written &written) {
         while (!lines.empty()) {
-            const std::size_t end = lines.find('\n');
-            std::string_view raw = lines.substr(0, end);
-            std::string_view eol = lines.substr(end, 1);
-            if (!raw.empty() && raw.back() == '\r') {
-                raw.remove_suffix(1);
-                eol = lines.substr(end - 1, 2);
+            csv::PlainLine line;
+            const CsvRow &row = splitter_.splitLine(lines, format.separator, line);
+            lines.remove_prefix(line.size);
+            // Split as it stands when it is its own UTF-8 text.
+            if (line.ascii || (format.encoding == TextEncoding::Utf8 && isUtf8(line.raw))) {
+                if (isBlank(line.raw)) {
+                    written.out.append(line.raw);
+                    written.out.append(line.eol);
+                } else {
+                    codeRow(format, line.raw, row, line.ascii, line.eol, number, written);
+                }
+            } else {
+                codeLine(format, line.raw, line.eol, number, written);
             }
-            lines.remove_prefix(end + 1);
-            codeLine(format, raw, eol, ascii, number++, written);
+            ++number;
         }
     }
 
 private:
-    void codeLine(const Format &format, std::string_view raw, std::string_view eol, bool ascii,
+    // A row beyond ASCII that is not UTF-8 as it stands: decoded, or refused.
+    void codeLine(const Format &format, std::string_view raw, std::string_view eol,
                   std::int64_t number, Written &written) {
-        std::string_view text = raw;
-        if (!ascii && !isAscii(raw)) {
-            if (!decode(format, raw, text)) {
-                ++written.rows;
-                ++written.failed;
-                written.out.append(raw);
-                written.appendField(format, {}, false);
-                written.out.append(eol);
-                written.report((format.bom ? texts_.notUtf8 : texts_.notUtf8Nor1252).arg(number));
-                return;
-            }
-        } else {
-            ascii = true;
+        std::string_view text;
+        if (!decode(format, raw, text)) {
+            ++written.rows;
+            ++written.failed;
+            written.out.append(raw);
+            written.appendField(format, {}, false);
+            written.out.append(eol);
+            written.report((format.bom ? texts_.notUtf8 : texts_.notUtf8Nor1252).arg(number));
+            return;
         }
         if (isBlank(text)) {
             written.out.append(raw);
             written.out.append(eol);
             return;
         }
-        code(format, raw, text, true, ascii, eol, number, written);
+        code(format, raw, text, true, false, eol, number, written);
     }
 
     // A row beyond ASCII in the file's encoding, known by now, as UTF-8.
     bool decode(const Format &format, std::string_view raw, std::string_view &text) {
-        if (format.encoding == TextEncoding::Utf8)
-            return isUtf8(raw);
         decoded_.clear();
         if (format.encoding == TextEncoding::Windows1252 &&
             appendAsUtf8(raw, TextEncoding::Windows1252, decoded_)) {
@@ -598,7 +605,6 @@ private:
         Block &block = *current_;
         Block::Item item{};
         item.coded = item.lines = item.plain = true;
-        item.ascii = encodingKnown_ ? isAscii(lines) : true;
         item.number = number;
         item.raw = block.input.size();
         block.input.append(lines);
@@ -972,8 +978,8 @@ private:
                 continue;
             }
             if (item.lines) {
-                coder.codeLines(format, at(block.input, item.raw, item.rawEnd), item.ascii,
-                                item.number, written);
+                coder.codeLines(format, at(block.input, item.raw, item.rawEnd), item.number,
+                                written);
                 continue;
             }
             coder.code(format, at(block.input, item.raw, item.rawEnd),

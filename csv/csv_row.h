@@ -15,10 +15,21 @@ struct CsvRow {
     bool allQuoted = false;               // every field in quotes: a writer that quotes them all
 };
 
+// The first line of some lines of one byte per unit, as splitLine finds it.
+struct PlainLine {
+    std::string_view raw; // without its line end
+    std::string_view eol; // "\n" or "\r\n"
+    std::size_t size;     // both together
+    bool ascii;           // raw all ASCII
+};
+
 class CsvSplitter {
 public:
     // mayHaveQuotes false: the caller knows the text has none.
     const CsvRow &split(std::string_view text, char separator, bool mayHaveQuotes = true);
+    // The first line of lines, which have no quote and end in "\n", framed and split in one
+    // pass (as split does its bytes without the line end); ASCII or UTF-8 text only.
+    const CsvRow &splitLine(std::string_view lines, char separator, PlainLine &line);
 
 private:
     void splitPlain(std::string_view text, char separator);
