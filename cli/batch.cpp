@@ -6,6 +6,7 @@
 #include "csv/csv_row.h"
 #include "csv/row_reader.h"
 #include "csv/text_encoding.h"
+#include "engine/code_reader.h"
 #include "lists/columns.h"
 
 #include <QCoreApplication>
@@ -106,8 +107,24 @@ void appendUtf8(QStringView text, std::string &out) {
     out.resize(start + 3 * std::size_t(text.size()));
     char *p = out.data() + start;
     const qsizetype n = text.size();
+    const auto *units = reinterpret_cast<const char16_t *>(text.data());
     for (qsizetype i = 0; i < n; ++i) {
-        const char32_t u = text[i].unicode();
+        // Four ASCII units at a time, their low bytes in order (on a little-endian machine).
+        while (std::endian::native == std::endian::little && i + 4 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, units + i, 8);
+            if (word & 0xFF80FF80FF80FF80ull)
+                break;
+            word = (word | (word >> 8)) & 0x0000FFFF0000FFFFull;
+            word = (word | (word >> 16)) & 0x00000000FFFFFFFFull;
+            const auto four = std::uint32_t(word);
+            std::memcpy(p, &four, 4);
+            p += 4;
+            i += 4;
+        }
+        if (i == n)
+            break;
+        const char32_t u = units[i];
         if (u < 0x80) {
             *p++ = char(u);
         } else if (u < 0x800) {
@@ -117,9 +134,8 @@ void appendUtf8(QStringView text, std::string &out) {
             *p++ = char(0xE0 | (u >> 12));
             *p++ = char(0x80 | ((u >> 6) & 0x3F));
             *p++ = char(0x80 | (u & 0x3F));
-        } else if (QChar::isHighSurrogate(u) && i + 1 < n &&
-                   QChar::isLowSurrogate(text[i + 1].unicode())) {
-            const char32_t c = QChar::surrogateToUcs4(char16_t(u), text[i + 1].unicode());
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+            const char32_t c = QChar::surrogateToUcs4(char16_t(u), units[i + 1]);
             *p++ = char(0xF0 | (c >> 18));
             *p++ = char(0x80 | ((c >> 12) & 0x3F));
             *p++ = char(0x80 | ((c >> 6) & 0x3F));
@@ -148,6 +164,17 @@ struct Texts {
             rowSplit = true;
         }
         rowPrefix = prefix;
+        // "campo %1: %2" cut around its markers, each once and in that order.
+        const QString &format = problems.format();
+        const qsizetype label = format.indexOf(u"%1"_qs), message = format.indexOf(u"%2"_qs);
+        if (label >= 0 && message > label && format.count(u'%') == 2) {
+            appendUtf8(QStringView(format).left(label), problemBefore);
+            appendUtf8(QStringView(format).mid(label + 2, message - label - 2), problemBetween);
+            appendUtf8(QStringView(format).mid(message + 2), problemAfter);
+            for (int field = 0; field < kFieldCount; ++field)
+                appendUtf8(problems.label(Field(field)), labels[std::size_t(field)]);
+            problemSplit = true;
+        }
     }
 
     QString rowPrefix;
@@ -157,7 +184,10 @@ struct Texts {
         QCoreApplication::translate("message", "riga %1: il file non è UTF-8 né Windows-1252");
     std::string rowBefore, rowAfter;
     bool rowSplit = false;
-    ProblemTexts problems;
+    ProblemTexts problems; // before the parts below, which are made of it
+    std::string problemBefore, problemBetween, problemAfter;
+    std::array<std::string, kFieldCount> labels;
+    bool problemSplit = false;
 };
 
 // What rows become: the bytes for the output, the lines for the error stream, the counts.
@@ -183,12 +213,38 @@ struct Written {
             report(texts.rowPrefix.arg(number) + message);
             return;
         }
+        appendRowPrefix(texts, number);
+        report(message);
+    }
+
+    // The line ProblemTexts::line() makes, written as its parts come.
+    void reportProblem(const Texts &texts, std::int64_t number, const person::Problem &problem,
+                       const person::Entries &entries) {
+        if (!texts.rowSplit || !texts.problemSplit) {
+            reportRow(texts, number, texts.problems.line(problem, entries));
+            return;
+        }
+        appendRowPrefix(texts, number);
+        err.append(texts.problemBefore);
+        err.append(texts.labels[std::size_t(problem.field)]);
+        err.append(texts.problemBetween);
+        appendUtf8(problem.message, err);
+        err.append(texts.problemAfter);
+        if (const QString *value = ProblemTexts::quoted(problem, entries);
+            value && !value->isEmpty()) {
+            err.append(" (\"");
+            appendUtf8(engine::printable(*value), err);
+            err.append("\")");
+        }
+        err += '\n';
+    }
+
+    void appendRowPrefix(const Texts &texts, std::int64_t number) {
         err.append(texts.rowBefore);
         char digits[24];
         const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), number);
         err.append(digits, std::size_t(end - digits));
         err.append(texts.rowAfter);
-        report(message);
     }
 
     void fail(const Texts &texts, std::int64_t number, const QString &message) {
@@ -276,7 +332,7 @@ public:
                     written.reportRow(texts_, number, notice);
             } else {
                 for (const person::Problem &problem : outcome.problems)
-                    written.reportRow(texts_, number, texts_.problems.line(problem, entries));
+                    written.reportProblem(texts_, number, problem, entries);
                 ++written.failed;
                 written.appendField(format, {}, row.allQuoted);
             }
@@ -994,9 +1050,15 @@ private:
         result_.rows += block.written.rows;
         result_.failed += block.written.failed;
         result_.notices += block.written.notices;
-        outBuffer_ += block.written.out;
-        if (outBuffer_.size() >= options_.chunk)
+        if (block.written.out.size() >= kBlockBytes) {
+            // A whole block of rows is a write of its own: no copy to gather it.
             flushOutput();
+            writeOut(block.written.out);
+        } else {
+            outBuffer_ += block.written.out;
+            if (outBuffer_.size() >= options_.chunk)
+                flushOutput();
+        }
         errBuffer_ += block.written.err;
         if (errBuffer_.size() > 65536)
             flushErrors();
@@ -1010,10 +1072,14 @@ private:
     }
 
     void flushOutput() {
-        if (!outBuffer_.empty() && !result_.writeError &&
-            std::fwrite(outBuffer_.data(), 1, outBuffer_.size(), out_) != outBuffer_.size())
-            writeFailed();
+        writeOut(outBuffer_);
         outBuffer_.clear();
+    }
+
+    void writeOut(std::string_view bytes) {
+        if (!bytes.empty() && !result_.writeError &&
+            std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size())
+            writeFailed();
     }
 
     void writeFailed() {

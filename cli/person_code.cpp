@@ -16,18 +16,26 @@ ProblemTexts::ProblemTexts() : format_(QCoreApplication::translate("message", "c
         labels_[std::size_t(i)] = QCoreApplication::translate("message", labels[i]);
 }
 
+const QString *ProblemTexts::quoted(const person::Problem &problem,
+                                    const person::Entries &entries) {
+    switch (problem.field) {
+    case Field::Data:
+        return &entries.data;
+    case Field::Sesso:
+        return &entries.sesso;
+    case Field::Luogo:
+        return &entries.luogo;
+    case Field::Cognome:
+    case Field::Nome:
+        break;
+    }
+    return nullptr;
+}
+
 QString ProblemTexts::line(const person::Problem &problem, const person::Entries &entries) const {
-    // A name's own text says nothing more than the message (and may be long).
-    QString value;
-    if (problem.field == Field::Data)
-        value = entries.data;
-    else if (problem.field == Field::Sesso)
-        value = entries.sesso;
-    else if (problem.field == Field::Luogo)
-        value = entries.luogo;
     QString line = format_.arg(labels_[std::size_t(problem.field)], problem.message);
-    if (!value.isEmpty())
-        line += u" (\""_qs + engine::printable(value) + u"\")"_qs;
+    if (const QString *value = quoted(problem, entries); value && !value->isEmpty())
+        line += u" (\""_qs + engine::printable(*value) + u"\")"_qs;
     return line;
 }
 

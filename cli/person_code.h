@@ -20,6 +20,12 @@ public:
     ProblemTexts();
     QString line(const person::Problem &problem, const person::Entries &entries) const;
 
+    // What a line is made of: "campo %1: %2", the field's name, and the entry it quotes (null:
+    // none, as for a name, whose text says nothing more than the message).
+    const QString &format() const { return format_; }
+    const QString &label(Field field) const { return labels_[std::size_t(field)]; }
+    static const QString *quoted(const person::Problem &problem, const person::Entries &entries);
+
 private:
     QString format_;
     std::array<QString, kFieldCount> labels_;
