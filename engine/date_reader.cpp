@@ -1,5 +1,6 @@
 #include "engine/date_reader.h"
 
+#include "engine/day_count.h"
 #include "engine/months.h"
 
 #include <algorithm>
@@ -116,10 +117,11 @@ bool isDotOrBlank(const Token &separator) {
 }
 
 std::optional<QDate> makeDate(int year, int month, int day, QDate today) {
-    if (year < 1000 || year > 9999)
+    if (year < 1000 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > daysInMonth(year, month))
         return std::nullopt;
-    const QDate date(year, month, day);
-    if (!date.isValid() || date > today)
+    const QDate date = QDate::fromJulianDay(julianDay(year, month, day));
+    if (date > today)
         return std::nullopt;
     return date;
 }

@@ -1,5 +1,6 @@
 #include "engine/fiscal_code.h"
 
+#include "engine/day_count.h"
 #include "engine/months.h"
 
 namespace {
@@ -27,17 +28,22 @@ struct Letters {
     int vowelCount = 0;
 };
 
-// What each ASCII character is to classify: a table made of kVowels and kConsonants.
+// What each ASCII character is to classify, by itself or its capital: a table made of kVowels
+// and kConsonants.
 enum class Kind : unsigned char { Other, Vowel, Consonant };
 struct KindTable {
     Kind kind[128] = {};
 };
 constexpr KindTable makeKindTable() {
     KindTable t;
-    for (qsizetype i = 0; i < kVowels.size(); ++i)
+    for (qsizetype i = 0; i < kVowels.size(); ++i) {
         t.kind[kVowels[i].unicode()] = Kind::Vowel;
-    for (qsizetype i = 0; i < kConsonants.size(); ++i)
+        t.kind[kVowels[i].unicode() + 0x20] = Kind::Vowel;
+    }
+    for (qsizetype i = 0; i < kConsonants.size(); ++i) {
         t.kind[kConsonants[i].unicode()] = Kind::Consonant;
+        t.kind[kConsonants[i].unicode() + 0x20] = Kind::Consonant;
+    }
     return t;
 }
 constexpr KindTable kKinds = makeKindTable();
@@ -45,13 +51,21 @@ constexpr KindTable kKinds = makeKindTable();
 Letters classify(QStringView name, int stopAt) {
     Letters l;
     for (const QChar c : name) {
-        const char16_t u = upper(c);
-        if (u >= 0x80)
+        char16_t u = c.unicode();
+        if (u >= 0x80) {
+            u = upper(c);
+            if (u >= 0x80)
+                continue;
+        }
+        const Kind kind = kKinds.kind[u];
+        if (kind == Kind::Other)
             continue;
-        if (kKinds.kind[u] == Kind::Vowel) {
+        if (u >= u'a') // a letter of the table: its capital
+            u = char16_t(u - 0x20);
+        if (kind == Kind::Vowel) {
             if (l.vowelCount < 3)
                 l.vowels[l.vowelCount++] = u;
-        } else if (kKinds.kind[u] == Kind::Consonant) {
+        } else {
             l.consonants[l.consonantCount++] = u;
             if (l.consonantCount == stopAt)
                 break;
@@ -101,16 +115,24 @@ int positionValue(const ValueTable &table, char16_t c) {
     return c < 128 ? table.value[c] : kMissing;
 }
 
+// The check letter of the first 15 characters (fewer count as empty positions).
+char16_t checkLetterOf(const char16_t *code, qsizetype size) {
+    int sum = 0;
+    const qsizetype counted = size < 15 ? size : 15;
+    qsizetype i = 0;
+    for (; i + 1 < counted; i += 2) // i is 0-based: even i is an odd position
+        sum += positionValue(kOddValues, code[i]) + positionValue(kEvenValues, code[i + 1]);
+    if (i < counted)
+        sum += positionValue(kOddValues, code[i]);
+    return kCheckLetters[sum % 26].unicode();
+}
+
 } // namespace
 
 namespace engine {
 
 QChar checkLetter(QStringView code) {
-    int sum = 0; // empty positions past the end count 0
-    const qsizetype counted = code.size() < 15 ? code.size() : 15;
-    for (qsizetype i = 0; i < counted; ++i) // i is 0-based: even i is an odd position
-        sum += positionValue(i % 2 == 0 ? kOddValues : kEvenValues, code[i].unicode());
-    return kCheckLetters[sum % 26];
+    return QChar(checkLetterOf(reinterpret_cast<const char16_t *>(code.data()), code.size()));
 }
 
 } // namespace engine
@@ -118,7 +140,8 @@ QChar checkLetter(QStringView code) {
 QString CalcoloCodFis(QStringView Cognome, QStringView Nome, const QDate &DataNascita,
                       QStringView Sesso, QStringView Provincia) {
     QString code(12 + Provincia.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(code.data());
+    char16_t *const begin = reinterpret_cast<char16_t *>(code.data());
+    char16_t *out = begin;
 
     // Surname: the walk stops at the third consonant.
     appendThree(out, classify(Cognome, 3));
@@ -135,7 +158,8 @@ QString CalcoloCodFis(QStringView Cognome, QStringView Nome, const QDate &DataNa
 
     // An invalid QDate has year, month and day 0: the result stays well formed all the same.
     int year = 0, month = 0, day = 0;
-    DataNascita.getDate(&year, &month, &day);
+    if (!engine::dateParts(DataNascita.toJulianDay(), year, month, day))
+        DataNascita.getDate(&year, &month, &day);
     const bool female = Sesso.size() == 1 && upper(Sesso[0]) == u'F';
     appendTwoDigits(out, year < 0 ? -year : year);
     *out++ = month >= 1 && month <= 12 ? engine::kMonthLetters[month - 1].unicode() : u'?';
@@ -143,6 +167,6 @@ QString CalcoloCodFis(QStringView Cognome, QStringView Nome, const QDate &DataNa
 
     for (const QChar c : Provincia)
         *out++ = c.unicode();
-    *out = engine::checkLetter(QStringView(code).left(code.size() - 1)).unicode();
+    *out = checkLetterOf(begin, out - begin);
     return code;
 }

@@ -85,9 +85,11 @@ Outcome compute(const Entries &entries, const municipality::MunicipalityList &li
     static const QString male = u"M"_qs;
     static const QString female = u"F"_qs;
     const QStringView sex = QStringView(entries.sesso).trimmed();
-    const QString *sesso = sex.compare(male, Qt::CaseInsensitive) == 0     ? &male
-                           : sex.compare(female, Qt::CaseInsensitive) == 0 ? &female
-                                                                           : nullptr;
+    // No other character folds to m or f: one letter is compared as it stands.
+    const char16_t letter = sex.size() == 1 ? sex[0].unicode() : u'\0';
+    const QString *sesso = letter == u'M' || letter == u'm'   ? &male
+                           : letter == u'F' || letter == u'f' ? &female
+                                                              : nullptr;
     if (!sesso && fail(Field::Sesso, kBadSex))
         return outcome;
     // An unreadable date is reported on its own; the place is then looked up without one.

@@ -2,6 +2,7 @@
 
 #include "engine/code_reader.h"
 #include "engine/date_reader.h"
+#include "engine/day_count.h"
 #include "engine/fiscal_code.h"
 #include "engine/transliteration.h"
 
@@ -29,6 +30,7 @@ private slots:
     void rejectedDates_data();
     void rejectedDates();
     void numericDatesAsTheGeneralReading();
+    void dayCountAsTheCalendar();
     void readingIgnoresLocale();
     void monthNamesOfTheLanguage_data();
     void monthNamesOfTheLanguage();
@@ -303,6 +305,28 @@ void TestEngine::rejectedDates() {
 
 // Digits between two "/", "-" or "." take a shorter way than the other forms; with blanks
 // around the separators the same digits go the general way, and must read the same.
+// The arithmetic that reads and writes a row's date gives QDate's own days, months and leap
+// years: every day of the years 1-9999, and nothing beyond them.
+void TestEngine::dayCountAsTheCalendar() {
+    for (int year = 1; year <= 9999; ++year)
+        for (int month = 1; month <= 12; ++month)
+            QCOMPARE(engine::daysInMonth(year, month), QDate(year, month, 1).daysInMonth());
+    const qint64 first = QDate(1, 1, 1).toJulianDay();
+    const qint64 last = QDate(9999, 12, 31).toJulianDay();
+    for (qint64 julian = first; julian <= last; ++julian) {
+        const QDate date = QDate::fromJulianDay(julian);
+        int year = 0, month = 0, day = 0;
+        if (!engine::dateParts(julian, year, month, day) ||
+            engine::julianDay(year, month, day) != julian || year != date.year() ||
+            month != date.month() || day != date.day())
+            QFAIL(qPrintable(date.toString(Qt::ISODate)));
+    }
+    int year = 0, month = 0, day = 0;
+    QVERIFY(!engine::dateParts(first - 1, year, month, day));
+    QVERIFY(!engine::dateParts(last + 1, year, month, day));
+    QVERIFY(!engine::dateParts(QDate().toJulianDay(), year, month, day));
+}
+
 void TestEngine::numericDatesAsTheGeneralReading() {
     const QStringList years = {u"0"_qs,    u"00"_qs,   u"26"_qs,   u"27"_qs,   u"99"_qs,
                                u"980"_qs,  u"0999"_qs, u"1000"_qs, u"1900"_qs, u"1984"_qs,
