@@ -46,7 +46,19 @@ namespace {
 constexpr std::size_t npos = std::string_view::npos;
 
 bool isBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == npos;
+    for (const char c : text) {
+        if (c != ' ' && c != '\t')
+            return false;
+    }
+    return true;
+}
+
+bool allBlank(const std::vector<std::string_view> &fields) {
+    for (const std::string_view field : fields) {
+        if (!isBlank(field))
+            return false;
+    }
+    return true;
 }
 
 // A first row of the five columns' titles, as a list's header names them ("Cognome;Nome;Data di
@@ -303,7 +315,7 @@ public:
         const std::vector<std::string_view> &fields = row.fields;
         written.out.append(raw);
         // A row of empty cells, as Excel writes a blank row: it keeps its place, with no error.
-        if (std::all_of(fields.begin(), fields.end(), isBlank)) {
+        if (allBlank(fields)) {
             written.appendField(format, {}, false);
             written.out.append(eol);
             return;
@@ -399,10 +411,13 @@ private:
     // The field's text in the string, in the room it already has: a row allocates nothing for
     // its fields once the strings have grown to the longest. The text is well-formed UTF-8.
     static void assign(QString &string, std::string_view utf8, bool ascii) {
-        if (ascii || isAscii(utf8)) {
+        if (ascii || isAscii(utf8))
             string = QLatin1StringView(utf8.data(), qsizetype(utf8.size()));
-            return;
-        }
+        else
+            assignUtf8(string, utf8);
+    }
+
+    static void assignUtf8(QString &string, std::string_view utf8) {
         // Never more UTF-16 units than UTF-8 bytes.
         string.resize(qsizetype(utf8.size()));
         char16_t *const begin = reinterpret_cast<char16_t *>(string.data());
@@ -753,7 +768,7 @@ private:
     // batch, false when it is a person's.
     bool header(std::string_view raw, std::string_view text, std::string_view eol, bool plain) {
         const CsvRow &row = rowCoder_.split(text, format_.separator, !plain);
-        if (std::all_of(row.fields.begin(), row.fields.end(), isBlank))
+        if (allBlank(row.fields))
             return false;
         switch (headerOf(row.fields)) {
         case Header::InOrder: {
@@ -1024,6 +1039,9 @@ private:
         written.rows = block.byReader.rows;
         written.failed = block.byReader.failed;
         written.notices = block.byReader.notices;
+        // Room for the rows with their codes, so that the output grows once if at all.
+        written.out.reserve(block.input.size() + block.input.size() / 2 +
+                            block.byReader.out.size());
         const auto at = [](const std::string &bytes, std::size_t from, std::size_t to) {
             return std::string_view(bytes).substr(from, to - from);
         };
