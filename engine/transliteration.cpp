@@ -120,6 +120,87 @@ QString loosePlaceNameKey(QStringView name) {
     return key;
 }
 
+namespace {
+
+// placeNameKey for a name of at most 64 characters of Latin-1 and typographic apostrophes (the
+// accented names as people type them: "Forlì", "Cantù", "Sankt Löwen"), folded on the stack as
+// the general way does it; false, with nothing written, for any other name.
+bool latinPlaceNameKey(QStringView name, PlaceKey &key) {
+    if (name.size() > 64)
+        return false;
+    // Each character gives at most two ("Ä" AE), a blank at most one in place of its own.
+    char16_t folded[128];
+    qsizetype size = 0;
+    bool blankPending = false;
+    for (const QChar c : name) {
+        char16_t u = c.unicode();
+        if (u == u' ' || (u >= u'\t' && u <= u'\r') || u == 0x85 || u == 0xA0) {
+            blankPending = size > 0;
+            continue;
+        }
+        if (u >= 0x100 && u != 0x2018 && u != 0x2019)
+            return false;
+        if (blankPending) {
+            folded[size++] = u' ';
+            blankPending = false;
+        }
+        if (u < 0x80) {
+            if (u >= u'a' && u <= u'z')
+                u = char16_t(u - u'a' + u'A');
+            else if (u == u'`')
+                u = u'\'';
+            folded[size++] = u;
+            continue;
+        }
+        if (u == 0x2019 || u == 0x2018 || u == 0x00B4) {
+            folded[size++] = u'\'';
+            continue;
+        }
+        const char16_t upper = c.toUpper().unicode();
+        char16_t vowel = 0;
+        switch (upper) {
+        case u'À':
+            vowel = u'A';
+            break;
+        case u'È':
+            vowel = u'E';
+            break;
+        case u'Ì':
+            vowel = u'I';
+            break;
+        case u'Ò':
+            vowel = u'O';
+            break;
+        case u'Ù':
+            vowel = u'U';
+            break;
+        default:
+            break;
+        }
+        if (vowel) {
+            folded[size++] = vowel;
+            folded[size++] = u'\'';
+        } else if (const char16_t *plain = commonFold(upper)) {
+            for (; *plain; ++plain)
+                folded[size++] = *plain;
+        } else {
+            folded[size++] = upper;
+        }
+    }
+    // Inside a word (a letter follows) the accent is dropped: VERRE'S is VERRES.
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (folded[i] == u'\'' && i > 0 && isVowel(QChar(folded[i - 1])) && i + 1 < size &&
+            QChar(folded[i + 1]).isLetter())
+            continue;
+        folded[out++] = folded[i];
+    }
+    key.append(folded, out);
+    return true;
+}
+
+} // namespace
+
 void placeNameKey(QStringView name, PlaceKey &key) {
     key.clear();
     const qsizetype size = name.size();
@@ -127,14 +208,16 @@ void placeNameKey(QStringView name, PlaceKey &key) {
     for (qsizetype i = 0; ascii && i < size; ++i)
         ascii = name[i].unicode() < 0x80;
     if (!ascii) {
+        if (latinPlaceNameKey(name, key))
+            return;
         const QString whole = placeNameKey(name);
         key.append(reinterpret_cast<const char16_t *>(whole.constData()), whole.size());
         return;
     }
     // As foldPlaceName, placeNameWords and placeNameKey do for these characters, in one pass
-    // written straight into the key's own room.
-    key.resize(size);
-    char16_t *const begin = key.data();
+    // written on the stack, then copied whole.
+    char16_t room[64];
+    char16_t *const begin = room;
     char16_t *out = begin;
     char16_t previous = 0; // the last character written
     bool blankPending = false;
@@ -160,7 +243,7 @@ void placeNameKey(QStringView name, PlaceKey &key) {
         }
         *out++ = previous = u;
     }
-    key.resize(out - begin);
+    key.append(begin, out - begin);
 }
 
 void loosenPlaceNameKey(PlaceKey &key) {
@@ -355,13 +438,14 @@ bool appendLatinLetters(QChar c, NameLetters &letters) {
 } // namespace
 
 bool transliterateName(QStringView typed, NameLetters &letters) {
-    // The ASCII start, most often the whole name, written straight into the letters' room.
+    // The ASCII start, most often the whole name, written on the stack and copied whole.
     const qsizetype size = typed.size();
-    letters.resize(size);
-    char16_t *const begin = letters.data();
+    letters.clear();
+    char16_t room[64];
+    char16_t *const begin = room;
     char16_t *out = begin;
     qsizetype i = 0;
-    for (; i < size; ++i) {
+    for (; i < size && i < 64; ++i) {
         const char16_t u = typed[i].unicode();
         if (u >= 0x80)
             break;
@@ -370,7 +454,7 @@ bool transliterateName(QStringView typed, NameLetters &letters) {
         else if (isAsciiUpper(u))
             *out++ = u;
     }
-    letters.resize(out - begin);
+    letters.append(begin, out - begin);
     bool latin = true;
     for (; i < size; ++i) {
         const char16_t u = typed[i].unicode();

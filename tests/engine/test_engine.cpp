@@ -45,6 +45,7 @@ private slots:
     void placeNameWords();
     void placeNameKeys_data();
     void placeNameKeys();
+    void latinPlaceNameKeysAsTheGeneral();
 
     void analyse_data();
     void analyse();
@@ -551,6 +552,30 @@ void TestEngine::placeNameKeys() {
     QCOMPARE(text(inPlace), key);
     engine::loosenPlaceNameKey(inPlace);
     QCOMPARE(text(inPlace), loose);
+}
+
+// The key built on the stack for a name of Latin-1 characters is the general one, whatever the
+// character and whatever stands beside it (a vowel before, a letter after, blanks).
+void TestEngine::latinPlaceNameKeysAsTheGeneral() {
+    std::vector<char16_t> characters = {u'\u2018', u'\u2019'};
+    for (char16_t c = 0x80; c <= 0xFF; ++c)
+        characters.push_back(c);
+    const auto text = [](const engine::PlaceKey &k) {
+        return QString(reinterpret_cast<const QChar *>(k.constData()), k.size());
+    };
+    for (const char16_t c : characters) {
+        const QString one(QChar{c});
+        for (const QString &typed :
+             {one, u"a"_qs + one, one + u"b"_qs, u"e"_qs + one + u"s"_qs, u"E'"_qs + one,
+              one + u"'s"_qs, u"o"_qs + one + one + u"x"_qs, u" \u00A0"_qs + one + u" \t"_qs + one,
+              u"Forl\u00EC"_qs + one + u"del"_qs}) {
+            engine::PlaceKey key;
+            engine::placeNameKey(typed, key);
+            QCOMPARE(text(key), engine::placeNameKey(typed));
+            engine::loosenPlaceNameKey(key);
+            QCOMPARE(text(key), engine::loosePlaceNameKey(typed));
+        }
+    }
 }
 
 void TestEngine::analyse_data() {
