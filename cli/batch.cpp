@@ -639,6 +639,8 @@ private:
     // first row seen, and, without a byte-order mark, its first row beyond ASCII read), then the
     // lines whole, for a worker to frame.
     bool plainLines(std::string_view lines, std::int64_t number) override {
+        if (!options_.linesToWorkers)
+            return false;
         takeEncoding();
         while (!lines.empty() && !stopped()) {
             if (pendingBom_.empty() && format_.separator && number > 1) {

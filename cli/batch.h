@@ -23,6 +23,9 @@ struct BatchOptions {
     // Threads that code the rows while this one reads and frames them; negative: one per core.
     // Below 2 the reading thread codes them itself. The output is the same either way.
     int workers = -1;
+    // Lines without a quote go to the workers whole, to be framed there; false frames every row
+    // on the reading thread, as rows with quotes are. The output is the same either way.
+    bool linesToWorkers = true;
 };
 
 struct BatchResult {

@@ -360,6 +360,7 @@ void TestCliCore::batchOnWorkersAsOnOneThread_data() {
     QTest::addColumn<int>("workers");
     QTest::addColumn<bool>("answerEachRow");
     QTest::addColumn<int>("chunk");
+    QTest::newRow("one thread, lines framed whole") << 0 << false << (1 << 20);
     QTest::newRow("two workers, a file") << 2 << false << (1 << 20);
     QTest::newRow("three workers, small reads") << 3 << false << 4096;
     // A pipe's reads: each read's rows are written before the next read.
@@ -392,8 +393,10 @@ void TestCliCore::batchOnWorkersAsOnOneThread() {
         state = state * 1103515245u + 12345u;
         input += rows[(state >> 16) % std::size(rows)];
     }
+    // The reading thread alone, framing each row itself.
     cli::BatchOptions one;
     one.workers = 0;
+    one.linesToWorkers = false;
     const BatchRun alone = runBatch(input, list_, one);
     QCOMPARE(alone.result.rows, 40000 - input.count("\n\n") - input.count(";;;;\n"));
 

@@ -5,8 +5,8 @@
 // 16-character code or "codice" (first line only), bare or in quotes. Lines with a code are the
 // rows that were coded; every row gained a field. The first byte picks small read and row
 // sizes, so that rows longer than a read and rows copied through unread occur.
-// Coded by two workers or by the reading thread alone, the output, the error lines and the
-// counts are the same.
+// Coded by two workers or by the reading thread alone, and with every row framed by the reading
+// thread, the output, the error lines and the counts are the same.
 // The framing on its own: the row reader's rows, each with its line end, give the input back
 // after its byte-order mark (a last line without one gains one), numbered from 1 upwards.
 #include "cli/batch.h"
@@ -149,8 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         cli::BatchResult result;
         std::string out, err;
     };
-    const auto run = [&](int workers) {
+    const auto run = [&](int workers, bool linesToWorkers = true) {
         options.workers = workers;
+        options.linesToWorkers = linesToWorkers;
         std::FILE *in = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
         char *outText = nullptr, *errText = nullptr;
         std::size_t outSize = 0, errSize = 0;
@@ -171,11 +172,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     };
     const Run alone = run(0);
     const Run twoWorkers = run(2);
+    const Run rowByRow = run(0, false);
     const cli::BatchResult &result = twoWorkers.result;
-    if (twoWorkers.out != alone.out || twoWorkers.err != alone.err ||
-        result.rows != alone.result.rows || result.failed != alone.result.failed ||
-        result.notices != alone.result.notices || result.unreadable != alone.result.unreadable)
-        std::abort();
+    for (const Run *other : {&alone, &rowByRow}) {
+        if (twoWorkers.out != other->out || twoWorkers.err != other->err ||
+            result.rows != other->result.rows || result.failed != other->result.failed ||
+            result.notices != other->result.notices ||
+            result.unreadable != other->result.unreadable)
+            std::abort();
+    }
     const std::size_t errSize = twoWorkers.err.size();
 
     const std::string_view input(reinterpret_cast<const char *>(data), size);
