@@ -431,33 +431,17 @@ bool appendLatinLetters(QChar c, NameLetters &letters) {
     const std::optional<QString> parts = latinLetters(c);
     if (!parts)
         return false;
-    letters.append(reinterpret_cast<const char16_t *>(parts->constData()), parts->size());
+    letters.append(*parts);
     return true;
 }
 
 } // namespace
 
 bool transliterateName(QStringView typed, NameLetters &letters) {
-    // The ASCII start, most often the whole name, written on the stack and copied whole.
-    const qsizetype size = typed.size();
     letters.clear();
-    char16_t room[64];
-    char16_t *const begin = room;
-    char16_t *out = begin;
-    qsizetype i = 0;
-    for (; i < size && i < 64; ++i) {
-        const char16_t u = typed[i].unicode();
-        if (u >= 0x80)
-            break;
-        if (u >= u'a' && u <= u'z')
-            *out++ = char16_t(u - u'a' + u'A');
-        else if (isAsciiUpper(u))
-            *out++ = u;
-    }
-    letters.append(begin, out - begin);
     bool latin = true;
-    for (; i < size; ++i) {
-        const char16_t u = typed[i].unicode();
+    for (const QChar c : typed) {
+        const char16_t u = c.unicode();
         if (u < 0x80) {
             if (u >= u'a' && u <= u'z')
                 letters.append(char16_t(u - u'a' + u'A'));
@@ -465,7 +449,7 @@ bool transliterateName(QStringView typed, NameLetters &letters) {
                 letters.append(u);
             continue;
         }
-        if (!appendLatinLetters(typed[i], letters))
+        if (!appendLatinLetters(c, letters))
             latin = false;
     }
     return latin;
@@ -474,7 +458,7 @@ bool transliterateName(QStringView typed, NameLetters &letters) {
 QString transliterateName(QStringView typed) {
     NameLetters letters;
     transliterateName(typed, letters);
-    return QString(reinterpret_cast<const QChar *>(letters.constData()), letters.size());
+    return letters.view().toString();
 }
 
 std::optional<QChar> letterWithoutLatinForm(QStringView typed) {

@@ -48,7 +48,40 @@ QString transliterateName(QStringView typed);
 // The same into `letters`, for names by the thousand: the usual name takes no allocation. False
 // when a letter has no A-Z form (letterWithoutLatinForm finds one); the others are written all
 // the same.
-using NameLetters = QVarLengthArray<char16_t, 64>;
+class NameLetters {
+public:
+    QStringView view() const { return spilled_ ? QStringView(more_) : QStringView(room_, size_); }
+    bool isEmpty() const { return view().isEmpty(); }
+    void clear() {
+        size_ = 0;
+        spilled_ = false;
+        more_.clear();
+    }
+    void append(char16_t letter) {
+        if (!spilled_ && size_ < kRoom)
+            room_[size_++] = letter;
+        else
+            spill().append(QChar(letter));
+    }
+    void append(QStringView letters) {
+        for (const QChar c : letters)
+            append(c.unicode());
+    }
+
+private:
+    static constexpr qsizetype kRoom = 64;
+    QString &spill() {
+        if (!spilled_) {
+            more_ = QStringView(room_, size_).toString();
+            spilled_ = true;
+        }
+        return more_;
+    }
+    char16_t room_[kRoom];
+    qsizetype size_ = 0;
+    bool spilled_ = false;
+    QString more_; // the letters once they outgrow the room
+};
 bool transliterateName(QStringView typed, NameLetters &letters);
 
 // The first letter of a name that has no A-Z form (another script, "Иван", "王"): such a name is

@@ -205,9 +205,14 @@ bool ceded(const QString &code, const MunicipalityList &list) {
 // name was a place ceded before the birth too, that this one may be meant.
 QString renamedNotice(const PlaceName &place, QDate birthDate, NameSpan names,
                       const MunicipalityList &list) {
-    const auto named = list.nameOn(place.code, birthDate);
-    if (!named || named->from.isNull() || !named->contains(birthDate) ||
-        engine::placeNameKey(named->name) == engine::placeNameKey(place.name))
+    // The dated name itself: nameOn's other answer, the code's row, has no date.
+    const municipality::DatedName *named = list.datedNameOn(place.code, birthDate);
+    if (!named || named->from.isNull())
+        return {};
+    engine::PlaceKey namedKey, placeKey;
+    engine::placeNameKey(named->name, namedKey);
+    engine::placeNameKey(place.name, placeKey);
+    if (namedKey == placeKey)
         return {};
     QString notice =
         kRenamed.arg(placeText(place.name, place.province), named->name, day(birthDate));

@@ -43,10 +43,6 @@ bool readLatinName(QStringView typed, engine::NameLetters &letters) {
     return latin && !letters.isEmpty() && isNameText(typed);
 }
 
-QStringView view(const engine::NameLetters &letters) {
-    return QStringView(letters.constData(), letters.size());
-}
-
 // The day from which a birth is noticed as very old, for the day of the computation: the same
 // day is asked for row after row, so the last answer is kept (per thread, as the batch's
 // workers each compute).
@@ -99,7 +95,7 @@ Outcome compute(const Entries &entries, const municipality::MunicipalityList &li
 
     if (outcome.problems.empty()) {
         outcome.code =
-            CalcoloCodFis(view(surname), view(name), *date, *sesso, outcome.birthplace.code);
+            CalcoloCodFis(surname.view(), name.view(), *date, *sesso, outcome.birthplace.code);
         // Nobody has been known to live so long: a typed 1880 is more likely a 1980.
         if (*date < oldestUnnoticed(today))
             outcome.dateNotice = kVeryOld.arg(date->toString(u"dd/MM/yyyy"_qs));

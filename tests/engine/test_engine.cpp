@@ -426,6 +426,9 @@ void TestEngine::transliteratedNames_data() {
     QTest::newRow("decomposition fallback") << u"Núñez Åse"_qs << u"NUNEZASE"_qs << u"NNZ"_qs;
     QTest::newRow("combining accent typed apart") << u"Noe\u0300"_qs << u"NOE"_qs << u"NOE"_qs;
     QTest::newRow("apostrophe and blanks dropped") << u"D'Avenzo "_qs << u"DAVENZO"_qs << u"DVN"_qs;
+    // Beyond the 64 letters a name's letters are kept on the stack: the rest follows in order.
+    QTest::newRow("longer than the room")
+        << QString(63, u'a') + u"ÄbÆ"_qs << QString(63, u'A') + u"AEBAE"_qs << u"BAA"_qs;
     // Latin letters that no decomposition brings to A-Z.
     QTest::newRow("stroke: L") << u"Łukasz"_qs << u"LUKASZ"_qs << u"LKS"_qs;
     QTest::newRow("stroke: O") << u"Søren Ødegård"_qs << u"SORENODEGARD"_qs << u"SRN"_qs;
