@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace csv {
 namespace {
@@ -14,8 +15,10 @@ constexpr std::size_t kPlainPiece = 64 * 1024;
 
 RowReader::RowReader(Read read, std::size_t chunk, std::size_t maxLine)
     : read_(std::move(read)), maxLine_(maxLine) {
-    // Room for a byte-order mark however small the reads.
-    buffer_.resize(std::max<std::size_t>(chunk + maxLine, 4));
+    // Room for a byte-order mark however small the reads; left unset, as only what is read is
+    // looked at (a small file touches little of it).
+    bufferSize_ = std::max<std::size_t>(chunk + maxLine, 4);
+    buffer_ = std::make_unique_for_overwrite<char[]>(bufferSize_);
 }
 
 void RowReader::readAll(RowSink &sink) {
@@ -32,7 +35,7 @@ void RowReader::readAll(RowSink &sink) {
             if (unit == 1 && plainLinesTaken_ && !longLine_ && innerLines == 0 &&
                 !quotes_.insideQuotes() && handPlainLines())
                 continue;
-            const char *data = buffer_.data();
+            const char *data = buffer_.get();
             const std::size_t newline = findNewline(scan_, filled_);
             if (newline == npos) {
                 if (!longLine_ && innerLines > 0 && filled_ - start_ > maxLine_) {
@@ -82,7 +85,7 @@ void RowReader::readAll(RowSink &sink) {
         fill();
     }
     if (!sink.stopped()) {
-        const std::string_view rest(buffer_.data() + start_, filled_ - start_);
+        const std::string_view rest(buffer_.get() + start_, filled_ - start_);
         if (longLine_) {
             endLongLine(rest, false);
         } else if (innerLines > 0 && quoteLeftOpen()) {
@@ -110,7 +113,7 @@ bool RowReader::mayBeBomPrefix() const {
 }
 
 void RowReader::readByteOrderMark() {
-    const std::string_view head(buffer_.data(), std::min<std::size_t>(filled_, 3));
+    const std::string_view head(buffer_.get(), std::min<std::size_t>(filled_, 3));
     if (head.substr(0, 3) == "\xEF\xBB\xBF") {
         encoding_ = TextEncoding::Utf8;
         bom_ = head.substr(0, 3);
@@ -129,13 +132,13 @@ void RowReader::readByteOrderMark() {
 
 void RowReader::fill() {
     if (start_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + start_, filled_ - start_);
+        std::memmove(buffer_.get(), buffer_.get() + start_, filled_ - start_);
         filled_ -= start_;
         lineStart_ -= start_;
         scan_ -= start_;
         start_ = 0;
     }
-    const std::ptrdiff_t n = read_(buffer_.data() + filled_, buffer_.size() - filled_);
+    const std::ptrdiff_t n = read_(buffer_.get() + filled_, bufferSize_ - filled_);
     if (n <= 0) {
         eof_ = true;
         if (n < 0) {
@@ -158,8 +161,8 @@ char16_t RowReader::unitAt(std::size_t i) const {
 
 std::size_t RowReader::findNewline(std::size_t from, std::size_t to) const {
     if (unit_ == 1) {
-        const void *found = std::memchr(buffer_.data() + from, '\n', to - from);
-        return found ? std::size_t(static_cast<const char *>(found) - buffer_.data()) : npos;
+        const void *found = std::memchr(buffer_.get() + from, '\n', to - from);
+        return found ? std::size_t(static_cast<const char *>(found) - buffer_.get()) : npos;
     }
     for (std::size_t i = from; i + 2 <= to; i += 2) {
         if (unitAt(i) == u'\n')
@@ -170,7 +173,7 @@ std::size_t RowReader::findNewline(std::size_t from, std::size_t to) const {
 
 // Whether the line [from, newline) ends inside a quoted field, so the row goes on.
 bool RowReader::rowContinues(std::size_t from, std::size_t newline) {
-    if (unit_ == 1 && !std::memchr(buffer_.data() + from, '"', newline - from)) {
+    if (unit_ == 1 && !std::memchr(buffer_.get() + from, '"', newline - from)) {
         // No quote: the usual row, complete unless a quoted field was already open.
         if (quotes_.insideQuotes())
             return true;
@@ -188,7 +191,7 @@ bool RowReader::rowContinues(std::size_t from, std::size_t newline) {
 
 // The whole lines from the row's start up to the first quote, in pieces; true when some went.
 bool RowReader::handPlainLines() {
-    const char *const data = buffer_.data();
+    const char *const data = buffer_.get();
     const void *quote = std::memchr(data + start_, '"', filled_ - start_);
     const std::size_t limit =
         quote ? std::size_t(static_cast<const char *>(quote) - data) : filled_;
@@ -238,7 +241,7 @@ void RowReader::recordEachLine(std::string_view rest) {
     while (!rest.empty() && !sink_->stopped()) {
         std::size_t end = 0;
         while (end + unit_ <= rest.size() &&
-               unitAt(std::size_t(rest.data() - buffer_.data()) + end) != u'\n')
+               unitAt(std::size_t(rest.data() - buffer_.get()) + end) != u'\n')
             end += unit_;
         if (end + unit_ > rest.size()) {
             record(rest, false, 0);

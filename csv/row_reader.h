@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,7 +96,8 @@ private:
     RowSink *sink_ = nullptr;
 
     // The raw bytes held, the row being read and where the search for its end goes on.
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t bufferSize_ = 0;
     std::size_t start_ = 0;
     std::size_t lineStart_ = 0;
     std::size_t scan_ = 0;
