@@ -222,8 +222,11 @@ std::optional<std::pair<QStringView, QStringView>> dayOrdinal(QStringView s) {
 } // namespace
 
 int fullYear(int twoDigits, QDate today) {
-    const int year = today.year() - today.year() % 100 + twoDigits;
-    return year > today.year() ? year - 100 : year;
+    int todayYear = 0, month = 0, day = 0;
+    if (!dateParts(today.toJulianDay(), todayYear, month, day))
+        todayYear = today.year();
+    const int year = todayYear - todayYear % 100 + twoDigits;
+    return year > todayYear ? year - 100 : year;
 }
 
 std::optional<QDate> readDate(QStringView text, QDate today, QLocale::Language language) {

@@ -1,5 +1,6 @@
 #include "person/birthplace.h"
 
+#include "engine/day_count.h"
 #include "engine/transliteration.h"
 
 #include <QHash>
@@ -28,8 +29,7 @@ QString day(QDate date) {
     // Written by hand for the years of four digits: the locale's formatter costs more than the
     // rest of a notice.
     int y = 0, m = 0, d = 0;
-    date.getDate(&y, &m, &d);
-    if (y < 1000 || y > 9999)
+    if (!engine::dateParts(date.toJulianDay(), y, m, d) || y < 1000)
         return date.toString(u"dd/MM/yyyy"_qs);
     QString text(10, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
@@ -47,7 +47,12 @@ QString day(QDate date) {
 }
 
 QString placeText(const QString &name, const QString &province) {
-    return province.isEmpty() ? name : name + u" ("_qs + province + u')';
+    if (province.isEmpty())
+        return name;
+    QString text;
+    text.reserve(name.size() + province.size() + 3);
+    text.append(name).append(QStringView(u" (")).append(province).append(u')');
+    return text;
 }
 
 // "NAME (PR)", "NAME (PR CODE)", or a label still being typed, "NAME (", "NAME (P".
