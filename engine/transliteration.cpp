@@ -201,49 +201,67 @@ bool latinPlaceNameKey(QStringView name, PlaceKey &key) {
 
 } // namespace
 
-void placeNameKey(QStringView name, PlaceKey &key) {
-    key.clear();
+namespace {
+
+// An ASCII character as a key writes it: capitals, the backtick as "'", every blank as " ".
+struct AsciiFold {
+    char16_t to[128] = {};
+};
+constexpr AsciiFold makeAsciiFold() {
+    AsciiFold f;
+    for (char16_t u = 0; u < 128; ++u)
+        f.to[u] = u >= u'a' && u <= u'z'     ? char16_t(u - u'a' + u'A')
+                  : u == u'`'                ? u'\''
+                  : u >= u'\t' && u <= u'\r' ? u' '
+                                             : u;
+    return f;
+}
+constexpr AsciiFold kAsciiFold = makeAsciiFold();
+
+// placeNameKey for an ASCII name of at most 64 characters, as foldPlaceName, placeNameWords and
+// placeNameKey do for these characters, in one pass on the stack; false, with nothing written,
+// at the first character beyond ASCII.
+bool asciiPlaceNameKey(QStringView name, PlaceKey &key) {
     const qsizetype size = name.size();
-    bool ascii = size <= 64;
-    for (qsizetype i = 0; ascii && i < size; ++i)
-        ascii = name[i].unicode() < 0x80;
-    if (!ascii) {
-        if (latinPlaceNameKey(name, key))
-            return;
-        const QString whole = placeNameKey(name);
-        key.append(reinterpret_cast<const char16_t *>(whole.constData()), whole.size());
-        return;
-    }
-    // As foldPlaceName, placeNameWords and placeNameKey do for these characters, in one pass
-    // written on the stack, then copied whole.
+    if (size > 64)
+        return false;
     char16_t room[64];
-    char16_t *const begin = room;
-    char16_t *out = begin;
+    char16_t *out = room;
     char16_t previous = 0; // the last character written
     bool blankPending = false;
     for (qsizetype i = 0; i < size; ++i) {
-        char16_t u = name[i].unicode();
-        if (u == u' ' || (u >= u'\t' && u <= u'\r')) {
-            blankPending = out != begin;
+        const char16_t typed = name[i].unicode();
+        if (typed >= 0x80)
+            return false;
+        const char16_t u = kAsciiFold.to[typed];
+        if (u == u' ') {
+            blankPending = out != room;
             continue;
         }
         if (blankPending) {
             *out++ = previous = u' ';
             blankPending = false;
         }
-        if (u >= u'a' && u <= u'z')
-            u = char16_t(u - u'a' + u'A');
-        else if (u == u'`')
-            u = u'\'';
         // An accent inside a word: a letter follows at once.
         if (u == u'\'' && isVowel(QChar(previous)) && i + 1 < size) {
             const char16_t next = name[i + 1].unicode();
-            if ((next >= u'a' && next <= u'z') || isAsciiUpper(next))
+            if (next < 0x80 && isAsciiUpper(kAsciiFold.to[next]))
                 continue;
         }
         *out++ = previous = u;
     }
-    key.append(begin, out - begin);
+    key.append(room, out - room);
+    return true;
+}
+
+} // namespace
+
+void placeNameKey(QStringView name, PlaceKey &key) {
+    key.clear();
+    if (asciiPlaceNameKey(name, key) || latinPlaceNameKey(name, key))
+        return;
+    const QString whole = placeNameKey(name);
+    key.append(reinterpret_cast<const char16_t *>(whole.constData()), whole.size());
 }
 
 void loosenPlaceNameKey(PlaceKey &key) {

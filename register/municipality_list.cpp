@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <tuple>
 #include <unordered_map>
@@ -335,13 +336,15 @@ const MunicipalityList::Range *MunicipalityList::KeyIndex::find(std::u16string_v
     if (buckets.empty())
         return nullptr;
     const std::size_t mask = buckets.size() - 1;
-    // At most half the buckets are taken, so an empty one ends every search.
+    // At most half the buckets are taken, so an empty one ends every search. The keys' bytes
+    // compared at once: an entry's key lies within `chars`, as add() put it.
     for (std::size_t at = keyHash(wanted) & mask;; at = (at + 1) & mask) {
         const std::uint32_t slot = buckets[at];
         if (slot == 0)
             return nullptr;
         const Entry &entry = entries[slot - 1];
-        if (key(entry) == wanted)
+        if (entry.size == wanted.size() && std::memcmp(chars.data() + entry.offset, wanted.data(),
+                                                       wanted.size() * sizeof(char16_t)) == 0)
             return &entry.range;
     }
 }

@@ -45,7 +45,7 @@ private slots:
     void placeNameWords();
     void placeNameKeys_data();
     void placeNameKeys();
-    void latinPlaceNameKeysAsTheGeneral();
+    void stackPlaceNameKeysAsTheGeneral();
 
     void analyse_data();
     void analyse();
@@ -557,11 +557,11 @@ void TestEngine::placeNameKeys() {
     QCOMPARE(text(inPlace), loose);
 }
 
-// The key built on the stack for a name of Latin-1 characters is the general one, whatever the
-// character and whatever stands beside it (a vowel before, a letter after, blanks).
-void TestEngine::latinPlaceNameKeysAsTheGeneral() {
+// The key built on the stack for a name of ASCII or Latin-1 characters is the general one,
+// whatever the character and whatever stands beside it (a vowel before, a letter after, blanks).
+void TestEngine::stackPlaceNameKeysAsTheGeneral() {
     std::vector<char16_t> characters = {u'\u2018', u'\u2019'};
-    for (char16_t c = 0x80; c <= 0xFF; ++c)
+    for (char16_t c = 0; c <= 0xFF; ++c)
         characters.push_back(c);
     const auto text = [](const engine::PlaceKey &k) {
         return QString(reinterpret_cast<const QChar *>(k.constData()), k.size());
