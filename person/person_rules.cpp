@@ -36,11 +36,48 @@ bool isNameText(QStringView text) {
     return true;
 }
 
+// What each ASCII character is in a name: a letter, a sign a name may hold (blanks,
+// apostrophes, hyphens, dots: isNameText's), or a typo.
+enum class NameChar : unsigned char { Typo, Letter, Sign };
+struct NameChars {
+    NameChar kind[128] = {};
+};
+constexpr NameChars makeNameChars() {
+    NameChars t;
+    for (char16_t u = 0; u < 128; ++u)
+        t.kind[u] = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ? NameChar::Letter
+                    : u == u' ' || (u >= u'\t' && u <= u'\r') || u == u'\'' || u == u'`' ||
+                            u == u'-' || u == u'.'
+                        ? NameChar::Sign
+                        : NameChar::Typo;
+    return t;
+}
+constexpr NameChars kNameChars = makeNameChars();
+
 // A name the code can be made of, its letters read into `letters`: name text whose every letter
 // has an A-Z form (a letter of another script is refused, not left out), with at least one.
 bool readLatinName(QStringView typed, engine::NameLetters &letters) {
-    const bool latin = engine::transliterateName(typed, letters);
-    return latin && !letters.isEmpty() && isNameText(typed);
+    // A plain ASCII name, the usual one, in one pass: its letters are its A-Z form.
+    letters.clear();
+    bool nameText = true;
+    for (const QChar c : typed) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            const bool latin = engine::transliterateName(typed, letters);
+            return latin && !letters.isEmpty() && isNameText(typed);
+        }
+        switch (kNameChars.kind[u]) {
+        case NameChar::Letter:
+            letters.append(u >= u'a' ? char16_t(u - u'a' + u'A') : u);
+            break;
+        case NameChar::Sign:
+            break;
+        case NameChar::Typo:
+            nameText = false;
+            break;
+        }
+    }
+    return nameText && !letters.isEmpty();
 }
 
 // The day from which a birth is noticed as very old, for the day of the computation: the same
