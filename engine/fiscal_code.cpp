@@ -117,6 +117,19 @@ int positionValue(const ValueTable &table, char16_t c) {
 
 // The check letter of the first 15 characters (fewer count as empty positions).
 char16_t checkLetterOf(const char16_t *code, qsizetype size) {
+    // A whole code of ASCII, the usual one: its fifteen values summed at once.
+    if (size >= 15) {
+        unsigned beyondAscii = 0;
+        const auto value = [&](int i) {
+            beyondAscii |= code[i] & ~0x7Fu;
+            return (i % 2 == 0 ? kOddValues : kEvenValues).value[code[i] & 0x7F];
+        };
+        const int whole = value(0) + value(1) + value(2) + value(3) + value(4) + value(5) +
+                          value(6) + value(7) + value(8) + value(9) + value(10) + value(11) +
+                          value(12) + value(13) + value(14);
+        if (beyondAscii == 0)
+            return kCheckLetters[whole % 26].unicode();
+    }
     int sum = 0;
     const qsizetype counted = size < 15 ? size : 15;
     qsizetype i = 0;

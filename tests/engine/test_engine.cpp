@@ -194,6 +194,10 @@ void TestEngine::checkLetterRule() {
     QCOMPARE(base, QChar(u'T'));
     QCOMPARE(engine::checkLetter(u"LOXDIA84C41?"), QChar(u'T' + 3));
     QCOMPARE(engine::checkLetter(u"LOXDIA84C41H501"), engine::checkLetter(u"LOXDIA84C41H501ZZZZ"));
+    // A character beyond ASCII is missing from the tables, whatever its low bits ("Á" is 0xC1).
+    QCOMPARE(engine::checkLetter(u"LOXDIA84C41H50\u00C1"), engine::checkLetter(u"LOXDIA84C41H50?"));
+    QVERIFY(engine::checkLetter(u"LOXDIA84C41H50\u00C1") !=
+            engine::checkLetter(u"LOXDIA84C41H50A"));
     // The first worked row: 74 + 56 = 130, 130 mod 26 = 0.
     QCOMPARE(engine::checkLetter(u"PVRGFR75P07H501"), QChar(u'A'));
 }
