@@ -130,6 +130,18 @@ std::optional<QDate> makeDate(int year, int month, int day, QDate today) {
 // ".", the form nearly every list holds, read without the tokenizer. False when the text has
 // another form; then the general reading decides.
 bool readNumericDate(QStringView s, QDate today, std::optional<QDate> &date) {
+    // "15/03/1980" itself, by position.
+    if (s.size() == 10 && isPunctuation(s[2]) && s[5] == s[2]) {
+        const auto digit = [&](qsizetype i) { return int(s[i].unicode()) - u'0'; };
+        bool digits = true;
+        for (const qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9})
+            digits = digits && isAsciiDigit(s[i]);
+        if (digits) {
+            date = makeDate(digit(6) * 1000 + digit(7) * 100 + digit(8) * 10 + digit(9),
+                            digit(3) * 10 + digit(4), digit(0) * 10 + digit(1), today);
+            return true;
+        }
+    }
     int values[3] = {};
     qsizetype digits[3] = {};
     QChar separator;
