@@ -123,13 +123,12 @@ QString loosePlaceNameKey(QStringView name) {
 namespace {
 
 // placeNameKey for a name of at most 64 characters of Latin-1 and typographic apostrophes (the
-// accented names as people type them: "Forlì", "Cantù", "Sankt Löwen"), folded on the stack as
-// the general way does it; false, with nothing written, for any other name.
-bool latinPlaceNameKey(QStringView name, PlaceKey &key) {
+// accented names as people type them: "Forlì", "Cantù", "Sankt Löwen"), folded into `folded`
+// (kStackKeyRoom) as the general way does it; its length, or -1 for any other name.
+qsizetype latinPlaceNameKey(QStringView name, char16_t *folded) {
     if (name.size() > 64)
-        return false;
+        return -1;
     // Each character gives at most two ("Ä" AE), a blank at most one in place of its own.
-    char16_t folded[128];
     qsizetype size = 0;
     bool blankPending = false;
     for (const QChar c : name) {
@@ -139,7 +138,7 @@ bool latinPlaceNameKey(QStringView name, PlaceKey &key) {
             continue;
         }
         if (u >= 0x100 && u != 0x2018 && u != 0x2019)
-            return false;
+            return -1;
         if (blankPending) {
             folded[size++] = u' ';
             blankPending = false;
@@ -195,8 +194,7 @@ bool latinPlaceNameKey(QStringView name, PlaceKey &key) {
             continue;
         folded[out++] = folded[i];
     }
-    key.append(folded, out);
-    return true;
+    return out;
 }
 
 } // namespace
@@ -219,20 +217,19 @@ constexpr AsciiFold makeAsciiFold() {
 constexpr AsciiFold kAsciiFold = makeAsciiFold();
 
 // placeNameKey for an ASCII name of at most 64 characters, as foldPlaceName, placeNameWords and
-// placeNameKey do for these characters, in one pass on the stack; false, with nothing written,
-// at the first character beyond ASCII.
-bool asciiPlaceNameKey(QStringView name, PlaceKey &key) {
+// placeNameKey do for these characters, in one pass into `room`; its length, or -1 at the first
+// character beyond ASCII.
+qsizetype asciiPlaceNameKey(QStringView name, char16_t *room) {
     const qsizetype size = name.size();
     if (size > 64)
-        return false;
-    char16_t room[64];
+        return -1;
     char16_t *out = room;
     char16_t previous = 0; // the last character written
     bool blankPending = false;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t typed = name[i].unicode();
         if (typed >= 0x80)
-            return false;
+            return -1;
         const char16_t u = kAsciiFold.to[typed];
         if (u == u' ') {
             blankPending = out != room;
@@ -250,16 +247,23 @@ bool asciiPlaceNameKey(QStringView name, PlaceKey &key) {
         }
         *out++ = previous = u;
     }
-    key.append(room, out - room);
-    return true;
+    return out - room;
 }
 
 } // namespace
 
+qsizetype placeNameKey(QStringView name, char16_t *room) {
+    const qsizetype size = asciiPlaceNameKey(name, room);
+    return size >= 0 ? size : latinPlaceNameKey(name, room);
+}
+
 void placeNameKey(QStringView name, PlaceKey &key) {
     key.clear();
-    if (asciiPlaceNameKey(name, key) || latinPlaceNameKey(name, key))
+    char16_t room[kStackKeyRoom];
+    if (const qsizetype size = placeNameKey(name, room); size >= 0) {
+        key.append(room, size);
         return;
+    }
     const QString whole = placeNameKey(name);
     key.append(reinterpret_cast<const char16_t *>(whole.constData()), whole.size());
 }

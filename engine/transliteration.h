@@ -32,6 +32,10 @@ QString loosePlaceNameKey(QStringView name);
 using PlaceKey = QVarLengthArray<char16_t, 64>;
 // placeNameKey(name) into `key`.
 void placeNameKey(QStringView name, PlaceKey &key);
+// placeNameKey(name) into `room`, of kStackKeyRoom characters, for the usual typed name (at most
+// 64 characters of ASCII and Latin-1); its length, or -1 (nothing meant) for any other name.
+inline constexpr qsizetype kStackKeyRoom = 128;
+qsizetype placeNameKey(QStringView name, char16_t *room);
 // A placeNameKey made loosePlaceNameKey's, in place.
 void loosenPlaceNameKey(PlaceKey &key);
 

@@ -410,7 +410,8 @@ Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
     if (trimmed.isEmpty())
         return {{}, {}, {}, kNoBirthplace};
 
-    if (isTypedCadastralCode(trimmed)) {
+    // (Four characters at most: a name is not trimmed again to learn that it is none.)
+    if (trimmed.size() == 4 && isTypedCadastralCode(trimmed)) {
         const QChar typed[4] = {trimmed[0].toUpper(), trimmed[1], trimmed[2], trimmed[3]};
         const municipality::Municipality *row = list.findCode(QStringView(typed, 4));
         if (!row)

@@ -356,11 +356,21 @@ std::span<const PlaceName *const> MunicipalityList::namesMatching(QStringView ty
     const auto view = [](const engine::PlaceKey &k) {
         return std::u16string_view(k.constData(), std::size_t(k.size()));
     };
+    // The strict key of the usual name on the stack, and the loose key only when the strict one
+    // finds no official name, as it mostly does.
+    char16_t room[engine::kStackKeyRoom];
+    const qsizetype size = engine::placeNameKey(typed, room);
     engine::PlaceKey key;
-    engine::placeNameKey(typed, key);
-    // The loose key only when the strict one finds no official name, as it mostly does.
-    if (const Range *range = placeNamesByKey_.find(view(key)))
-        return names(*range);
+    if (size >= 0) {
+        if (const Range *range =
+                placeNamesByKey_.find(std::u16string_view(room, std::size_t(size))))
+            return names(*range);
+        key.append(room, size);
+    } else {
+        engine::placeNameKey(typed, key);
+        if (const Range *range = placeNamesByKey_.find(view(key)))
+            return names(*range);
+    }
     engine::PlaceKey loose = key;
     engine::loosenPlaceNameKey(loose);
     for (const auto &[index, k] :
