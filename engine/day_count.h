@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
+#include <QStringView>
 
 // A date's day count as QDate keeps it (the Julian day), and back, by arithmetic for the years 1
 // to 9999 of the Gregorian calendar: a row's date made and taken apart without the calendar's
@@ -41,6 +43,27 @@ constexpr bool dateParts(qint64 julian, int &year, int &month, int &day) {
     month = int(shifted < 10 ? shifted + 3 : shifted - 9);
     year = int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
     return true;
+}
+
+// A date as QDate::toString(u"dd/MM/yyyy") writes it, by hand for the years 1000-9999: the
+// locale's formatter costs more than the rest of a sentence that names a date.
+inline QString dayText(QDate date) {
+    int y = 0, m = 0, d = 0;
+    if (!dateParts(date.toJulianDay(), y, m, d) || y < 1000)
+        return date.toString(QStringView(u"dd/MM/yyyy"));
+    QString text(10, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto two = [&out](int n) {
+        *out++ = char16_t(u'0' + n / 10);
+        *out++ = char16_t(u'0' + n % 10);
+    };
+    two(d);
+    *out++ = u'/';
+    two(m);
+    *out++ = u'/';
+    two(y / 100);
+    two(y % 100);
+    return text;
 }
 
 } // namespace engine

@@ -26,26 +26,8 @@ const QDate kCodesAssigned(1977, 1, 1);
 const QDate kTreatyCession(1947, 9, 15);
 
 QString day(QDate date) {
-    // Written by hand for the years of four digits: the locale's formatter costs more than the
-    // rest of a notice.
-    int y = 0, m = 0, d = 0;
-    if (!engine::dateParts(date.toJulianDay(), y, m, d) || y < 1000)
-        return date.toString(u"dd/MM/yyyy"_qs);
-    QString text(10, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    const auto two = [&out](int n) {
-        *out++ = char16_t(u'0' + n / 10);
-        *out++ = char16_t(u'0' + n % 10);
-    };
-    two(d);
-    *out++ = u'/';
-    two(m);
-    *out++ = u'/';
-    two(y / 100);
-    two(y % 100);
-    return text;
+    return engine::dayText(date);
 }
-
 QString placeText(const QString &name, const QString &province) {
     if (province.isEmpty())
         return name;

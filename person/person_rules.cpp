@@ -1,6 +1,7 @@
 #include "person/person_rules.h"
 
 #include "engine/date_reader.h"
+#include "engine/day_count.h"
 #include "engine/fiscal_code.h"
 #include "engine/transliteration.h"
 
@@ -135,7 +136,7 @@ Outcome compute(const Entries &entries, const municipality::MunicipalityList &li
             CalcoloCodFis(surname.view(), name.view(), *date, *sesso, outcome.birthplace.code);
         // Nobody has been known to live so long: a typed 1880 is more likely a 1980.
         if (*date < oldestUnnoticed(today))
-            outcome.dateNotice = kVeryOld.arg(date->toString(u"dd/MM/yyyy"_qs));
+            outcome.dateNotice = kVeryOld.arg(engine::dayText(*date));
     }
     return outcome;
 }

@@ -174,6 +174,17 @@ void MunicipalityList::indexCodes() {
             std::tuple(kept.principal, kept.active, !kept.secondLanguage))
             *held = i;
     }
+    otherLanguageRowBySlot_.assign(kCodeSlots, -1);
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        const Municipality &other = rows_[static_cast<std::size_t>(i)];
+        const int slot = other.secondLanguage ? codeSlot(other.code) : -1;
+        if (slot < 0)
+            continue;
+        int &held = otherLanguageRowBySlot_[std::size_t(slot)];
+        const int own = rowBySlot_[std::size_t(slot)];
+        if (held < 0 && own >= 0 && other.active == rows_[std::size_t(own)].active)
+            held = i;
+    }
     for (auto it = validity_.cbegin(); it != validity_.cend(); ++it)
         if (const int slot = codeSlot(it.key()); slot >= 0 && !it->empty())
             validityBySlot_[std::size_t(slot)] = &*it;
@@ -510,6 +521,11 @@ std::optional<DatedName> MunicipalityList::nameOn(QStringView code, QDate day) c
     DatedName name{plainName(*row), {}, row->province, {}, {}};
     // The second-language row of the same code, where the register has one.
     if (!row->secondLanguage) {
+        if (const int slot = codeSlot(code); slot >= 0) {
+            if (const int other = otherLanguageRowBySlot_[std::size_t(slot)]; other >= 0)
+                name.otherName = plainName(rows_[std::size_t(other)]);
+            return name;
+        }
         for (const Municipality &other : rows_)
             if (other.code == code && other.secondLanguage && other.active == row->active) {
                 name.otherName = plainName(other);

@@ -204,6 +204,9 @@ private:
     std::vector<int> rowBySlot_;
     std::vector<const std::vector<ValidityInterval> *> validityBySlot_;
     std::vector<const std::vector<DatedName> *> namesBySlot_;
+    // The code's first row in the second language of the same activity as its own row (nameOn's
+    // other name for a code without a history); -1 for none.
+    std::vector<int> otherLanguageRowBySlot_;
     // A list read from an image keeps its periods and names here, where the slots point, and
     // its hashes empty.
     std::vector<std::vector<ValidityInterval>> validityStore_;

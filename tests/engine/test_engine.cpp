@@ -326,6 +326,14 @@ void TestEngine::dayCountAsTheCalendar() {
             month != date.month() || day != date.day())
             QFAIL(qPrintable(date.toString(Qt::ISODate)));
     }
+    // Written as QDate writes it, within the years of four digits and outside them.
+    for (qint64 julian = first; julian <= last; julian += 7) {
+        const QDate date = QDate::fromJulianDay(julian);
+        if (engine::dayText(date) != date.toString(u"dd/MM/yyyy"_qs))
+            QFAIL(qPrintable(date.toString(Qt::ISODate)));
+    }
+    for (const QDate date : {QDate(999, 12, 31), QDate(1000, 1, 1), QDate(9999, 12, 31), QDate()})
+        QCOMPARE(engine::dayText(date), date.toString(u"dd/MM/yyyy"_qs));
     int year = 0, month = 0, day = 0;
     QVERIFY(!engine::dateParts(first - 1, year, month, day));
     QVERIFY(!engine::dateParts(last + 1, year, month, day));

@@ -57,6 +57,7 @@ void TestDatedList::nameWithoutHistory_data() {
     QTest::newRow("province and code label") << u"H754"_qs << u"SAMONE"_qs;
     QTest::newRow("parenthesis of the name itself") << u"Z717"_qs << u"NUOVE EBRIDI (ISOLE)"_qs;
     QTest::newRow("second language") << u"A952"_qs << u"BOLZANO / BOZEN"_qs;
+    QTest::newRow("second language of the same activity") << u"A953"_qs << u"ALTO / HOCH"_qs;
 }
 
 void TestDatedList::nameWithoutHistory() {
@@ -66,7 +67,10 @@ void TestDatedList::nameWithoutHistory() {
                                  {u"SAMONE (TN H754)"_qs, u"TN"_qs, u"H754"_qs, true},
                                  {u"NUOVE EBRIDI (ISOLE)"_qs, u"EE"_qs, u"Z717"_qs, true},
                                  {u"BOLZANO"_qs, u"BZ"_qs, u"A952"_qs, true},
-                                 {u"BOZEN"_qs, u"BZ"_qs, u"A952"_qs, true, true}});
+                                 {u"BOZEN"_qs, u"BZ"_qs, u"A952"_qs, true, true},
+                                 {u"ALTO"_qs, u"BZ"_qs, u"A953"_qs, true},
+                                 {u"HOCH ALT"_qs, u"BZ"_qs, u"A953"_qs, false, true},
+                                 {u"HOCH"_qs, u"BZ"_qs, u"A953"_qs, true, true}});
     const auto got = list.nameOn(code, QDate(1980, 1, 1));
     QVERIFY(got);
     QCOMPARE(got->name + (got->otherName.isEmpty() ? QString() : u" / "_qs + got->otherName), name);
