@@ -800,6 +800,7 @@ private:
         if (format_.unit == 2) {
             if (appendAsUtf8(raw, format_.encoding, decoded_)) {
                 text = decoded_;
+                ascii = isAscii(text);
                 return true;
             }
             report(QCoreApplication::translate("message", "riga %1: il file non è UTF-16 valido")

@@ -160,20 +160,30 @@ char16_t RowReader::unitAt(std::size_t i) const {
 }
 
 std::size_t RowReader::findNewline(std::size_t from, std::size_t to) const {
+    const char *const data = buffer_.get();
     if (unit_ == 1) {
-        const void *found = std::memchr(buffer_.get() + from, '\n', to - from);
-        return found ? std::size_t(static_cast<const char *>(found) - buffer_.get()) : npos;
+        const void *found = std::memchr(data + from, '\n', to - from);
+        return found ? std::size_t(static_cast<const char *>(found) - data) : npos;
     }
-    for (std::size_t i = from; i + 2 <= to; i += 2) {
-        if (unitAt(i) == u'\n')
-            return i;
+    // The unit's 0x0A byte, found as bytes, then checked: at its place in a unit, beside a 0.
+    const std::size_t end = from + (to - from) / 2 * 2;
+    for (std::size_t i = from; i < end;) {
+        const void *found = std::memchr(data + i, '\n', end - i);
+        if (!found)
+            return npos;
+        const auto at = std::size_t(static_cast<const char *>(found) - data);
+        const std::size_t unitStart = at - (at - from) % 2;
+        if (unitAt(unitStart) == u'\n')
+            return unitStart;
+        i = at + 1;
     }
     return npos;
 }
 
 // Whether the line [from, newline) ends inside a quoted field, so the row goes on.
 bool RowReader::rowContinues(std::size_t from, std::size_t newline) {
-    if (unit_ == 1 && !std::memchr(buffer_.get() + from, '"', newline - from)) {
+    // No byte of a quote (in UTF-16 neither: its unit has one).
+    if (!std::memchr(buffer_.get() + from, '"', newline - from)) {
         // No quote: the usual row, complete unless a quoted field was already open.
         if (quotes_.insideQuotes())
             return true;

@@ -38,21 +38,38 @@ bool appendUtf16(std::string_view bytes, bool bigEndian, std::string &out) {
         const auto b = static_cast<unsigned char>(bytes[i + 1]);
         return bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
     };
+    // Written in place: at most three bytes a unit (four for a pair of two).
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size() / 2 * 3);
+    char *p = out.data() + start;
+    bool ok = true;
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        const char16_t u = unit(i);
-        if (u < 0xD800 || u > 0xDFFF) {
-            appendCodePoint(u, out);
-            continue;
+        const char32_t u = unit(i);
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u < 0x800) {
+            *p++ = char(0xC0 | (u >> 6));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            *p++ = char(0xE0 | (u >> 12));
+            *p++ = char(0x80 | ((u >> 6) & 0x3F));
+            *p++ = char(0x80 | (u & 0x3F));
+        } else {
+            const char16_t low = u <= 0xDBFF && i + 2 < bytes.size() ? unit(i + 2) : 0;
+            if (low < 0xDC00 || low > 0xDFFF) {
+                ok = false;
+                break;
+            }
+            const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+            *p++ = char(0xF0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3F));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+            i += 2;
         }
-        if (u > 0xDBFF || i + 2 >= bytes.size())
-            return false;
-        const char16_t low = unit(i + 2);
-        if (low < 0xDC00 || low > 0xDFFF)
-            return false;
-        appendCodePoint(0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00), out);
-        i += 2;
     }
-    return true;
+    out.resize(std::size_t(p - out.data()));
+    return ok;
 }
 
 } // namespace

@@ -300,6 +300,26 @@ void TestCliCore::batch_data() {
                       "Lo\x81;Ida;1/3/1984;F;Roma;\n\nLo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\n")
         << 1
         << QByteArray("riga 4: il file non è UTF-8 né Windows-1252\n1 righe su 4 non elaborate\n");
+    // UTF-16 LE as Excel's "Unicode text": a lone surrogate refuses its row, a pair is read
+    // whole, a unit with a byte 0x0A or 0x22 (U+0A0A, U+0122) is neither a line end nor a quote.
+    const auto utf16 = [](const QString &text) {
+        QByteArray bytes("\xFF\xFE", 2);
+        for (const QChar c : text)
+            bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return bytes;
+    };
+    QTest::newRow("UTF-16 rows refused, read whole and not cut")
+        << utf16(u"Lo;Ida;1/3/1984;F;Roma\r\nLo"_qs + QChar(0xD800) +
+                 u";Ida;1/3/1984;F;Roma\r\nLo;Ida;1/3/1984;F;Roma\U0001F600\r\n"
+                 u"Lo;Ida;1/3/1984;F;Ro\u0A0Ama\r\n\u0122irts;Ida;1/3/1984;F;Roma\r\n"_qs)
+        << utf16(u"Lo;Ida;1/3/1984;F;Roma;LOXDIA84C41H501N\r\nLo"_qs + QChar(0xD800) +
+                 u";Ida;1/3/1984;F;Roma;\r\nLo;Ida;1/3/1984;F;Roma\U0001F600;\r\n"
+                 u"Lo;Ida;1/3/1984;F;Ro\u0A0Ama;\r\n\u0122irts;Ida;1/3/1984;F;Roma;"
+                 u"GRTDIA84C41H501Q\r\n"_qs)
+        << 3
+        << QByteArray("riga 2: il file non è UTF-16 valido\n"
+                      "riga 3, campo luogo: Comune non in elenco (\"Roma\xF0\x9F\x98\x80\")\n"
+                      "riga 4, campo luogo: Comune non in elenco (\"Ro\xE0\xA8\x8Ama\")\n");
     QTest::newRow("Windows-1252 read, written back unchanged")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC\n")
         << QByteArray("Nicol\xF2;Ida;1/3/1984;F;Forl\xEC;NCLDIA84C41D704F\n") << 0 << QByteArray();
