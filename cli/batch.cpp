@@ -12,6 +12,10 @@
 #include <QCoreApplication>
 #include <QString>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -231,7 +235,7 @@ struct Written {
 
     // The line ProblemTexts::line() makes, written as its parts come.
     void reportProblem(const Texts &texts, std::int64_t number, const person::Problem &problem,
-                       const person::Entries &entries) {
+                       const person::EntryTexts &entries) {
         if (!texts.rowSplit || !texts.problemSplit) {
             reportRow(texts, number, texts.problems.line(problem, entries));
             return;
@@ -242,10 +246,9 @@ struct Written {
         err.append(texts.problemBetween);
         appendUtf8(problem.message, err);
         err.append(texts.problemAfter);
-        if (const QString *value = ProblemTexts::quoted(problem, entries);
-            value && !value->isEmpty()) {
+        if (const QStringView value = ProblemTexts::quoted(problem, entries); !value.isEmpty()) {
             err.append(" (\"");
-            appendUtf8(engine::printable(*value), err);
+            appendUtf8(engine::printable(value), err);
             err.append("\")");
         }
         err += '\n';
@@ -328,13 +331,9 @@ public:
                     .arg(format.separatorName(), QString::number(fields.size())));
             written.appendField(format, {}, row.allQuoted);
         } else {
-            person::Entries &entries = entries_;
-            assign(entries.cognome, fields[std::size_t(Field::Cognome)], ascii);
-            assign(entries.nome, fields[std::size_t(Field::Nome)], ascii);
-            assign(entries.data, fields[std::size_t(Field::Data)], ascii);
-            assign(entries.sesso, fields[std::size_t(Field::Sesso)], ascii);
-            assign(entries.luogo, fields[std::size_t(Field::Luogo)], ascii);
-            const person::Outcome outcome = person::compute(entries, list_, today_);
+            const person::EntryTexts entries = readEntries(fields, ascii);
+            person::Outcome &outcome = outcome_;
+            person::compute(entries, list_, today_, outcome);
             if (outcome.problems.empty()) {
                 appendCode(format, outcome.code, row.allQuoted, written);
                 const QStringList notices = outcome.notices();
@@ -408,20 +407,85 @@ private:
         return false;
     }
 
-    // The field's text in the string, in the room it already has: a row allocates nothing for
-    // its fields once the strings have grown to the longest. The text is well-formed UTF-8.
-    static void assign(QString &string, std::string_view utf8, bool ascii) {
-        if (ascii || isAscii(utf8))
-            string = QLatin1StringView(utf8.data(), qsizetype(utf8.size()));
-        else
-            assignUtf8(string, utf8);
+    // The five fields as UTF-16, side by side in the room the rows have grown it to: a row takes
+    // no allocation for its fields. Their text is well-formed UTF-8 (ascii: all ASCII).
+    person::EntryTexts readEntries(const std::vector<std::string_view> &fields, bool ascii) {
+        // An ASCII row's fields as the row holds them, one separator apart (no quote made a copy
+        // of one): the stretch from the first to the last is widened at once and each seen in it.
+        const auto at = [](std::string_view field) {
+            return reinterpret_cast<std::uintptr_t>(field.data());
+        };
+        bool inRow = ascii && fields.front().data();
+        for (std::size_t i = 1; inRow && i < fields.size(); ++i)
+            inRow = at(fields[i]) == at(fields[i - 1]) + fields[i - 1].size() + 1;
+        const char *const first = fields.front().data();
+        const std::uintptr_t begin = at(fields.front());
+        const std::uintptr_t end = at(fields.back()) + fields.back().size();
+        std::array<QStringView, kFieldCount> views;
+        if (inRow) {
+            const std::size_t n = end - begin;
+            if (units_.size() < n)
+                units_.resize(n);
+            widenAscii(std::string_view(first, n), units_.data());
+            for (std::size_t i = 0; i < views.size(); ++i)
+                views[i] = QStringView(units_.data() + (fields[i].data() - first),
+                                       qsizetype(fields[i].size()));
+            return {views[0], views[1], views[2], views[3], views[4], language_};
+        }
+        std::size_t bytes = 0;
+        for (const std::string_view field : fields)
+            bytes += field.size();
+        // Never more UTF-16 units than UTF-8 bytes.
+        if (units_.size() < bytes)
+            units_.resize(bytes);
+        char16_t *out = units_.data();
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const std::string_view field = fields[i];
+            char16_t *const begin = out;
+            if (ascii || isAscii(field)) {
+                widenAscii(field, out);
+                out += field.size();
+            } else if (!decodeUtf8(field, out)) {
+                // Not what the reader lets through; Qt's reading of it, to be safe.
+                spare_[i] = QString::fromUtf8(field.data(), qsizetype(field.size()));
+                views[i] = spare_[i];
+                out = begin;
+                continue;
+            }
+            views[i] = QStringView(begin, out - begin);
+        }
+        return {views[0], views[1], views[2], views[3], views[4], language_};
     }
 
-    static void assignUtf8(QString &string, std::string_view utf8) {
-        // Never more UTF-16 units than UTF-8 bytes.
-        string.resize(qsizetype(utf8.size()));
-        char16_t *const begin = reinterpret_cast<char16_t *>(string.data());
-        char16_t *out = begin;
+    // ASCII bytes as UTF-16 units, sixteen at a time where the machine can.
+    static void widenAscii(std::string_view ascii, char16_t *out) {
+        const std::size_t n = ascii.size();
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        if (n >= 16) {
+            const __m128i zero = _mm_setzero_si128();
+            const auto sixteen = [&](std::size_t at) {
+                const __m128i bytes =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(ascii.data() + at));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at),
+                                 _mm_unpacklo_epi8(bytes, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at + 8),
+                                 _mm_unpackhi_epi8(bytes, zero));
+            };
+            for (; i + 16 <= n; i += 16)
+                sixteen(i);
+            // The rest as the last sixteen, some of them again.
+            if (i < n)
+                sixteen(n - 16);
+            return;
+        }
+#endif
+        for (; i < n; ++i)
+            out[i] = char16_t(static_cast<unsigned char>(ascii[i]));
+    }
+
+    // Well-formed UTF-8 written as UTF-16 from `out` on; false, with some written, for any other.
+    static bool decodeUtf8(std::string_view utf8, char16_t *&out) {
         const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
         const auto *const end = p + utf8.size();
         const auto follows = [&](std::ptrdiff_t n) {
@@ -450,12 +514,10 @@ private:
                 *out++ = QChar::lowSurrogate(c);
                 p += 4;
             } else {
-                // Not what the reader lets through; Qt's reading of it, to be safe.
-                string = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-                return;
+                return false;
             }
         }
-        string.resize(out - begin);
+        return true;
     }
 
     // The code is ASCII (letters, digits and the register's cadastral code): copied as bytes,
@@ -503,7 +565,9 @@ private:
     const Texts &texts_;
     CsvSplitter splitter_;
     std::string decoded_;
-    person::Entries entries_{{}, {}, {}, {}, {}, language_};
+    std::vector<char16_t> units_;            // the fields of the row being coded
+    std::array<QString, kFieldCount> spare_; // a field that is not well-formed UTF-8
+    person::Outcome outcome_;                // the row's, its strings' room kept
 };
 
 // A stretch of rows on its way from the reading thread to the output, in the input's order:

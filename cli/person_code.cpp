@@ -16,30 +16,31 @@ ProblemTexts::ProblemTexts() : format_(QCoreApplication::translate("message", "c
         labels_[std::size_t(i)] = QCoreApplication::translate("message", labels[i]);
 }
 
-const QString *ProblemTexts::quoted(const person::Problem &problem,
-                                    const person::Entries &entries) {
+QStringView ProblemTexts::quoted(const person::Problem &problem,
+                                 const person::EntryTexts &entries) {
     switch (problem.field) {
     case Field::Data:
-        return &entries.data;
+        return entries.data;
     case Field::Sesso:
-        return &entries.sesso;
+        return entries.sesso;
     case Field::Luogo:
-        return &entries.luogo;
+        return entries.luogo;
     case Field::Cognome:
     case Field::Nome:
         break;
     }
-    return nullptr;
+    return {};
 }
 
-QString ProblemTexts::line(const person::Problem &problem, const person::Entries &entries) const {
+QString ProblemTexts::line(const person::Problem &problem,
+                           const person::EntryTexts &entries) const {
     QString line = format_.arg(labels_[std::size_t(problem.field)], problem.message);
-    if (const QString *value = quoted(problem, entries); value && !value->isEmpty())
-        line += u" (\""_qs + engine::printable(*value) + u"\")"_qs;
+    if (const QStringView value = quoted(problem, entries); !value.isEmpty())
+        line += u" (\""_qs + engine::printable(value) + u"\")"_qs;
     return line;
 }
 
-std::vector<QString> describe(const person::Outcome &outcome, const person::Entries &entries,
+std::vector<QString> describe(const person::Outcome &outcome, const person::EntryTexts &entries,
                               const ProblemTexts &texts) {
     std::vector<QString> lines;
     for (const person::Problem &problem : outcome.problems)

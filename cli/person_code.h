@@ -18,13 +18,13 @@ constexpr int kFieldCount = 5;
 class ProblemTexts {
 public:
     ProblemTexts();
-    QString line(const person::Problem &problem, const person::Entries &entries) const;
+    QString line(const person::Problem &problem, const person::EntryTexts &entries) const;
 
-    // What a line is made of: "campo %1: %2", the field's name, and the entry it quotes (null:
+    // What a line is made of: "campo %1: %2", the field's name, and the entry it quotes (empty:
     // none, as for a name, whose text says nothing more than the message).
     const QString &format() const { return format_; }
     const QString &label(Field field) const { return labels_[std::size_t(field)]; }
-    static const QString *quoted(const person::Problem &problem, const person::Entries &entries);
+    static QStringView quoted(const person::Problem &problem, const person::EntryTexts &entries);
 
 private:
     QString format_;
@@ -34,7 +34,7 @@ private:
 // The person rules' outcome as quendra-cf reports it: one line for standard error per wrong
 // field, e.g. "campo luogo: Comune non in elenco (\"Xyz\")", quoting the offending value where it
 // says something, control characters made harmless for a terminal.
-std::vector<QString> describe(const person::Outcome &outcome, const person::Entries &entries,
+std::vector<QString> describe(const person::Outcome &outcome, const person::EntryTexts &entries,
                               const ProblemTexts &texts = ProblemTexts());
 
 } // namespace cli

@@ -258,7 +258,7 @@ CodeFields readFields(const CodeAnalysis &analysis, QDate today) {
     return f;
 }
 
-QString printable(const QString &text) {
+QString printable(QStringView text) {
     QString shown;
     shown.reserve(qMin(text.size(), qsizetype(81)));
     for (const QChar c : text) {

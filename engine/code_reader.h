@@ -59,6 +59,6 @@ CodeFields readFields(const CodeAnalysis &analysis, QDate today);
 QString omocodeExplanation(const CodeAnalysis &analysis);
 
 // The text with control characters replaced, cut to 80 characters: safe to echo on a terminal.
-QString printable(const QString &text);
+QString printable(QStringView text);
 
 } // namespace engine

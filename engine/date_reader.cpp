@@ -2,6 +2,7 @@
 
 #include "engine/day_count.h"
 #include "engine/months.h"
+#include "engine/typed_text.h"
 
 #include <algorithm>
 #include <array>
@@ -242,7 +243,7 @@ int fullYear(int twoDigits, QDate today) {
 }
 
 std::optional<QDate> readDate(QStringView text, QDate today, QLocale::Language language) {
-    QStringView trimmed = text.trimmed();
+    QStringView trimmed = engine::trimmedText(text);
     if (std::optional<QDate> date; readNumericDate(trimmed, today, date))
         return date;
     // A spreadsheet's date-time text of a date: "15/03/1980 00:00", "1980-03-15T00:00:00".

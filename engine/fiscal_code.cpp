@@ -150,10 +150,8 @@ QChar checkLetter(QStringView code) {
 
 } // namespace engine
 
-QString CalcoloCodFis(QStringView Cognome, QStringView Nome, const QDate &DataNascita,
-                      QStringView Sesso, QStringView Provincia) {
-    QString code(12 + Provincia.size(), Qt::Uninitialized);
-    char16_t *const begin = reinterpret_cast<char16_t *>(code.data());
+void engine::writeFiscalCode(QStringView Cognome, QStringView Nome, const QDate &DataNascita,
+                             QStringView Sesso, QStringView Provincia, char16_t *const begin) {
     char16_t *out = begin;
 
     // Surname: the walk stops at the third consonant.
@@ -181,5 +179,12 @@ QString CalcoloCodFis(QStringView Cognome, QStringView Nome, const QDate &DataNa
     for (const QChar c : Provincia)
         *out++ = c.unicode();
     *out = checkLetterOf(begin, out - begin);
+}
+
+QString CalcoloCodFis(QStringView Cognome, QStringView Nome, const QDate &DataNascita,
+                      QStringView Sesso, QStringView Provincia) {
+    QString code(engine::fiscalCodeLength(Provincia.size()), Qt::Uninitialized);
+    engine::writeFiscalCode(Cognome, Nome, DataNascita, Sesso, Provincia,
+                            reinterpret_cast<char16_t *>(code.data()));
     return code;
 }

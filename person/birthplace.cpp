@@ -2,6 +2,7 @@
 
 #include "engine/day_count.h"
 #include "engine/transliteration.h"
+#include "engine/typed_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -388,7 +389,7 @@ bool isTypedCadastralCode(QStringView text) {
 
 Birthplace resolveBirthplace(QStringView luogo, std::optional<QDate> birthDate,
                              const MunicipalityList &list) {
-    const QStringView trimmed = luogo.trimmed();
+    const QStringView trimmed = engine::trimmedText(luogo);
     if (trimmed.isEmpty())
         return {{}, {}, {}, kNoBirthplace};
 

@@ -40,6 +40,20 @@ struct Entries {
     QLocale::Language language = QLocale::Italian;
 };
 
+// The same entries seen where they are held: a batch's rows, which need no strings of their own.
+struct EntryTexts {
+    EntryTexts(QStringView cognome, QStringView nome, QStringView data, QStringView sesso,
+               QStringView luogo, QLocale::Language language)
+        : cognome(cognome), nome(nome), data(data), sesso(sesso), luogo(luogo), language(language) {
+    }
+    EntryTexts(const Entries &entries)
+        : EntryTexts(entries.cognome, entries.nome, entries.data, entries.sesso, entries.luogo,
+                     entries.language) {}
+
+    QStringView cognome, nome, data, sesso, luogo;
+    QLocale::Language language;
+};
+
 struct Outcome {
     QString code;                  // empty when there is a problem
     std::vector<Problem> problems; // in field order
@@ -63,5 +77,9 @@ enum class Checks {
 // blanks ignored.
 Outcome compute(const Entries &entries, const municipality::MunicipalityList &list, QDate today,
                 Checks checks = Checks::ReportAll);
+// The same into `outcome`, whose strings keep their room from one call to the next: a batch's
+// rows are computed without a string allocated for each.
+void compute(const EntryTexts &entries, const municipality::MunicipalityList &list, QDate today,
+             Outcome &outcome, Checks checks = Checks::ReportAll);
 
 } // namespace person

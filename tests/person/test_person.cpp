@@ -26,6 +26,7 @@ private slots:
     void personErrors();
     void veryOld_data();
     void veryOld();
+    void reusedOutcome();
 
 private:
     const MunicipalityList list_{
@@ -169,6 +170,38 @@ void TestPersonRules::veryOld() {
                            QDate::fromString(date, u"dd/MM/yyyy"_qs).toString(u"dd/MM/yyyy"_qs) +
                            u" è di oltre 110 anni fa: controllare l'anno."_qs;
     QCOMPARE(outcome.notices(), noticed ? QStringList{notice} : QStringList());
+}
+
+// A batch computes row after row into one outcome: nothing of a row may stay for the next.
+void TestPersonRules::reusedOutcome() {
+    const QList<person::Entries> rows = {
+        {u"Pavoretti"_qs, u"Gianfranco"_qs, u"07/09/1975"_qs, u"M"_qs, u"Roma"_qs},
+        {u"Rossi"_qs, u"Mario"_qs, u"15/03/1880"_qs, u"M"_qs, u"Milano"_qs}, // very old
+        {u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Atlantide"_qs},     // no such place
+        {u"Müller"_qs, u"Noè"_qs, u"1/3/1984"_qs, u"M"_qs, u"forlì"_qs},     // transliterated
+        {u"D'Angelo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Castro"_qs},  // ambiguous
+        {u""_qs, u""_qs, u"ieri"_qs, u""_qs, u""_qs},                        // every field
+        {u"Lo"_qs, u"Ida"_qs, u"01/01/29"_qs, u"f"_qs, u"H501"_qs},
+        {u"Lo"_qs, u"Ida"_qs, u"1/3/1984"_qs, u"F"_qs, u"Abano Bagni"_qs}, // renamed
+    };
+    person::Outcome reused;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const person::Entries &entries : rows) {
+            const person::Outcome fresh = person::compute(entries, list_, kToday);
+            person::compute(entries, list_, kToday, reused);
+            const QString row = entries.cognome + u' ' + entries.luogo;
+            QVERIFY2(reused.code == fresh.code, qPrintable(row));
+            QCOMPARE(reused.problems.size(), fresh.problems.size());
+            for (std::size_t i = 0; i < fresh.problems.size(); ++i) {
+                QCOMPARE(reused.problems[i].field, fresh.problems[i].field);
+                QCOMPARE(reused.problems[i].message, fresh.problems[i].message);
+            }
+            QCOMPARE(reused.birthplace.code, fresh.birthplace.code);
+            QCOMPARE(reused.birthplace.province, fresh.birthplace.province);
+            QCOMPARE(reused.birthplace.error, fresh.birthplace.error);
+            QCOMPARE(reused.notices(), fresh.notices());
+        }
+    }
 }
 
 int main(int argc, char **argv) {
