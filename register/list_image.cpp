@@ -45,6 +45,29 @@ QString codeText(QStringView code) {
         reinterpret_cast<const QChar *>(kAllCodes.data() + std::size_t(slot) * 4), 4);
 }
 
+// Every province's two capital letters, the same way: the provinces are copied with each place
+// found, and a string over these has no count to keep.
+constexpr int kProvinces = 26 * 26;
+constexpr auto kAllProvinces = [] {
+    std::array<char16_t, kProvinces * 2> provinces{};
+    for (int slot = 0; slot < kProvinces; ++slot) {
+        provinces[std::size_t(slot) * 2] = char16_t(u'A' + slot / 26);
+        provinces[std::size_t(slot) * 2 + 1] = char16_t(u'A' + slot % 26);
+    }
+    return provinces;
+}();
+
+bool isProvinceLetters(QStringView text) {
+    return text.size() == 2 && text[0] >= u'A' && text[0] <= u'Z' && text[1] >= u'A' &&
+           text[1] <= u'Z';
+}
+
+QString provinceText(QStringView province) {
+    const int slot = (province[0].unicode() - u'A') * 26 + (province[1].unicode() - u'A');
+    return QString::fromRawData(
+        reinterpret_cast<const QChar *>(kAllProvinces.data() + std::size_t(slot) * 2), 2);
+}
+
 std::uint32_t dayNumber(QDate day) {
     return day.isNull() ? 0 : std::uint32_t(day.toJulianDay());
 }
@@ -259,7 +282,9 @@ std::optional<MunicipalityList> MunicipalityList::fromImage(QByteArrayView image
             return std::nullopt;
         const bool isCode = isCadastralCode(text);
         kinds[i] = std::uint8_t((text.trimmed().isEmpty() ? 0 : Name) | (isCode ? Code : 0));
-        texts.push_back(isCode ? codeText(text) : text.toString());
+        texts.push_back(isCode                    ? codeText(text)
+                        : isProvinceLetters(text) ? provinceText(text)
+                                                  : text.toString());
     }
 
     const auto textOf = [&](std::uint8_t kind) -> const QString & {
