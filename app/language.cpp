@@ -1,5 +1,7 @@
 #include "app/language.h"
 
+#include "app/text.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -86,6 +88,10 @@ Language desktopLanguage() {
 }
 
 bool useLanguage(Language language) {
+    // Texts read from now on are translated again, whatever this call ends in.
+    const struct Changed {
+        ~Changed() { languageChanges.fetch_add(1, std::memory_order_release); }
+    } changed;
     Installed &state = installed();
     uninstall(state.own);
     uninstall(state.qt);

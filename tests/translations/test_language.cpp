@@ -1,5 +1,6 @@
 // The language choice, the translations built into the program, and their completeness.
 #include "app/language.h"
+#include "app/text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -104,6 +105,21 @@ private slots:
         QCOMPARE(QCoreApplication::translate("printing", "Impossibile stampare."),
                  u"Impossibile stampare."_qs);
         QCOMPARE(app::currentLanguage(), Language::Italian);
+    }
+
+    // A fixed text is kept translated between uses, and read again in each new language.
+    void textFollowsLanguage() {
+        static const app::Text text{"Data di nascita non valida."};
+        const auto translated = [] {
+            return QCoreApplication::translate("message", "Data di nascita non valida.");
+        };
+        QCOMPARE(text.toString(), u"Data di nascita non valida."_qs);
+        for (const Language language :
+             {Language::German, Language::English, Language::Italian, Language::German}) {
+            QVERIFY(app::useLanguage(language));
+            QCOMPARE(text.toString(), translated());
+        }
+        QVERIFY(text.toString() != u"Data di nascita non valida."_qs);
     }
 
     // Every text of the program has a finished translation in both files, as the program's
