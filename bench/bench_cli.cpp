@@ -152,6 +152,35 @@ void BM_BatchMillionRows(benchmark::State &state, const QString &program) {
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
+// The machine's floor for the same file: awk reads each row, splits it at the separators and
+// writes it back with a field appended, as the batch does with the code. No fiscal code: a
+// yardstick measured in the same run, not a peer that computes one.
+void BM_ReadSplitWrite(benchmark::State &state) {
+    const QString &input = peopleFilePath();
+    if (input.isEmpty()) {
+        state.SkipWithError("cannot write the input file");
+        return;
+    }
+    QTemporaryDir dir;
+    double cpu = 0;
+    for (auto _ : state) {
+        const double before = childCpuSeconds();
+        QProcess process;
+        process.setStandardOutputFile(dir.filePath(QStringLiteral("righe.csv")));
+        process.start(QStringLiteral("awk"),
+                      {QStringLiteral("-F;"), QStringLiteral("{ print $0 FS $5 }"), input});
+        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0) {
+            state.SkipWithError("awk failed");
+            return;
+        }
+        cpu += childCpuSeconds() - before;
+    }
+    state.counters["rows_per_s"] =
+        benchmark::Counter(double(kRows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
 // One person, start to end: the process, the register's load, one code.
 void BM_OnePerson(benchmark::State &state, const QString &program) {
     const QStringList person = {QStringLiteral("Pavoretti"), QStringLiteral("Gianfranco"),
@@ -196,6 +225,10 @@ int main(int argc, char **argv) {
             ->UseRealTime()
             ->Iterations(20);
     }
+    benchmark::RegisterBenchmark("BM_ReadSplitWrite/awk", BM_ReadSplitWrite)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
