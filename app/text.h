@@ -21,7 +21,8 @@ inline std::atomic<unsigned> languageChanges{0};
 // on several threads.
 class Text {
 public:
-    constexpr explicit Text(const char *source) : source_(source) {}
+    // Not constexpr: MinGW's std::mutex is made at run time.
+    explicit Text(const char *source) : source_(source) {}
     Text(const Text &) = delete;
     Text &operator=(const Text &) = delete;
 
