@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,20 +130,23 @@ int run(const QString &program, const QStringList &arguments, const QString &out
     return process.exitCode();
 }
 
-void BM_BatchMillionRows(benchmark::State &state, const QString &program) {
+// Runs a command on the people file, file to file, once an iteration: its rows a second and its
+// CPU time. `command` gives the exit status, or -1 when it did not run.
+using FileCommand = std::function<int(const QString &input, const QString &output)>;
+void timePeopleFile(benchmark::State &state, const FileCommand &command, int expectedStatus,
+                    const char *failure) {
     const QString &input = peopleFilePath();
     if (input.isEmpty()) {
         state.SkipWithError("cannot write the input file");
         return;
     }
     QTemporaryDir dir;
-    const QString output = dir.filePath(QStringLiteral("codici.csv"));
+    const QString output = dir.filePath(QStringLiteral("uscita.csv"));
     double cpu = 0;
     for (auto _ : state) {
         const double before = childCpuSeconds();
-        // 1 is the expected status: the file holds bad rows on purpose.
-        if (run(program, {QStringLiteral("--batch"), input}, output) != 1) {
-            state.SkipWithError("quendra-cf failed");
+        if (command(input, output) != expectedStatus) {
+            state.SkipWithError(failure);
             return;
         }
         cpu += childCpuSeconds() - before;
@@ -152,33 +156,32 @@ void BM_BatchMillionRows(benchmark::State &state, const QString &program) {
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
+void BM_BatchMillionRows(benchmark::State &state, const QString &program) {
+    // 1 is the expected status: the file holds bad rows on purpose.
+    timePeopleFile(
+        state,
+        [&](const QString &input, const QString &output) {
+            return run(program, {QStringLiteral("--batch"), input}, output);
+        },
+        1, "quendra-cf failed");
+}
+
 // The machine's floor for the same file: awk reads each row, splits it at the separators and
 // writes it back with a field appended, as the batch does with the code. No fiscal code: a
 // yardstick measured in the same run, not a peer that computes one.
 void BM_ReadSplitWrite(benchmark::State &state) {
-    const QString &input = peopleFilePath();
-    if (input.isEmpty()) {
-        state.SkipWithError("cannot write the input file");
-        return;
-    }
-    QTemporaryDir dir;
-    double cpu = 0;
-    for (auto _ : state) {
-        const double before = childCpuSeconds();
-        QProcess process;
-        process.setStandardOutputFile(dir.filePath(QStringLiteral("righe.csv")));
-        process.start(QStringLiteral("awk"),
-                      {QStringLiteral("-F;"), QStringLiteral("{ print $0 FS $5 }"), input});
-        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
-            process.exitCode() != 0) {
-            state.SkipWithError("awk failed");
-            return;
-        }
-        cpu += childCpuSeconds() - before;
-    }
-    state.counters["rows_per_s"] =
-        benchmark::Counter(double(kRows), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    timePeopleFile(
+        state,
+        [](const QString &input, const QString &output) {
+            QProcess process;
+            process.setStandardOutputFile(output);
+            process.start(QStringLiteral("awk"),
+                          {QStringLiteral("-F;"), QStringLiteral("{ print $0 FS $5 }"), input});
+            if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+                return -1;
+            return process.exitCode();
+        },
+        0, "awk failed");
 }
 
 // One person, start to end: the process, the register's load, one code.
