@@ -26,7 +26,6 @@ public:
     Text(const Text &) = delete;
     Text &operator=(const Text &) = delete;
 
-    const char *source() const { return source_; }
     QString toString() const {
         const unsigned now = languageChanges.load(std::memory_order_acquire);
         const std::lock_guard lock(cache_.mutex);

@@ -419,12 +419,10 @@ private:
         bool inRow = ascii && fields.front().data();
         for (std::size_t i = 1; inRow && i < fields.size(); ++i)
             inRow = at(fields[i]) == at(fields[i - 1]) + fields[i - 1].size() + 1;
-        const char *const first = fields.front().data();
-        const std::uintptr_t begin = at(fields.front());
-        const std::uintptr_t end = at(fields.back()) + fields.back().size();
         std::array<QStringView, kFieldCount> views;
         if (inRow) {
-            const std::size_t n = end - begin;
+            const char *const first = fields.front().data();
+            const std::size_t n = at(fields.back()) + fields.back().size() - at(fields.front());
             if (units_.size() < n)
                 units_.resize(n);
             widenAscii(std::string_view(first, n), units_.data());

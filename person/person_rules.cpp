@@ -12,34 +12,8 @@ namespace {
 // Older than this on the day of the computation is noticed (kVeryOld names the number).
 constexpr int kOldestAge = 110;
 
-// A surname or given name as documents write one: letters (with their accents), blanks,
-// apostrophes, hyphens and dots. A digit or another sign is a typo ("M4rio"), not a letter to
-// skip.
-bool isNameText(QStringView text) {
-    for (const QChar c : text) {
-        if (const char16_t u = c.unicode(); u < 0x80) {
-            if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u' ' ||
-                (u >= u'\t' && u <= u'\r') || u == u'\'' || u == u'`' || u == u'-' || u == u'.')
-                continue;
-            return false;
-        }
-        if (c.isLetter() || c.isMark() || c.isSpace())
-            continue;
-        switch (c.unicode()) {
-        case u'\u00B4': // acute accent
-        case u'\u2018':
-        case u'\u2019':
-        case u'\u2010':
-            continue;
-        default:
-            return false;
-        }
-    }
-    return true;
-}
-
 // What each ASCII character is in a name: a letter, a sign a name may hold (blanks,
-// apostrophes, hyphens, dots: isNameText's), or a typo (neither).
+// apostrophes, hyphens, dots), or a typo (neither).
 enum NameChar : unsigned char { kTypo = 0, kLetter = 1, kSign = 2 };
 struct NameChars {
     unsigned char kind[128] = {};
@@ -55,6 +29,31 @@ constexpr NameChars makeNameChars() {
     return t;
 }
 constexpr NameChars kNameChars = makeNameChars();
+
+// A surname or given name as documents write one: letters (with their accents), blanks,
+// apostrophes, hyphens and dots. A digit or another sign is a typo ("M4rio"), not a letter to
+// skip.
+bool isNameText(QStringView text) {
+    for (const QChar c : text) {
+        if (const char16_t u = c.unicode(); u < 0x80) {
+            if (kNameChars.kind[u] == kTypo)
+                return false;
+            continue;
+        }
+        if (c.isLetter() || c.isMark() || c.isSpace())
+            continue;
+        switch (c.unicode()) {
+        case u'\u00B4': // acute accent
+        case u'\u2018':
+        case u'\u2019':
+        case u'\u2010':
+            continue;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
 
 // A name the code can be made of: name text whose every letter has an A-Z form (a letter of
 // another script is refused, not left out), with at least one. `forCode` is what the code is
